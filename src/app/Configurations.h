@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace lf {
+
+struct AppContext;
+
+// Configurations are the folders directly under PROJECTS. Their names compare
+// ignoring ASCII letter case on every system, so a project folder behaves the
+// same when copied between machines.
+
+// A name that is exactly one folder name: not empty, no "/" or "\", not "."
+// or "..". Anything else could reach outside PROJECTS.
+bool isSingleFolderName(const QString &name);
+
+// The on-disk spelling of the configuration folder whose name equals name when
+// case is ignored; empty when there is none.
+QString findConfigurationFolder(const QString &projectsFolder, const QString &name);
+
+enum class CreateOutcome { Created, EmptyName, AlreadyExists, NotCreatable };
+
+// The string-table message for a refused creation.
+int messageIndex(CreateOutcome outcome);
+
+// Creates PROJECTS/name and its bin subfolder.
+CreateOutcome createConfiguration(const QString &projectsFolder, const QString &name);
+
+// The configuration folders, hidden ones left out, sorted ignoring case.
+QStringList Load_Existing_Configuration(const QString &projectsFolder);
+
+// Index of the first entry equal to snc ignoring ASCII case, or -1.
+int Search_Open_Conf(const QStringList &entries, const QString &snc);
+
+// Makes name the open configuration (its folder as spelled on disk when it
+// exists) and recomputes the project file paths; an empty name closes it.
+void openConfiguration(AppContext &context, const QString &name);
+
+// The name of the open configuration's folder; empty when none is open.
+QString activeConfigurationName(const AppContext &context);
+
+} // namespace lf

@@ -1,0 +1,96 @@
+#include "app/Startup.h"
+
+#include "app/AppContext.h"
+#include "app/Configurations.h"
+#include "app/SettingsFile.h"
+#include "common/AtomicFile.h"
+#include "lang/ULanguage.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+namespace lf {
+
+QString resolveApplicationFolder(QStringList &arguments, const QString &executableFolder) {
+    QString folder;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--home") && i + 1 < arguments.size()) {
+            folder = arguments.at(i + 1);
+            arguments.remove(i, 2);
+            break;
+        }
+        if (argument.startsWith(QLatin1String("--home="))) {
+            folder = argument.mid(7);
+            arguments.remove(i);
+            break;
+        }
+    }
+    if (folder.isEmpty())
+        folder = qEnvironmentVariable("LINKFORGER_HOME");
+    if (folder.isEmpty())
+        folder = executableFolder;
+    return QDir::cleanPath(QDir(folder).absolutePath());
+}
+
+QString ensureFolder(const QString &path) {
+    if (QFileInfo(path).isDir())
+        return {};
+    errno = 0;
+    if (QDir().mkdir(path))
+        return {};
+    const QString reason = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                                      : QStringLiteral("a file of that name is in the way");
+    return QStringLiteral("Cannot create the folder \"%1\": %2.").arg(displayPath(path), reason);
+}
+
+QStringList startUp(AppContext &context, const QString &applicationFolder) {
+    QStringList problems;
+
+    context.setApplicationFolder(applicationFolder);
+    QStringList folderProblems;
+    for (const QString &folder : {context.masterFolder, context.projectsFolder, context.languageFolder}) {
+        const QString problem = ensureFolder(folder);
+        if (!problem.isEmpty())
+            folderProblems << problem;
+    }
+    if (!folderProblems.isEmpty()) {
+        folderProblems << QStringLiteral(
+            "Start the configurator with --home DIR, or set LINKFORGER_HOME, to work in a folder "
+            "where it may write.");
+        problems << folderProblems.join(u'\n');
+    }
+
+    context.configurationName.clear();
+    context.lastReadBack = true;
+
+    const SettingsReading reading = readSettingsFile(context.settingsFilePath());
+    context.applySettings(reading.settings);
+    if (!reading.problem.isEmpty()) {
+        problems << QStringLiteral("The settings could not be read, so the defaults are used.\n%1")
+                        .arg(reading.problem);
+    }
+
+    const Status language = Select_Language(context.strings, context.language, context.languageFolder);
+    if (!language) {
+        problems << QStringLiteral("The language file could not be read, so the English texts are used.\n%1")
+                        .arg(language.error());
+    }
+
+    // A remembered name whose folder is gone opens nothing but stays set, so it
+    // is written back unchanged.
+    const QString onDisk = findConfigurationFolder(context.projectsFolder, context.configurationName);
+    if (!onDisk.isEmpty())
+        openConfiguration(context, onDisk);
+    else
+        context.activeConfigurationFolder.clear();
+
+    context.setFiles();
+    context.rowClipboard.clear();
+    return problems;
+}
+
+} // namespace lf

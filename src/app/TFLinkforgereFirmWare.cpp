@@ -1,0 +1,237 @@
+#include "app/TFLinkforgereFirmWare.h"
+
+#include "app/AppContext.h"
+#include "app/BuildInfo.h"
+#include "app/SettingsFile.h"
+#include "app/Startup.h"
+#include "app/TFNew_Project.h"
+#include "app/TFOpenConf.h"
+#include "common/widgets/Look.h"
+#include "platform/MessageBoxes.h"
+#include "platform/UrlOpener.h"
+#include "platform/qt/DialogRunner.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QUrl>
+
+namespace lf {
+
+namespace {
+
+constexpr int kClientWidth = 694;
+constexpr int kFirstCheckInterval = 60000;
+constexpr int kLaterCheckInterval = 7200000;
+
+QFrame *makeShape(QWidget *parent, const char *name, int left, int top, int width, int height) {
+    auto *shape = new QFrame(parent);
+    shape->setObjectName(QLatin1String(name));
+    shape->setGeometry(left, top, width, height);
+    shape->setFrameShape(height <= 1 ? QFrame::HLine : QFrame::Box);
+    shape->setStyleSheet(QStringLiteral("QFrame { border: 1px solid silver; }"));
+    return shape;
+}
+
+QPushButton *makeGlyphButton(QWidget *parent, const char *name, int left, QStyle::StandardPixmap glyph) {
+    QPushButton *button = makeButton(parent, name, left, 8, 50, 50);
+    button->setFlat(true);
+    button->setIcon(parent->style()->standardIcon(glyph));
+    button->setIconSize(QSize(32, 32));
+    return button;
+}
+
+} // namespace
+
+TFLinkforgereFirmWare::TFLinkforgereFirmWare(AppContext &context, QWidget *parent)
+    : QWidget(parent), m_context(context) {
+    setObjectName(QStringLiteral("FLinkforgereFirmWare"));
+    FormCreate();
+    // The other windows read the string table and software code at creation,
+    // so they come after the main window's start-up.
+    m_newProject = std::make_unique<TFNew_Project>(m_context, this);
+    m_openConf = std::make_unique<TFOpenConf>(m_context, this);
+}
+
+TFLinkforgereFirmWare::~TFLinkforgereFirmWare() = default;
+
+void TFLinkforgereFirmWare::FormCreate() {
+    layOutControls();
+    m_startupProblems = startUp(m_context, m_context.applicationFolder);
+
+    Timer_Update = new QTimer(this);
+    Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
+    Timer_Update->setInterval(kFirstCheckInterval);
+    connect(Timer_Update, &QTimer::timeout, this, &TFLinkforgereFirmWare::Timer_UpdateTimer);
+    updateTimerState();
+
+    setWindowTitle(kWindowTitle);
+    setLabelText(L_SW_Code, kSoftwareCode);
+    setLabelText(L_SW_Desc, kSoftwareDescription);
+    Set_Lang();
+    Set_Files();
+}
+
+void TFLinkforgereFirmWare::layOutControls() {
+    applyFormLook(*this);
+    L_SW_Code = makeLabel(this, "L_SW_Code", 16, 8);
+    L_SW_Code->setFont(formFont(32));
+    L_SW_Desc = makeLabel(this, "L_SW_Desc", 16, 42, true);
+    L_Begin = makeLabel(this, "L_Begin", 16, 84, true);
+    Shape2 = makeShape(this, "Shape2", 80, 70, 348, 36);
+    L_Name_Conf = makeLabel(this, "L_Name_Conf", 87, 75);
+    L_Name_Conf_L2 = makeLabel(this, "L_Name_Conf_L2", 87, 88);
+    Btn_Info = makeGlyphButton(this, "Btn_Info", 516, QStyle::SP_MessageBoxInformation);
+    Btn_Opz = makeGlyphButton(this, "Btn_Opz", 574, QStyle::SP_FileDialogDetailedView);
+    Btn_Close = makeGlyphButton(this, "Btn_Close", 632, QStyle::SP_DialogCloseButton);
+
+    static const char *const stepNames[] = {"",         "L_Step_1", "L_Step_2", "L_Step_3", "L_Step_4",
+                                            "L_Step_5", "L_Step_6", "L_Step_7", "L_Step_8"};
+    for (int step = 1; step <= 8; ++step) {
+        // Steps 5 to 8 belong to other gateway models and stay hidden.
+        L_Step[step] = makeLabel(this, stepNames[step], 16, 128 + 44 * (step - 1), true);
+        L_Step[step]->setVisible(step <= 4);
+    }
+    Btn_New = makeButton(this, "Btn_New", 80, 112, 170, 36);
+    Btn_Open = makeButton(this, "Btn_Open", 258, 112, 170, 36);
+    Btn_Prm_Gen = makeButton(this, "Btn_Prm_Gen", 80, 156, 170, 36);
+    Btn_LoRaWAN_Access = makeButton(this, "Btn_LoRaWAN_Access", 80, 200, 170, 36);
+    Btn_CreateBin = makeButton(this, "Btn_CreateBin", 80, 244, 170, 36);
+
+    L_Torvex = makeLabel(this, "L_Torvex", 565, L_Step[4]->y(), true);
+    L_Torvex->setCursor(Qt::PointingHandCursor);
+    L_Torvex->installEventFilter(this);
+    setLabelText(L_Torvex, kWebAddress);
+    // The address ends at the right margin whatever its length.
+    L_Torvex->move(qMin(565, kClientWidth - 10 - L_Torvex->width()), L_Torvex->y());
+    Shape1 = makeShape(this, "Shape1", 10, Btn_CreateBin->y() + 51, 674, 1);
+
+    LL_Update = makeLabel(this, "LL_Update", 208, 19, true);
+    LL_Update->setOpenExternalLinks(false);
+    LL_Update->hide();
+
+    for (QPushButton *button :
+         {Btn_Info, Btn_Opz, Btn_Close, Btn_New, Btn_Open, Btn_Prm_Gen, Btn_LoRaWAN_Access, Btn_CreateBin}) {
+        connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
+    }
+
+    setFixedSize(kClientWidth, Btn_CreateBin->y() + 152);
+}
+
+void TFLinkforgereFirmWare::showStartupProblems() {
+    for (const QString &problem : m_startupProblems)
+        m_context.services.messages->warning(problem);
+    m_startupProblems.clear();
+}
+
+void TFLinkforgereFirmWare::Set_Lang() {
+    const StringTable &t = m_context.strings;
+    setLabelText(L_Begin, t[0]);
+    for (int step = 1; step <= 8; ++step)
+        setLabelText(L_Step[step], t[step]);
+    Btn_Info->setToolTip(t[12]);
+    Btn_Opz->setToolTip(t[13]);
+    Btn_Close->setToolTip(t[14]);
+    Btn_New->setText(t[15]);
+    Btn_Open->setText(t[16]);
+    Btn_CreateBin->setText(t[17]);
+    Btn_Prm_Gen->setText(t[20]);
+    Btn_LoRaWAN_Access->setText(t[21]);
+    Btn_New->setToolTip(t[22]);
+    Btn_Open->setToolTip(t[23]);
+    Btn_Prm_Gen->setToolTip(t[24]);
+    Btn_LoRaWAN_Access->setToolTip(t[25]);
+    Btn_CreateBin->setToolTip(t[26]);
+    showConfigurationLabels();
+}
+
+void TFLinkforgereFirmWare::showConfigurationLabels() {
+    const StringTable &t = m_context.strings;
+    if (m_context.isConfigurationOpen()) {
+        setLabelText(L_Name_Conf, t[11]);
+        setLabelText(L_Name_Conf_L2, m_context.configurationName);
+    } else {
+        setLabelText(L_Name_Conf, t[9]);
+        setLabelText(L_Name_Conf_L2, t[10]);
+    }
+}
+
+void TFLinkforgereFirmWare::Change_Language() {
+    Set_Lang();
+    m_newProject->Set_Lang();
+    m_openConf->Set_Lang();
+}
+
+void TFLinkforgereFirmWare::Btn_Click(QObject *sender) {
+    if (sender == Btn_New) {
+        Create_New_Project();
+    } else if (sender == Btn_Open) {
+        Open_Project();
+    } else if (sender == Btn_Close) {
+        close();
+    } else if (sender == Btn_Info || sender == Btn_Opz) {
+        // The About box and the options dialog are not part of this build yet.
+    } else if (!m_context.isConfigurationOpen()) {
+        m_context.services.messages->error(m_context.strings[18]);
+    }
+    // Steps 2 to 4 open their windows here once those windows exist.
+}
+
+void TFLinkforgereFirmWare::Create_New_Project() {
+    if (m_context.services.dialogs->run(*m_newProject) == QDialog::Accepted)
+        showConfigurationLabels();
+}
+
+void TFLinkforgereFirmWare::Open_Project() {
+    if (m_context.services.dialogs->run(*m_openConf) != QDialog::Accepted)
+        return;
+    m_openConf->openChosenConfiguration();
+    showConfigurationLabels();
+}
+
+void TFLinkforgereFirmWare::Set_Files() { m_context.setFiles(); }
+
+bool TFLinkforgereFirmWare::Save_Setting() {
+    const Status saved = writeSettingsFile(m_context.settingsFilePath(), m_context.settings());
+    if (!saved)
+        m_context.services.messages->error(saved.error());
+    return saved.ok();
+}
+
+void TFLinkforgereFirmWare::L_TorvexClick() { m_context.services.urls->open(QUrl(kHomePageUrl)); }
+
+void TFLinkforgereFirmWare::updateTimerState() {
+    if (m_context.enableInternet && m_context.enableUpdate)
+        Timer_Update->start();
+    else
+        Timer_Update->stop();
+}
+
+void TFLinkforgereFirmWare::Timer_UpdateTimer() {
+    // Ticks never overlap: the timer is off while a tick runs, then re-armed
+    // with the long interval.
+    Timer_Update->stop();
+    Timer_Update->setInterval(kLaterCheckInterval);
+    Timer_Update->start();
+}
+
+void TFLinkforgereFirmWare::closeEvent(QCloseEvent *event) {
+    // A settings file that cannot be written is reported, but does not keep
+    // the user from leaving.
+    Save_Setting();
+    event->accept();
+}
+
+bool TFLinkforgereFirmWare::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == L_Torvex && event->type() == QEvent::MouseButtonRelease) {
+        L_TorvexClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace lf

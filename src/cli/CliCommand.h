@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+namespace lf::cli {
+
+// Exit codes shared by every subcommand.
+enum ExitCode : int {
+    kExitOk = 0,
+    // The input was read and has faults (a check or a mismatch).
+    kExitFaults = 1,
+    // The input cannot be used: a missing or unreadable file, malformed XML,
+    // bad arguments.
+    kExitUnusable = 2,
+};
+
+struct CliStreams {
+    QTextStream &out;
+    QTextStream &err;
+};
+
+// One subcommand of linkforger-cli.
+class CliCommand {
+public:
+    virtual ~CliCommand() = default;
+    virtual QString name() const = 0;
+    // "NAME ARGUMENTS" as shown in the help.
+    virtual QString synopsis() const = 0;
+    virtual QString summary() const = 0;
+    virtual int run(const QStringList &arguments, CliStreams &io) = 0;
+};
+
+// Takes "--option VALUE" or "--option=VALUE" out of arguments. Returns false
+// (and says so on err) when the option is given without a value.
+bool takeOptionValue(QStringList &arguments, const QString &option, QString &value, CliStreams &io);
+
+// Fails with a usage message when arguments still hold an unknown option or
+// more positional arguments than expected.
+bool expectPositionals(const QStringList &arguments, int count, const CliCommand &command, CliStreams &io);
+
+} // namespace lf::cli

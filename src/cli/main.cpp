@@ -1,0 +1,77 @@
+#include "app/BuildInfo.h"
+#include "cli/CliCommand.h"
+#include "cli/StringsCommand.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace {
+
+using lf::cli::CliCommand;
+
+std::vector<std::unique_ptr<CliCommand>> allCommands() {
+    std::vector<std::unique_ptr<CliCommand>> commands;
+    commands.push_back(std::make_unique<lf::cli::StringsCommand>());
+    return commands;
+}
+
+void printHelp(QTextStream &out, const std::vector<std::unique_ptr<CliCommand>> &commands) {
+    out << "linkforger-cli: the configurator of the " << lf::kSoftwareDescription << " ("
+        << lf::kSoftwareCode << ") without windows\n\n"
+        << "usage: linkforger-cli COMMAND [ARGUMENTS]\n"
+        << "       linkforger-cli --help | --version\n\n"
+        << "commands:\n";
+    for (const auto &command : commands)
+        out << "  " << command->synopsis() << "\n      " << command->summary() << '\n';
+    out << "\nexit codes: 0 done, 1 faults found, 2 input or arguments cannot be used\n";
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication application(argc, argv);
+#ifdef Q_OS_WIN
+    // Output is exact bytes: UTF-8 with LF line ends on every system.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    QFile outFile;
+    QFile errFile;
+    outFile.open(stdout, QIODevice::WriteOnly);
+    errFile.open(stderr, QIODevice::WriteOnly);
+    QTextStream out(&outFile);
+    QTextStream err(&errFile);
+    out.setEncoding(QStringConverter::Utf8);
+    err.setEncoding(QStringConverter::Utf8);
+    lf::cli::CliStreams io{out, err};
+
+    const auto commands = allCommands();
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.isEmpty()) {
+        printHelp(err, commands);
+        return lf::cli::kExitUnusable;
+    }
+    const QString first = arguments.takeFirst();
+    if (first == QLatin1String("--help") || first == QLatin1String("-h") || first == QLatin1String("help")) {
+        printHelp(out, commands);
+        return lf::cli::kExitOk;
+    }
+    if (first == QLatin1String("--version")) {
+        out << lf::kSoftwareCode << ' ' << lf::kVersionText << '\n';
+        return lf::cli::kExitOk;
+    }
+    for (const auto &command : commands) {
+        if (command->name() == first)
+            return command->run(arguments, io);
+    }
+    err << "unknown command " << first << "; see linkforger-cli --help\n";
+    return lf::cli::kExitUnusable;
+}

@@ -1,0 +1,65 @@
+#include "common/AtomicFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+
+namespace lf {
+
+namespace {
+
+// QSaveFile::commit() may only say "Unknown error" when the final rename fails;
+// errno still tells what the system refused.
+QString reasonOf(const QFileDevice &file, int savedErrno) {
+    const QString text = file.errorString();
+    if (savedErrno != 0 && (text.isEmpty() || text == QLatin1String("Unknown error")))
+        return QString::fromLocal8Bit(std::strerror(savedErrno));
+    return text;
+}
+
+QString failedTo(const char *what, const QString &path, const QString &reason) {
+    return QStringLiteral("Cannot %1 \"%2\": %3").arg(QLatin1String(what), displayPath(path), reason);
+}
+
+} // namespace
+
+QString displayPath(const QString &path) { return QDir::toNativeSeparators(path); }
+
+Status writeFileAtomically(const QString &path, const QByteArray &data) {
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return Status::failure(failedTo("write", path, reasonOf(file, errno)));
+    errno = 0;
+    // On a full disk a large write can come back short without an error.
+    const qint64 written = file.write(data);
+    if (written != data.size()) {
+        const QString reason = written < 0 ? reasonOf(file, errno)
+                                           : QStringLiteral("only %1 of %2 bytes could be written")
+                                                 .arg(written)
+                                                 .arg(data.size());
+        file.cancelWriting();
+        return Status::failure(failedTo("write", path, reason));
+    }
+    errno = 0;
+    if (!file.commit())
+        return Status::failure(failedTo("write", path, reasonOf(file, errno)));
+    return {};
+}
+
+Result<QByteArray> readWholeFile(const QString &path) {
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly))
+        return Result<QByteArray>::failure(failedTo("read", path, reasonOf(file, errno)));
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return Result<QByteArray>::failure(failedTo("read", path, reasonOf(file, errno)));
+    return data;
+}
+
+} // namespace lf

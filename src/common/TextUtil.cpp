@@ -1,0 +1,59 @@
+#include "common/TextUtil.h"
+
+namespace lf {
+
+namespace {
+bool isBlankOrControl(QChar c) { return c.unicode() <= 0x20; }
+} // namespace
+
+QString trimControl(const QString &text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlankOrControl(text.at(begin)))
+        ++begin;
+    while (end > begin && isBlankOrControl(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+std::optional<int> parseDecimal(const QString &text) {
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-')) {
+        negative = text.at(i) == u'-';
+        ++i;
+    }
+    if (i == text.size())
+        return std::nullopt;
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c - u'0');
+        if (value > qint64(1) << 31)
+            return std::nullopt;
+    }
+    if (negative)
+        value = -value;
+    if (value < INT32_MIN || value > INT32_MAX)
+        return std::nullopt;
+    return int(value);
+}
+
+int decimalOr(const QString &text, int fallback) { return parseDecimal(text).value_or(fallback); }
+
+QString asciiUpper(const QString &text) {
+    QString result = text;
+    for (QChar &c : result) {
+        if (c.unicode() >= u'a' && c.unicode() <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    }
+    return result;
+}
+
+bool equalsIgnoringAsciiCase(const QString &a, const QString &b) {
+    return a.size() == b.size() && asciiUpper(a) == asciiUpper(b);
+}
+
+} // namespace lf

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace lf {
+
+// The common look of the configurator's windows: a light cream background,
+// Verdana 11 pixels, grey titles.
+inline const QColor kFormColour(248, 247, 237);
+inline const QColor kTitleGrey(128, 128, 128);
+
+QFont formFont(int pixelSize = 11, bool bold = false);
+void applyFormLook(QWidget &window);
+
+// A label with an objectName, placed at left, top and sized to its text.
+QLabel *makeLabel(QWidget *parent, const char *name, int left, int top, bool bold = false,
+                  QColor colour = kTitleGrey);
+
+// A flat button with an objectName at the given geometry.
+QPushButton *makeButton(QWidget *parent, const char *name, int left, int top, int width, int height);
+
+// Sets a label's text and grows it to fit.
+void setLabelText(QLabel *label, const QString &text);
+
+// The title strip at the top of every window: software code in large grey
+// letters, the window's subtitle below it in bold grey.
+struct TitlePanel {
+    static constexpr int kHeight = 69;
+    QWidget *panel = nullptr;
+    QLabel *L_SW_Code = nullptr;
+    QLabel *L_SW_Desc = nullptr;
+};
+TitlePanel makeTitlePanel(QWidget *parent, int width);
+
+} // namespace lf

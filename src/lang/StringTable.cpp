@@ -1,0 +1,21 @@
+#include "lang/StringTable.h"
+
+namespace lf {
+
+QString StringTable::text(int index) const {
+    if (index < 0 || index >= m_texts.size())
+        return {};
+    return m_texts.at(index);
+}
+
+void StringTable::reset(QStringList texts) {
+    m_texts = std::move(texts);
+    m_bound = int(m_texts.size());
+}
+
+void StringTable::replace(int index, const QString &text) {
+    if (index >= 0 && index < m_bound && index < m_texts.size())
+        m_texts[index] = text;
+}
+
+} // namespace lf

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "common/Result.h"
+#include "lang/StringTable.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace lf {
+
+// Empties the table and fills it with the 6400 built-in English texts.
+void Load_Default_Texts(StringTable &table);
+
+// Replaces the entries that the language file at path names. A file that
+// cannot be read leaves the table as it was and says why.
+Status Load_Language_File(StringTable &table, const QString &path);
+
+// Rebuilds the table for language from languageFolder/<language>.lng; without
+// that file the language becomes "English" (patched by English.lng when it
+// exists). The failure, if any, is that of an unreadable language file: the
+// built-in texts then stay.
+Status Select_Language(StringTable &table, QString &language, const QString &languageFolder);
+
+// The text of a language file: a UTF-8 or UTF-16 byte-order mark decides;
+// without one, UTF-8 when the bytes are valid UTF-8, else Windows-1252.
+QString decodeLanguageText(const QByteArray &bytes);
+
+// One line of a language file: the index and text it sets, or nothing when the
+// line sets no entry (not an STR line, no "=", bad index, empty text).
+struct LanguageEntry {
+    int index;
+    QString text;
+};
+std::optional<LanguageEntry> parseLanguageLine(const QString &line, int bound);
+
+// The line that sets index to text so that reading it back gives text exactly.
+QString languageLine(int index, const QString &text);
+
+} // namespace lf

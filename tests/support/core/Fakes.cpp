@@ -1,0 +1,51 @@
+#include "support/core/Fakes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace lf::test {
+
+TempHome::TempHome() { EXPECT_TRUE(m_dir.isValid()); }
+
+void TempHome::write(const QString &relative, const QByteArray &bytes) const {
+    const QString path = file(relative);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly)) << path.toStdString();
+    out.write(bytes);
+}
+
+QByteArray TempHome::read(const QString &relative) const {
+    QFile in(file(relative));
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    return in.readAll();
+}
+
+void TempHome::makeFolder(const QString &relative) const { QDir().mkpath(file(relative)); }
+
+ProcessResult runProgram(const QString &program, const QStringList &arguments, const QString &workingFolder) {
+    QProcess process;
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
+    process.start(program, arguments);
+    ProcessResult result;
+    if (!process.waitForFinished(60000)) {
+        ADD_FAILURE() << "did not finish: " << program.toStdString();
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+QString testDataPath(const QString &name) { return QDir(QStringLiteral(LF_TEST_DATA_DIR)).filePath(name); }
+
+} // namespace lf::test
