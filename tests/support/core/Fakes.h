@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/MessageBoxes.h"
+#include "support/core/Printers.h"
 #include "platform/UrlOpener.h"
 
 #include <QByteArray>

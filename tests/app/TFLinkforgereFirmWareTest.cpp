@@ -1,0 +1,260 @@
+#include "app/TFLinkforgereFirmWare.h"
+#include "app/TFNew_Project.h"
+#include "app/TFOpenConf.h"
+#include "support/ui/WindowFixture.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace lf {
+namespace {
+
+using test::RecordingMessageBoxes;
+
+class MainWindowTest : public ::testing::Test, public test::WindowFixture {
+protected:
+    std::unique_ptr<TFLinkforgereFirmWare> start() {
+        return std::make_unique<TFLinkforgereFirmWare>(context);
+    }
+    // The new-configuration dialog, typing name and pressing OK (or Enter).
+    void scriptNewConfiguration(const QString &name, bool pressEnter = false) {
+        dialogs.actions << [name, pressEnter](QDialog &dialog) {
+            auto &newProject = static_cast<TFNew_Project &>(dialog);
+            newProject.E_New_Proj->setText(name);
+            if (pressEnter)
+                QTest::keyClick(newProject.E_New_Proj, Qt::Key_Return);
+            else
+                newProject.Btn_OK->click();
+            return dialog.result();
+        };
+    }
+    void scriptOpenConfiguration(std::function<void(TFOpenConf &)> act, bool confirm = true) {
+        dialogs.actions << [act, confirm](QDialog &dialog) {
+            auto &open = static_cast<TFOpenConf &>(dialog);
+            act(open);
+            return confirm ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        };
+    }
+};
+
+TEST_F(MainWindowTest, FirstStartShowsNoConfigurationAndRefusesTheSteps) {
+    auto window = start();
+    EXPECT_TRUE(QFileInfo(home.file("PROJECTS")).isDir());
+    EXPECT_EQ(window->L_Name_Conf->text(), "None Configuration Opened ");
+    EXPECT_EQ(window->L_Name_Conf_L2->text(), "Use Step1 to open or create new configuration");
+    EXPECT_EQ(window->Btn_Prm_Gen->text(), "Set Communication");
+    EXPECT_EQ(window->Btn_LoRaWAN_Access->text(), "Set LoRaWAN Access");
+    EXPECT_EQ(window->Btn_CreateBin->text(), "Update Device UDP");
+    EXPECT_EQ(window->windowTitle(), "Linkforger - Configurator VOR8A31 Serial / LoRaWAN ");
+    EXPECT_EQ(window->size(), QSize(694, 396));
+    EXPECT_FALSE(window->L_Step[5]->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->timerUpdate()->isActive());
+
+    for (QPushButton *step : {window->Btn_Prm_Gen, window->Btn_LoRaWAN_Access, window->Btn_CreateBin})
+        step->click();
+    EXPECT_EQ(messages.shown, QList<RecordingMessageBoxes::Shown>(
+                                  3, RecordingMessageBoxes::Shown{"error", "Error! Project not Valid"}));
+    EXPECT_TRUE(dialogs.shownWindows.isEmpty());
+}
+
+TEST_F(MainWindowTest, NewConfigurationOpensItAndClosingRemembersIt) {
+    auto window = start();
+    scriptNewConfiguration("Plant A");
+    window->Btn_New->click();
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_TRUE(QFileInfo(home.file("PROJECTS/Plant A/bin")).isDir());
+    EXPECT_EQ(context.activeConfigurationFolder, home.file("PROJECTS/Plant A"));
+    EXPECT_EQ(context.ruleFilePath, home.file("PROJECTS/Plant A/LoRaWAN_SetAccess.xml"));
+    EXPECT_EQ(window->L_Name_Conf->text(), "Opened Configuration of the Converter : ");
+    EXPECT_EQ(window->L_Name_Conf_L2->text(), "Plant A");
+
+    // A configuration is open: the step buttons no longer refuse.
+    window->Btn_Prm_Gen->click();
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    // The open dialog lists the new configuration and preselects it.
+    scriptOpenConfiguration([](TFOpenConf &open) {
+        EXPECT_EQ(open.SL, QStringList({"Plant A"}));
+        EXPECT_EQ(open.ListBox1->currentRow(), 0);
+        EXPECT_EQ(open.Name_Conf, "Plant A");
+    });
+    window->Btn_Open->click();
+
+    window->close();
+    EXPECT_TRUE(home.read("Linkforger.xml").contains("<projectname>Plant A</projectname>"));
+}
+
+TEST_F(MainWindowTest, NewConfigurationErrorsKeepTheDialogOpen) {
+    home.makeFolder("PROJECTS/TEST");
+    auto window = start();
+    struct Case {
+        QString name;
+        const char *message;
+    } cases[] = {
+        {"", "Error! Name Project is not valid"},
+        {"test", "Error! Name project is not valid because directory already exists"},
+        {"a/b", "Error! Name project is not valid"},
+        {"..", "Error! Name project is not valid"},
+        {QString(300, 'n'), "Error! Name project is not valid"},
+    };
+    TFNew_Project &dialog = window->newProjectDialog();
+    for (const Case &c : cases) {
+        messages.shown.clear();
+        dialog.show();
+        dialog.E_New_Proj->setText(c.name);
+        dialog.setResult(0);
+        dialog.Btn_OK->click();
+        EXPECT_EQ(messages.texts(), QStringList({c.message})) << c.name.toStdString();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.E_New_Proj->text(), c.name); // the typed text stays for correcting
+        dialog.hide();
+    }
+    EXPECT_FALSE(context.isConfigurationOpen());
+}
+
+TEST_F(MainWindowTest, EnterInTheNameFieldActsAsOk) {
+    auto window = start();
+    scriptNewConfiguration("ByEnter", true);
+    window->Btn_New->click();
+    EXPECT_EQ(context.configurationName, "ByEnter");
+    EXPECT_TRUE(QFileInfo(home.file("PROJECTS/ByEnter")).isDir());
+}
+
+TEST_F(MainWindowTest, OpenDialogPreselection) {
+    home.makeFolder("PROJECTS/beta");
+    home.makeFolder("PROJECTS/alpha");
+    home.makeFolder("PROJECTS/plant1");
+    home.write("Linkforger.xml", "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj>"
+                                 "</Conf_Settings>");
+    auto window = start();
+    EXPECT_EQ(context.activeConfigurationFolder, home.file("PROJECTS/plant1"));
+
+    // The remembered configuration, spelled otherwise on disk, is preselected.
+    scriptOpenConfiguration([](TFOpenConf &open) {
+        EXPECT_EQ(open.ListBox1->currentItem()->text(), "plant1");
+        open.ListBox1->setCurrentRow(1); // the user picks "beta"
+    });
+    window->Btn_Open->click();
+    EXPECT_EQ(context.activeConfigurationFolder, home.file("PROJECTS/beta"));
+    EXPECT_EQ(window->L_Name_Conf_L2->text(), "beta");
+
+    // Cancel changes nothing.
+    scriptOpenConfiguration([](TFOpenConf &open) { open.ListBox1->setCurrentRow(0); }, false);
+    window->Btn_Open->click();
+    EXPECT_EQ(context.activeConfigurationFolder, home.file("PROJECTS/beta"));
+}
+
+TEST_F(MainWindowTest, NothingOpenPreselectsTheFirstAndAnEmptyListClosesOnOk) {
+    home.makeFolder("PROJECTS/zeta");
+    home.makeFolder("PROJECTS/Eta");
+    auto window = start();
+    scriptOpenConfiguration([](TFOpenConf &open) { EXPECT_EQ(open.ListBox1->currentRow(), 0); });
+    window->Btn_Open->click();
+    EXPECT_EQ(context.activeConfigurationFolder, home.file("PROJECTS/Eta"));
+
+    test::TempHome emptyHome;
+    context.applicationFolder = emptyHome.path();
+    auto fresh = start();
+    scriptOpenConfiguration([](TFOpenConf &open) {
+        EXPECT_EQ(open.ListBox1->count(), 0);
+        EXPECT_EQ(open.ListBox1->currentRow(), -1);
+    });
+    fresh->Btn_Open->click();
+    EXPECT_FALSE(context.isConfigurationOpen());
+    EXPECT_EQ(fresh->L_Name_Conf->text(), "None Configuration Opened ");
+}
+
+TEST_F(MainWindowTest, RememberedConfigurationWhoseFolderWasDeleted) {
+    home.write("Linkforger.xml", "<Conf_Settings><lastproj><projectname>Gone</projectname></lastproj>"
+                                 "</Conf_Settings>");
+    auto window = start();
+    EXPECT_FALSE(context.isConfigurationOpen());
+    EXPECT_EQ(window->L_Name_Conf->text(), "None Configuration Opened ");
+    window->close();
+    EXPECT_TRUE(home.read("Linkforger.xml").contains("<projectname>Gone</projectname>"));
+}
+
+TEST_F(MainWindowTest, StartsInTheRememberedLanguageAndChangesEveryWindow) {
+    home.write("LANGUAGE/Italiano.lng", "STR15 = Nuova Configurazione\nSTR102 = Nome\nSTR202 = Elenco\n");
+    home.write("Linkforger.xml", "<Conf_Settings><lastlang><language>Italiano</language></lastlang>"
+                                 "</Conf_Settings>");
+    auto window = start();
+    EXPECT_EQ(window->Btn_New->text(), "Nuova Configurazione");
+    EXPECT_EQ(window->newProjectDialog().Label1->text(), "Nome");
+
+    context.strings.replace(202, "Liste");
+    context.strings.replace(16, "Ouvrir");
+    window->Change_Language();
+    EXPECT_EQ(window->Btn_Open->text(), "Ouvrir");
+    EXPECT_EQ(window->openConfDialog().Label1->text(), "Liste");
+}
+
+TEST_F(MainWindowTest, StartupProblemsAreToldOnce) {
+    home.write("Linkforger.xml", "<broken");
+    auto window = start();
+    window->showStartupProblems();
+    window->showStartupProblems();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].kind, "warning");
+    EXPECT_TRUE(messages.shown[0].text.contains("Linkforger.xml"));
+}
+
+TEST_F(MainWindowTest, OptionsKeepTheUpdateTimerAndTheSiteLinkOpensTheHomePage) {
+    home.write("Linkforger.xml", "<C><lastinternet><enable_internet>1</enable_internet>"
+                                 "<enable_update>1</enable_update></lastinternet></C>");
+    auto window = start();
+    EXPECT_TRUE(window->timerUpdate()->isActive());
+    EXPECT_EQ(window->timerUpdate()->interval(), 60000);
+    QTest::mouseClick(window->L_Torvex, Qt::LeftButton);
+    ASSERT_EQ(urls.opened.size(), 1);
+    EXPECT_EQ(urls.opened[0].path(), "/HOME/default.asp");
+    EXPECT_EQ(urls.opened[0].query(), "frompg=VOR8A31");
+}
+
+TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenIsReportedOnClosing) {
+    auto window = start();
+    home.makeFolder("Linkforger.xml"); // a folder where the file should go
+    window->close();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].kind, "error");
+    EXPECT_TRUE(messages.shown[0].text.contains("Linkforger.xml"));
+}
+
+TEST_F(MainWindowTest, Screenshots) {
+    home.makeFolder("PROJECTS/Plant North");
+    home.makeFolder("PROJECTS/Plant South");
+    home.makeFolder("PROJECTS/Test bench");
+    auto window = start();
+    window->show();
+    test::saveScreenshot(*window, "main_window_no_configuration");
+
+    scriptOpenConfiguration([](TFOpenConf &open) {
+        open.ListBox1->setCurrentRow(1);
+        test::saveScreenshot(open, "open_configuration");
+    });
+    window->Btn_Open->click();
+    test::saveScreenshot(*window, "main_window_configuration_open");
+
+    dialogs.actions << [](QDialog &dialog) {
+        static_cast<TFNew_Project &>(dialog).E_New_Proj->setText("Plant East");
+        test::saveScreenshot(dialog, "new_configuration");
+        return int(QDialog::Rejected);
+    };
+    window->Btn_New->click();
+
+    // Everything must fit inside the windows.
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->isVisibleTo(window.get()) && w->parentWidget() == window.get())
+            EXPECT_TRUE(window->rect().contains(w->geometry())) << w->objectName().toStdString();
+    }
+}
+
+} // namespace
+} // namespace lf
