@@ -8,8 +8,9 @@ namespace lf {
 
 void AppContext::setFiles() {
     const QDir folder(activeConfigurationFolder);
-    parameterFilePath = activeConfigurationFolder.isEmpty() ? QString()
-                                                            : folder.filePath(QStringLiteral("ParGen.xml"));
+    parameterFilePath = activeConfigurationFolder.isEmpty()
+                            ? QString()
+                            : folder.filePath(QStringLiteral("ParGen.xml"));
     ruleFilePath = activeConfigurationFolder.isEmpty()
                        ? QString()
                        : folder.filePath(QStringLiteral("LoRaWAN_SetAccess.xml"));

@@ -86,7 +86,8 @@ void openConfiguration(AppContext &context, const QString &name) {
     } else {
         const QString onDisk = findConfigurationFolder(context.projectsFolder, name);
         context.configurationName = onDisk.isEmpty() ? name : onDisk;
-        context.activeConfigurationFolder = QDir(context.projectsFolder).filePath(context.configurationName);
+        context.activeConfigurationFolder =
+            QDir(context.projectsFolder).filePath(context.configurationName);
     }
     context.setFiles();
 }

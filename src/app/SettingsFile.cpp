@@ -35,7 +35,9 @@ void readFlag(const QDomNode &root, Key key, bool &value) {
     value = text == QLatin1String("1");
 }
 
-QString flagText(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
+QString flagText(bool value) {
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
 
 } // namespace
 
@@ -70,11 +72,14 @@ Status writeSettingsFile(const QString &path, const Settings &settings) {
     QDomElement lastlang = xml::addChild(root, QLatin1String(kLanguage.group));
     xml::addTextChild(lastlang, QLatin1String(kLanguage.value), settings.language);
     QDomElement internet = xml::addChild(root, QLatin1String(kEnableInternet.group));
-    xml::addTextChild(internet, QLatin1String(kEnableInternet.value), flagText(settings.enableInternet));
-    xml::addTextChild(internet, QLatin1String(kEnableUpdate.value), flagText(settings.enableUpdate));
+    xml::addTextChild(internet, QLatin1String(kEnableInternet.value),
+                      flagText(settings.enableInternet));
+    xml::addTextChild(internet, QLatin1String(kEnableUpdate.value),
+                      flagText(settings.enableUpdate));
     xml::addTextChild(internet, QLatin1String(kJumpFieldTables.value),
                       flagText(settings.enableJumpFieldTables));
-    xml::addTextChild(internet, QLatin1String(kAutoSize.value), flagText(settings.doubleClickAutoSize));
+    xml::addTextChild(internet, QLatin1String(kAutoSize.value),
+                      flagText(settings.doubleClickAutoSize));
     return document.save(path);
 }
 

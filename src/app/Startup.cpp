@@ -52,7 +52,8 @@ QStringList startUp(AppContext &context, const QString &applicationFolder) {
 
     context.setApplicationFolder(applicationFolder);
     QStringList folderProblems;
-    for (const QString &folder : {context.masterFolder, context.projectsFolder, context.languageFolder}) {
+    for (const QString &folder :
+         {context.masterFolder, context.projectsFolder, context.languageFolder}) {
         const QString problem = ensureFolder(folder);
         if (!problem.isEmpty())
             folderProblems << problem;
@@ -74,15 +75,18 @@ QStringList startUp(AppContext &context, const QString &applicationFolder) {
                         .arg(reading.problem);
     }
 
-    const Status language = Select_Language(context.strings, context.language, context.languageFolder);
+    const Status language =
+        Select_Language(context.strings, context.language, context.languageFolder);
     if (!language) {
-        problems << QStringLiteral("The language file could not be read, so the English texts are used.\n%1")
+        problems << QStringLiteral(
+                        "The language file could not be read, so the English texts are used.\n%1")
                         .arg(language.error());
     }
 
     // A remembered name whose folder is gone opens nothing but stays set, so it
     // is written back unchanged.
-    const QString onDisk = findConfigurationFolder(context.projectsFolder, context.configurationName);
+    const QString onDisk =
+        findConfigurationFolder(context.projectsFolder, context.configurationName);
     if (!onDisk.isEmpty())
         openConfiguration(context, onDisk);
     else

@@ -37,7 +37,8 @@ QFrame *makeShape(QWidget *parent, const char *name, int left, int top, int widt
     return shape;
 }
 
-QPushButton *makeGlyphButton(QWidget *parent, const char *name, int left, QStyle::StandardPixmap glyph) {
+QPushButton *makeGlyphButton(QWidget *parent, const char *name, int left,
+                             QStyle::StandardPixmap glyph) {
     QPushButton *button = makeButton(parent, name, left, 8, 50, 50);
     button->setFlat(true);
     button->setIcon(parent->style()->standardIcon(glyph));
@@ -89,8 +90,9 @@ void TFLinkforgereFirmWare::layOutControls() {
     Btn_Opz = makeGlyphButton(this, "Btn_Opz", 574, QStyle::SP_FileDialogDetailedView);
     Btn_Close = makeGlyphButton(this, "Btn_Close", 632, QStyle::SP_DialogCloseButton);
 
-    static const char *const stepNames[] = {"",         "L_Step_1", "L_Step_2", "L_Step_3", "L_Step_4",
-                                            "L_Step_5", "L_Step_6", "L_Step_7", "L_Step_8"};
+    static const char *const stepNames[] = {"",         "L_Step_1", "L_Step_2",
+                                            "L_Step_3", "L_Step_4", "L_Step_5",
+                                            "L_Step_6", "L_Step_7", "L_Step_8"};
     for (int step = 1; step <= 8; ++step) {
         // Steps 5 to 8 belong to other gateway models and stay hidden.
         L_Step[step] = makeLabel(this, stepNames[step], 16, 128 + 44 * (step - 1), true);
@@ -114,8 +116,8 @@ void TFLinkforgereFirmWare::layOutControls() {
     LL_Update->setOpenExternalLinks(false);
     LL_Update->hide();
 
-    for (QPushButton *button :
-         {Btn_Info, Btn_Opz, Btn_Close, Btn_New, Btn_Open, Btn_Prm_Gen, Btn_LoRaWAN_Access, Btn_CreateBin}) {
+    for (QPushButton *button : {Btn_Info, Btn_Opz, Btn_Close, Btn_New, Btn_Open, Btn_Prm_Gen,
+                                Btn_LoRaWAN_Access, Btn_CreateBin}) {
         connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
     }
 
@@ -193,7 +195,9 @@ void TFLinkforgereFirmWare::Open_Project() {
     showConfigurationLabels();
 }
 
-void TFLinkforgereFirmWare::Set_Files() { m_context.setFiles(); }
+void TFLinkforgereFirmWare::Set_Files() {
+    m_context.setFiles();
+}
 
 bool TFLinkforgereFirmWare::Save_Setting() {
     const Status saved = writeSettingsFile(m_context.settingsFilePath(), m_context.settings());
@@ -202,7 +206,9 @@ bool TFLinkforgereFirmWare::Save_Setting() {
     return saved.ok();
 }
 
-void TFLinkforgereFirmWare::L_TorvexClick() { m_context.services.urls->open(QUrl(kHomePageUrl)); }
+void TFLinkforgereFirmWare::L_TorvexClick() {
+    m_context.services.urls->open(QUrl(kHomePageUrl));
+}
 
 void TFLinkforgereFirmWare::updateTimerState() {
     if (m_context.enableInternet && m_context.enableUpdate)

@@ -18,7 +18,8 @@ constexpr int kClientHeight = 162;
 constexpr int kButtonPanelHeight = 40;
 } // namespace
 
-TFNew_Project::TFNew_Project(AppContext &context, QWidget *parent) : QDialog(parent), m_context(context) {
+TFNew_Project::TFNew_Project(AppContext &context, QWidget *parent)
+    : QDialog(parent), m_context(context) {
     setObjectName(QStringLiteral("FNew_Project"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

@@ -23,7 +23,8 @@ constexpr int kListGapAboveButtons = 8;
 
 TFOpenConf::TFOpenConf(AppContext &context, QWidget *parent) : QDialog(parent), m_context(context) {
     setObjectName(QStringLiteral("FOpenConf"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     applyFormLook(*this);
     const TitlePanel title = makeTitlePanel(this, kClientWidth);
     m_titlePanel = title.panel;
@@ -78,7 +79,9 @@ void TFOpenConf::showEvent(QShowEvent *event) {
     FormShow();
 }
 
-void TFOpenConf::Load_Existing_Configuration() { SL = lf::Load_Existing_Configuration(m_context.projectsFolder); }
+void TFOpenConf::Load_Existing_Configuration() {
+    SL = lf::Load_Existing_Configuration(m_context.projectsFolder);
+}
 
 void TFOpenConf::FormShow() {
     Load_Existing_Configuration();
@@ -99,6 +102,8 @@ void TFOpenConf::ListBox1Click() {
         Name_Conf = item->text();
 }
 
-void TFOpenConf::openChosenConfiguration() { openConfiguration(m_context, Name_Conf); }
+void TFOpenConf::openChosenConfiguration() {
+    openConfiguration(m_context, Name_Conf);
+}
 
 } // namespace lf

@@ -5,7 +5,23 @@
 #include "platform/qt/QtServices.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTimer>
+
+namespace {
+
+// Ends the run once the main window has painted: lets a script time the
+// start-up to the shown window.
+class ExitWhenShown : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint)
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 int main(int argc, char *argv[]) {
     QApplication application(argc, argv);
@@ -23,7 +39,14 @@ int main(int argc, char *argv[]) {
     context.applicationFolder =
         lf::resolveApplicationFolder(arguments, QApplication::applicationDirPath());
 
+    const bool exitWhenShown = arguments.removeAll(QStringLiteral("--exit-when-shown")) > 0;
+
     lf::TFLinkforgereFirmWare mainWindow(context);
+    if (const QScreen *screen = QApplication::primaryScreen())
+        mainWindow.move(screen->availableGeometry().center() - mainWindow.rect().center());
+    ExitWhenShown exitFilter;
+    if (exitWhenShown)
+        mainWindow.installEventFilter(&exitFilter);
     mainWindow.show();
     // Problems of the start-up are told once, over the window they concern.
     QTimer::singleShot(0, &mainWindow, &lf::TFLinkforgereFirmWare::showStartupProblems);

@@ -2,7 +2,8 @@
 
 namespace lf::cli {
 
-bool takeOptionValue(QStringList &arguments, const QString &option, QString &value, CliStreams &io) {
+bool takeOptionValue(QStringList &arguments, const QString &option, QString &value,
+                     CliStreams &io) {
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         if (argument == option) {
@@ -23,11 +24,12 @@ bool takeOptionValue(QStringList &arguments, const QString &option, QString &val
     return true;
 }
 
-bool expectPositionals(const QStringList &arguments, int count, const CliCommand &command, CliStreams &io) {
+bool expectPositionals(const QStringList &arguments, int count, const CliCommand &command,
+                       CliStreams &io) {
     for (const QString &argument : arguments) {
         if (argument.startsWith(QLatin1String("--"))) {
-            io.err << "unknown option " << argument << "\nusage: linkforger-cli " << command.synopsis()
-                   << '\n';
+            io.err << "unknown option " << argument << "\nusage: linkforger-cli "
+                   << command.synopsis() << '\n';
             return false;
         }
     }

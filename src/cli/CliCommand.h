@@ -38,6 +38,7 @@ bool takeOptionValue(QStringList &arguments, const QString &option, QString &val
 
 // Fails with a usage message when arguments still hold an unknown option or
 // more positional arguments than expected.
-bool expectPositionals(const QStringList &arguments, int count, const CliCommand &command, CliStreams &io);
+bool expectPositionals(const QStringList &arguments, int count, const CliCommand &command,
+                       CliStreams &io);
 
 } // namespace lf::cli

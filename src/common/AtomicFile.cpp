@@ -21,12 +21,15 @@ QString reasonOf(const QFileDevice &file, int savedErrno) {
 }
 
 QString failedTo(const char *what, const QString &path, const QString &reason) {
-    return QStringLiteral("Cannot %1 \"%2\": %3").arg(QLatin1String(what), displayPath(path), reason);
+    return QStringLiteral("Cannot %1 \"%2\": %3")
+        .arg(QLatin1String(what), displayPath(path), reason);
 }
 
 } // namespace
 
-QString displayPath(const QString &path) { return QDir::toNativeSeparators(path); }
+QString displayPath(const QString &path) {
+    return QDir::toNativeSeparators(path);
+}
 
 Status writeFileAtomically(const QString &path, const QByteArray &data) {
     QSaveFile file(path);

@@ -3,7 +3,9 @@
 namespace lf {
 
 namespace {
-bool isBlankOrControl(QChar c) { return c.unicode() <= 0x20; }
+bool isBlankOrControl(QChar c) {
+    return c.unicode() <= 0x20;
+}
 } // namespace
 
 QString trimControl(const QString &text) {
@@ -41,7 +43,9 @@ std::optional<int> parseDecimal(const QString &text) {
     return int(value);
 }
 
-int decimalOr(const QString &text, int fallback) { return parseDecimal(text).value_or(fallback); }
+int decimalOr(const QString &text, int fallback) {
+    return parseDecimal(text).value_or(fallback);
+}
 
 QString asciiUpper(const QString &text) {
     QString result = text;

@@ -28,7 +28,9 @@ Result<XmlDocument> XmlDocument::parse(const QByteArray &data, const QString &pa
     return document;
 }
 
-void XmlDocument::clear() { m_dom = QDomDocument(); }
+void XmlDocument::clear() {
+    m_dom = QDomDocument();
+}
 
 QDomElement XmlDocument::addRoot(const QString &name) {
     QDomElement root = m_dom.createElement(name);
@@ -36,11 +38,17 @@ QDomElement XmlDocument::addRoot(const QString &name) {
     return root;
 }
 
-void XmlDocument::appendComment(const QString &text) { m_dom.appendChild(m_dom.createComment(text)); }
+void XmlDocument::appendComment(const QString &text) {
+    m_dom.appendChild(m_dom.createComment(text));
+}
 
-QByteArray XmlDocument::toBytes() const { return m_dom.toByteArray(-1); }
+QByteArray XmlDocument::toBytes() const {
+    return m_dom.toByteArray(-1);
+}
 
-Status XmlDocument::save(const QString &path) const { return writeFileAtomically(path, toBytes()); }
+Status XmlDocument::save(const QString &path) const {
+    return writeFileAtomically(path, toBytes());
+}
 
 namespace xml {
 

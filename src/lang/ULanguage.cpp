@@ -39,8 +39,8 @@ QString decodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes) {
 
 // A language is a file name in the LANGUAGE folder, never a path elsewhere.
 bool isPlainFileName(const QString &name) {
-    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && name != QLatin1String(".") &&
-           name != QLatin1String("..");
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') &&
+           name != QLatin1String(".") && name != QLatin1String("..");
 }
 
 QString languageFilePath(const QString &languageFolder, const QString &language) {

@@ -1,5 +1,5 @@
-#include "app/AppContext.h"
 #include "app/Configurations.h"
+#include "app/AppContext.h"
 #include "support/core/Fakes.h"
 
 #include <QDir>
@@ -31,7 +31,8 @@ TEST(Configurations, CreationOutcomes) {
     for (const Case &c : cases) {
         test::TempHome home;
         home.makeFolder("PROJECTS/TEST");
-        EXPECT_EQ(createConfiguration(home.file("PROJECTS"), c.name), c.outcome) << c.name.toStdString();
+        EXPECT_EQ(createConfiguration(home.file("PROJECTS"), c.name), c.outcome)
+            << c.name.toStdString();
         if (c.outcome == CreateOutcome::Created) {
             EXPECT_TRUE(QFileInfo(home.file("PROJECTS/" + c.name + "/bin")).isDir());
         }
@@ -50,10 +51,12 @@ TEST(Configurations, NoProjectsFolderMeansNotCreatable) {
 
 TEST(Configurations, ListingLeavesOutFilesAndHiddenFoldersAndSortsIgnoringCase) {
     test::TempHome home;
-    for (const char *folder : {"PROJECTS/beta", "PROJECTS/Alpha", "PROJECTS/.hidden", "PROJECTS/gamma/bin"})
+    for (const char *folder :
+         {"PROJECTS/beta", "PROJECTS/Alpha", "PROJECTS/.hidden", "PROJECTS/gamma/bin"})
         home.makeFolder(folder);
     home.write("PROJECTS/file.xml", "x");
-    EXPECT_EQ(Load_Existing_Configuration(home.file("PROJECTS")), QStringList({"Alpha", "beta", "gamma"}));
+    EXPECT_EQ(Load_Existing_Configuration(home.file("PROJECTS")),
+              QStringList({"Alpha", "beta", "gamma"}));
     EXPECT_TRUE(Load_Existing_Configuration(home.file("missing")).isEmpty());
 }
 

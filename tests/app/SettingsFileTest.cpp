@@ -6,12 +6,13 @@
 namespace lf {
 namespace {
 
-const QByteArray kFull = "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj>"
-                         "<lastipadd><ipaddress>10.1.2.3</ipaddress></lastipadd>"
-                         "<lastlang><language>Italiano</language></lastlang>"
-                         "<lastinternet><enable_internet>1</enable_internet><enable_update>1</enable_update>"
-                         "<enable_jump_field_tables>1</enable_jump_field_tables>"
-                         "<Double_Click_Auto_Size>1</Double_Click_Auto_Size></lastinternet></Conf_Settings>";
+const QByteArray kFull =
+    "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj>"
+    "<lastipadd><ipaddress>10.1.2.3</ipaddress></lastipadd>"
+    "<lastlang><language>Italiano</language></lastlang>"
+    "<lastinternet><enable_internet>1</enable_internet><enable_update>1</enable_update>"
+    "<enable_jump_field_tables>1</enable_jump_field_tables>"
+    "<Double_Click_Auto_Size>1</Double_Click_Auto_Size></lastinternet></Conf_Settings>";
 
 Settings fullSettings() {
     Settings s;
@@ -28,12 +29,13 @@ TEST(SettingsFile, WritesTheWholeDocumentExactly) {
     EXPECT_EQ(home.read("Linkforger.xml"), kFull);
 
     ASSERT_TRUE(writeSettingsFile(home.file("Linkforger.xml"), Settings{}).ok());
-    EXPECT_EQ(home.read("Linkforger.xml"),
-              "<Conf_Settings><lastproj><projectname/></lastproj><lastipadd><ipaddress>192.168.2.205"
-              "</ipaddress></lastipadd><lastlang><language>English</language></lastlang><lastinternet>"
-              "<enable_internet>0</enable_internet><enable_update>0</enable_update>"
-              "<enable_jump_field_tables>0</enable_jump_field_tables><Double_Click_Auto_Size>0"
-              "</Double_Click_Auto_Size></lastinternet></Conf_Settings>");
+    EXPECT_EQ(
+        home.read("Linkforger.xml"),
+        "<Conf_Settings><lastproj><projectname/></lastproj><lastipadd><ipaddress>192.168.2.205"
+        "</ipaddress></lastipadd><lastlang><language>English</language></lastlang><lastinternet>"
+        "<enable_internet>0</enable_internet><enable_update>0</enable_update>"
+        "<enable_jump_field_tables>0</enable_jump_field_tables><Double_Click_Auto_Size>0"
+        "</Double_Click_Auto_Size></lastinternet></Conf_Settings>");
 }
 
 TEST(SettingsFile, ReadingEdgeCases) {
@@ -59,26 +61,30 @@ TEST(SettingsFile, ReadingEdgeCases) {
          "<enable_jump_field_tables> 1</enable_jump_field_tables><Double_Click_Auto_Size>01"
          "</Double_Click_Auto_Size></lastinternet></C>",
          updateTrue},
-        {"no lastlang", QByteArray(kFull).replace("<lastlang><language>Italiano</language></lastlang>", ""),
+        {"no lastlang",
+         QByteArray(kFull).replace("<lastlang><language>Italiano</language></lastlang>", ""),
          noLang},
-        {"empty language", QByteArray(kFull).replace("<language>Italiano</language>", "<language/>"),
-         emptyLang},
+        {"empty language",
+         QByteArray(kFull).replace("<language>Italiano</language>", "<language/>"), emptyLang},
         {"no lastinternet",
          "<C><lastproj><projectname>Plant1</projectname></lastproj><lastipadd><ipaddress>10.1.2.3"
          "</ipaddress></lastipadd><lastlang><language>Italiano</language></lastlang></C>",
          [] {
              Settings s = fullSettings();
-             s.enableInternet = s.enableUpdate = s.enableJumpFieldTables = s.doubleClickAutoSize = false;
+             s.enableInternet = s.enableUpdate = s.enableJumpFieldTables = s.doubleClickAutoSize =
+                 false;
              return s;
          }()},
         {"value holding an element",
-         QByteArray(kFull).replace("<ipaddress>10.1.2.3</ipaddress>", "<ipaddress><x/></ipaddress>"),
+         QByteArray(kFull).replace("<ipaddress>10.1.2.3</ipaddress>",
+                                   "<ipaddress><x/></ipaddress>"),
          [] {
              Settings s = fullSettings();
              s.ipAddress = "192.168.2.205";
              return s;
          }()},
-        {"extra elements", QByteArray(kFull).replace("<lastproj>", "<extra>1</extra><lastproj>"), full},
+        {"extra elements", QByteArray(kFull).replace("<lastproj>", "<extra>1</extra><lastproj>"),
+         full},
     };
     for (const Case &c : cases) {
         test::TempHome home;
@@ -91,7 +97,8 @@ TEST(SettingsFile, ReadingEdgeCases) {
 
 TEST(SettingsFile, ExtraElementsAreGoneAfterTheNextWriteAndValuesRoundTrip) {
     test::TempHome home;
-    home.write("Linkforger.xml", QByteArray(kFull).replace("<lastproj>", "<extra>1</extra><lastproj>"));
+    home.write("Linkforger.xml",
+               QByteArray(kFull).replace("<lastproj>", "<extra>1</extra><lastproj>"));
     const SettingsReading reading = readSettingsFile(home.file("Linkforger.xml"));
     ASSERT_TRUE(writeSettingsFile(home.file("Linkforger.xml"), reading.settings).ok());
     EXPECT_EQ(home.read("Linkforger.xml"), kFull);

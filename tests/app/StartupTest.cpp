@@ -1,6 +1,6 @@
+#include "app/Startup.h"
 #include "app/AppContext.h"
 #include "app/SettingsFile.h"
-#include "app/Startup.h"
 #include "support/core/Fakes.h"
 
 #include <QDir>
@@ -12,8 +12,9 @@ namespace lf {
 namespace {
 
 QByteArray settingsNaming(const QByteArray &project, const QByteArray &language = "English") {
-    return "<Conf_Settings><lastproj><projectname>" + project + "</projectname></lastproj><lastlang><language>" +
-           language + "</language></lastlang></Conf_Settings>";
+    return "<Conf_Settings><lastproj><projectname>" + project +
+           "</projectname></lastproj><lastlang><language>" + language +
+           "</language></lastlang></Conf_Settings>";
 }
 
 TEST(Startup, FirstStartInAnEmptyFolder) {
@@ -36,7 +37,7 @@ TEST(Startup, RememberedConfiguration) {
     struct Case {
         const char *name;
         QByteArray remembered;
-        const char *folderOnDisk; // under the home
+        const char *folderOnDisk;   // under the home
         const char *expectedFolder; // under the home; empty: none open
     } cases[] = {
         {"folder exists", "Plant1", "PROJECTS/Plant1", "PROJECTS/Plant1"},
@@ -53,7 +54,8 @@ TEST(Startup, RememberedConfiguration) {
         home.write("Linkforger.xml", settingsNaming(c.remembered));
         AppContext context;
         startUp(context, home.path());
-        const QString expected = QString(c.expectedFolder).isEmpty() ? QString() : home.file(c.expectedFolder);
+        const QString expected =
+            QString(c.expectedFolder).isEmpty() ? QString() : home.file(c.expectedFolder);
         EXPECT_EQ(context.activeConfigurationFolder, expected) << c.name;
         if (expected.isEmpty()) {
             // The name stays set, so closing writes the same name back.

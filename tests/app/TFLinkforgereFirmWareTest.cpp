@@ -57,10 +57,12 @@ TEST_F(MainWindowTest, FirstStartShowsNoConfigurationAndRefusesTheSteps) {
     EXPECT_FALSE(window->L_Step[5]->isVisibleTo(window.get()));
     EXPECT_FALSE(window->timerUpdate()->isActive());
 
-    for (QPushButton *step : {window->Btn_Prm_Gen, window->Btn_LoRaWAN_Access, window->Btn_CreateBin})
+    for (QPushButton *step :
+         {window->Btn_Prm_Gen, window->Btn_LoRaWAN_Access, window->Btn_CreateBin})
         step->click();
-    EXPECT_EQ(messages.shown, QList<RecordingMessageBoxes::Shown>(
-                                  3, RecordingMessageBoxes::Shown{"error", "Error! Project not Valid"}));
+    EXPECT_EQ(messages.shown,
+              QList<RecordingMessageBoxes::Shown>(
+                  3, RecordingMessageBoxes::Shown{"error", "Error! Project not Valid"}));
     EXPECT_TRUE(dialogs.shownWindows.isEmpty());
 }
 
@@ -131,8 +133,9 @@ TEST_F(MainWindowTest, OpenDialogPreselection) {
     home.makeFolder("PROJECTS/beta");
     home.makeFolder("PROJECTS/alpha");
     home.makeFolder("PROJECTS/plant1");
-    home.write("Linkforger.xml", "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj>"
-                                 "</Conf_Settings>");
+    home.write("Linkforger.xml",
+               "<Conf_Settings><lastproj><projectname>Plant1</projectname></lastproj>"
+               "</Conf_Settings>");
     auto window = start();
     EXPECT_EQ(context.activeConfigurationFolder, home.file("PROJECTS/plant1"));
 
@@ -172,8 +175,9 @@ TEST_F(MainWindowTest, NothingOpenPreselectsTheFirstAndAnEmptyListClosesOnOk) {
 }
 
 TEST_F(MainWindowTest, RememberedConfigurationWhoseFolderWasDeleted) {
-    home.write("Linkforger.xml", "<Conf_Settings><lastproj><projectname>Gone</projectname></lastproj>"
-                                 "</Conf_Settings>");
+    home.write("Linkforger.xml",
+               "<Conf_Settings><lastproj><projectname>Gone</projectname></lastproj>"
+               "</Conf_Settings>");
     auto window = start();
     EXPECT_FALSE(context.isConfigurationOpen());
     EXPECT_EQ(window->L_Name_Conf->text(), "None Configuration Opened ");
@@ -182,7 +186,8 @@ TEST_F(MainWindowTest, RememberedConfigurationWhoseFolderWasDeleted) {
 }
 
 TEST_F(MainWindowTest, StartsInTheRememberedLanguageAndChangesEveryWindow) {
-    home.write("LANGUAGE/Italiano.lng", "STR15 = Nuova Configurazione\nSTR102 = Nome\nSTR202 = Elenco\n");
+    home.write("LANGUAGE/Italiano.lng",
+               "STR15 = Nuova Configurazione\nSTR102 = Nome\nSTR202 = Elenco\n");
     home.write("Linkforger.xml", "<Conf_Settings><lastlang><language>Italiano</language></lastlang>"
                                  "</Conf_Settings>");
     auto window = start();

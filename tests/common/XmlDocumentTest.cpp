@@ -1,6 +1,6 @@
+#include "common/XmlDocument.h"
 #include "common/AtomicFile.h"
 #include "common/TextUtil.h"
-#include "common/XmlDocument.h"
 #include "support/core/Fakes.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,8 @@ TEST(XmlDocument, MalformedFileNamesPathReasonAndLine) {
     home.write("bad.xml", "<root>\n<a>1</a>\n<b>\n</root>");
     const Result<XmlDocument> loaded = XmlDocument::load(home.file("bad.xml"));
     ASSERT_FALSE(loaded.ok());
-    EXPECT_TRUE(loaded.error().contains(displayPath(home.file("bad.xml")))) << loaded.error().toStdString();
+    EXPECT_TRUE(loaded.error().contains(displayPath(home.file("bad.xml"))))
+        << loaded.error().toStdString();
     EXPECT_TRUE(loaded.error().contains("line 4")) << loaded.error().toStdString();
     EXPECT_TRUE(loaded.error().contains("not well-formed")) << loaded.error().toStdString();
 }
@@ -52,7 +53,7 @@ TEST(XmlDocument, ReadsTextsAndAttributesDistinguishingMissingFromEmpty) {
     EXPECT_EQ(xml::childText(root, "a"), std::optional<QString>("x")); // first match wins
     EXPECT_EQ(xml::childText(root, "e"), std::optional<QString>(""));
     EXPECT_EQ(xml::childText(root, "n"), std::nullopt); // holds an element, not text
-    EXPECT_EQ(xml::childText(root, "A"), std::nullopt);  // names are case-sensitive
+    EXPECT_EQ(xml::childText(root, "A"), std::nullopt); // names are case-sensitive
     const QDomElement row = xml::childElement(root, "row");
     EXPECT_EQ(xml::attribute(row, "A"), std::optional<QString>(""));
     EXPECT_EQ(xml::attribute(row, "B"), std::optional<QString>(" b "));
@@ -68,8 +69,9 @@ TEST(XmlDocument, WriterPutsNothingBeforeTheRootAndTheCommentAfterIt) {
     xml::addTextChild(root, "B", "");
     QDomElement row = xml::addChild(root, "row");
     row.setAttribute("M", " t\"x ");
-    EXPECT_EQ(doc.toBytes(), QByteArray("<Par_Gen><A>1 &amp; &lt;2></A><B/><row M=\" t&quot;x \"/></Par_Gen>"
-                                        "<!--SW_VERSION = 1.000-->\n"));
+    EXPECT_EQ(doc.toBytes(),
+              QByteArray("<Par_Gen><A>1 &amp; &lt;2></A><B/><row M=\" t&quot;x \"/></Par_Gen>"
+                         "<!--SW_VERSION = 1.000-->\n"));
 
     // Writing starts from nothing, whatever was there before.
     doc.clear();
@@ -91,7 +93,8 @@ TEST(XmlDocument, SaveRoundTripsAndFailureKeepsTheOldFile) {
     home.makeFolder("dir.xml");
     const Status failed = doc.save(home.file("dir.xml"));
     ASSERT_FALSE(failed.ok());
-    EXPECT_TRUE(failed.error().contains(displayPath(home.file("dir.xml")))) << failed.error().toStdString();
+    EXPECT_TRUE(failed.error().contains(displayPath(home.file("dir.xml"))))
+        << failed.error().toStdString();
 }
 
 TEST(AtomicFile, WritesEveryByteAndReportsUnwritablePlaces) {
@@ -117,9 +120,17 @@ TEST(TextUtil, TrimAndNumbers) {
     struct Case {
         const char *text;
         std::optional<int> value;
-    } cases[] = {{"12", 12},           {"-1", -1},        {"+7", 7},          {"", std::nullopt},
-                 {" 1", std::nullopt}, {"1 ", std::nullopt}, {"0x10", std::nullopt}, {"1.5", std::nullopt},
-                 {"2147483647", 2147483647}, {"2147483648", std::nullopt}, {"-2147483648", INT32_MIN}};
+    } cases[] = {{"12", 12},
+                 {"-1", -1},
+                 {"+7", 7},
+                 {"", std::nullopt},
+                 {" 1", std::nullopt},
+                 {"1 ", std::nullopt},
+                 {"0x10", std::nullopt},
+                 {"1.5", std::nullopt},
+                 {"2147483647", 2147483647},
+                 {"2147483648", std::nullopt},
+                 {"-2147483648", INT32_MIN}};
     for (const Case &c : cases)
         EXPECT_EQ(parseDecimal(c.text), c.value) << c.text;
     EXPECT_TRUE(equalsIgnoringAsciiCase("Plant1", "pLANT1"));

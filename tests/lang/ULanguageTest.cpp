@@ -1,5 +1,5 @@
-#include "lang/BuiltinTexts.h"
 #include "lang/ULanguage.h"
+#include "lang/BuiltinTexts.h"
 #include "support/core/Fakes.h"
 
 #include <QSet>
@@ -54,7 +54,8 @@ TEST(LanguageFile, LinesSetEntriesAsDocumented) {
         QString text;
     } cases[] = {
         {"STR9 = None Configuration Opened", 9, "None Configuration Opened"},
-        {"STR9 = " + kPilcrow + "None Configuration Opened " + kPilcrow, 9, "None Configuration Opened "},
+        {"STR9 = " + kPilcrow + "None Configuration Opened " + kPilcrow, 9,
+         "None Configuration Opened "},
         {"  STR12 = Information /#/ tool tip of the info button", 12, "Information"},
         {"STR6399 = x", 6399, "x"},
         {"STR6400 = x", -1, {}},
@@ -96,8 +97,8 @@ QByteArray encoded(QStringConverter::Encoding encoding, const QString &text) {
 
 TEST(LanguageFile, EncodingsAndLineEnds) {
     const QString italian = QString::fromUtf8("Città ¿€");
-    const QString body = "STR0 = Inizio\r\nSTR0 = Start\nSTR1 = " + italian + "\rSTR2 = " + kPilcrow +
-                         "two " + kPilcrow + "\r\n";
+    const QString body = "STR0 = Inizio\r\nSTR0 = Start\nSTR1 = " + italian +
+                         "\rSTR2 = " + kPilcrow + "two " + kPilcrow + "\r\n";
     struct Case {
         const char *name;
         QByteArray bytes;
@@ -121,7 +122,8 @@ TEST(LanguageFile, EncodingsAndLineEnds) {
 }
 
 TEST(LanguageFile, BytesThatAreNotUtf8AreWindows1252) {
-    EXPECT_EQ(decodeLanguageText("Citt\xE0 \x80 \x93q\x94 \xB6"), QString::fromUtf8("Città € “q” ¶"));
+    EXPECT_EQ(decodeLanguageText("Citt\xE0 \x80 \x93q\x94 \xB6"),
+              QString::fromUtf8("Città € “q” ¶"));
     EXPECT_EQ(decodeLanguageText("Citt\xC3\xA0"), QString::fromUtf8("Città"));
 }
 
@@ -136,7 +138,8 @@ TEST(LanguageFile, UnreadableFileSaysWhichAndKeepsTheTable) {
 }
 
 TEST(LanguageFile, RoundTripOfTheTemplateLines) {
-    const QString texts[] = {" ", "", "a", " lead", "trail ", "tab\tin", QString::fromUtf8("Grüße")};
+    const QString texts[] = {
+        " ", "", "a", " lead", "trail ", "tab\tin", QString::fromUtf8("Grüße")};
     for (const QString &text : texts) {
         const auto entry = parseLanguageLine(languageLine(42, text), 6400);
         ASSERT_TRUE(entry.has_value()) << text.toStdString();

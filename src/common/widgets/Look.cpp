@@ -34,7 +34,8 @@ QLabel *makeLabel(QWidget *parent, const char *name, int left, int top, bool bol
     return label;
 }
 
-QPushButton *makeButton(QWidget *parent, const char *name, int left, int top, int width, int height) {
+QPushButton *makeButton(QWidget *parent, const char *name, int left, int top, int width,
+                        int height) {
     auto *button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setGeometry(left, top, width, height);

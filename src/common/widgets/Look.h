@@ -23,7 +23,8 @@ QLabel *makeLabel(QWidget *parent, const char *name, int left, int top, bool bol
                   QColor colour = kTitleGrey);
 
 // A flat button with an objectName at the given geometry.
-QPushButton *makeButton(QWidget *parent, const char *name, int left, int top, int width, int height);
+QPushButton *makeButton(QWidget *parent, const char *name, int left, int top, int width,
+                        int height);
 
 // Sets a label's text and grows it to fit.
 void setLabelText(QLabel *label, const QString &text);

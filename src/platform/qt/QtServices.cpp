@@ -9,15 +9,25 @@ namespace lf {
 
 namespace {
 // Boxes belong to the window the user is working in, so they stay on top of it.
-QWidget *owner() { return QApplication::activeWindow(); }
-QString title() { return QApplication::applicationDisplayName(); }
+QWidget *owner() {
+    return QApplication::activeWindow();
+}
+QString title() {
+    return QApplication::applicationDisplayName();
+}
 } // namespace
 
-int ModalDialogRunner::run(QDialog &dialog) { return dialog.exec(); }
+int ModalDialogRunner::run(QDialog &dialog) {
+    return dialog.exec();
+}
 
-void QtMessageBoxes::error(const QString &text) { QMessageBox::critical(owner(), title(), text); }
+void QtMessageBoxes::error(const QString &text) {
+    QMessageBox::critical(owner(), title(), text);
+}
 
-void QtMessageBoxes::warning(const QString &text) { QMessageBox::warning(owner(), title(), text); }
+void QtMessageBoxes::warning(const QString &text) {
+    QMessageBox::warning(owner(), title(), text);
+}
 
 void QtMessageBoxes::information(const QString &text) {
     QMessageBox::information(owner(), title(), text);
@@ -28,6 +38,8 @@ bool QtMessageBoxes::confirm(const QString &text) {
            QMessageBox::Yes;
 }
 
-void DesktopUrlOpener::open(const QUrl &url) { QDesktopServices::openUrl(url); }
+void DesktopUrlOpener::open(const QUrl &url) {
+    QDesktopServices::openUrl(url);
+}
 
 } // namespace lf

@@ -9,7 +9,9 @@
 
 namespace lf::test {
 
-TempHome::TempHome() { EXPECT_TRUE(m_dir.isValid()); }
+TempHome::TempHome() {
+    EXPECT_TRUE(m_dir.isValid());
+}
 
 void TempHome::write(const QString &relative, const QByteArray &bytes) const {
     const QString path = file(relative);
@@ -26,9 +28,12 @@ QByteArray TempHome::read(const QString &relative) const {
     return in.readAll();
 }
 
-void TempHome::makeFolder(const QString &relative) const { QDir().mkpath(file(relative)); }
+void TempHome::makeFolder(const QString &relative) const {
+    QDir().mkpath(file(relative));
+}
 
-ProcessResult runProgram(const QString &program, const QStringList &arguments, const QString &workingFolder) {
+ProcessResult runProgram(const QString &program, const QStringList &arguments,
+                         const QString &workingFolder) {
     QProcess process;
     if (!workingFolder.isEmpty())
         process.setWorkingDirectory(workingFolder);
@@ -46,6 +51,8 @@ ProcessResult runProgram(const QString &program, const QStringList &arguments, c
     return result;
 }
 
-QString testDataPath(const QString &name) { return QDir(QStringLiteral(LF_TEST_DATA_DIR)).filePath(name); }
+QString testDataPath(const QString &name) {
+    return QDir(QStringLiteral(LF_TEST_DATA_DIR)).filePath(name);
+}
 
 } // namespace lf::test

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/MessageBoxes.h"
-#include "support/core/Printers.h"
 #include "platform/UrlOpener.h"
+#include "support/core/Printers.h"
 
 #include <QByteArray>
 #include <QList>
@@ -24,7 +24,9 @@ public:
     };
     void error(const QString &text) override { shown << Shown{QStringLiteral("error"), text}; }
     void warning(const QString &text) override { shown << Shown{QStringLiteral("warning"), text}; }
-    void information(const QString &text) override { shown << Shown{QStringLiteral("information"), text}; }
+    void information(const QString &text) override {
+        shown << Shown{QStringLiteral("information"), text};
+    }
     bool confirm(const QString &text) override {
         shown << Shown{QStringLiteral("confirm"), text};
         return answers.isEmpty() ? true : answers.takeFirst();

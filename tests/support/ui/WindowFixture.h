@@ -6,8 +6,8 @@
 
 #include <QDialog>
 
-#include <functional>
 #include <QList>
+#include <functional>
 
 class QWidget;
 

@@ -1,0 +1,53 @@
+// Costs of the start-up steps that run before the main window appears.
+#include "app/AppContext.h"
+#include "app/Startup.h"
+#include "lang/ULanguage.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_LoadDefaultTexts(benchmark::State &state) {
+    lf::StringTable table;
+    for (auto _ : state) {
+        lf::Load_Default_Texts(table);
+        benchmark::DoNotOptimize(table);
+    }
+}
+BENCHMARK(BM_LoadDefaultTexts);
+
+// A translation of every entry, as the strings command writes it.
+void BM_LoadFullLanguageFile(benchmark::State &state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Full.lng");
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    for (int i = 0; i < lf::StringTable::kSize; ++i)
+        file.write(lf::languageLine(i, QStringLiteral("Testo tradotto numero %1").arg(i)).toUtf8() +
+                   "\r\n");
+    file.close();
+    lf::StringTable table;
+    for (auto _ : state) {
+        lf::Load_Default_Texts(table);
+        benchmark::DoNotOptimize(lf::Load_Language_File(table, path).ok());
+    }
+}
+BENCHMARK(BM_LoadFullLanguageFile);
+
+// The whole core start-up: folders, settings file, string table, configuration.
+void BM_StartUp(benchmark::State &state) {
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        lf::AppContext context;
+        benchmark::DoNotOptimize(lf::startUp(context, dir.path()));
+    }
+}
+BENCHMARK(BM_StartUp);
+
+} // namespace
+
+BENCHMARK_MAIN();
