@@ -1,5 +1,7 @@
 #include "app/BuildInfo.h"
 #include "cli/CliCommand.h"
+#include "cli/CompileCommand.h"
+#include "cli/InspectCommand.h"
 #include "cli/StringsCommand.h"
 
 #include <QCoreApplication>
@@ -21,6 +23,8 @@ using lf::cli::CliCommand;
 std::vector<std::unique_ptr<CliCommand>> allCommands() {
     std::vector<std::unique_ptr<CliCommand>> commands;
     commands.push_back(std::make_unique<lf::cli::StringsCommand>());
+    commands.push_back(std::make_unique<lf::cli::CompileCommand>());
+    commands.push_back(std::make_unique<lf::cli::InspectCommand>());
     return commands;
 }
 
@@ -60,7 +64,8 @@ int main(int argc, char *argv[]) {
         return lf::cli::kExitUnusable;
     }
     const QString first = arguments.takeFirst();
-    if (first == QLatin1String("--help") || first == QLatin1String("-h") || first == QLatin1String("help")) {
+    if (first == QLatin1String("--help") || first == QLatin1String("-h") ||
+        first == QLatin1String("help")) {
         printHelp(out, commands);
         return lf::cli::kExitOk;
     }

@@ -1,0 +1,50 @@
+#include "cli/CompileCommand.h"
+
+#include "common/AtomicFile.h"
+#include "image/BankLayout.h"
+#include "image/CompileConfiguration.h"
+#include "lang/ULanguage.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace lf::cli {
+
+int CompileCommand::run(const QStringList &arguments, CliStreams &io) {
+    QStringList rest = arguments;
+    QString outFolder;
+    if (!takeOptionValue(rest, QStringLiteral("--out"), outFolder, io) ||
+        !expectPositionals(rest, 1, *this, io))
+        return kExitUnusable;
+
+    const QString configurationFolder = rest.first();
+    if (!QFileInfo(configurationFolder).isDir()) {
+        io.err << "\"" << displayPath(configurationFolder) << "\" is not a configuration folder\n";
+        return kExitUnusable;
+    }
+    const QDir folder(configurationFolder);
+    if (outFolder.isEmpty())
+        outFolder = folder.filePath(QLatin1String(bank::kBinFolderName));
+
+    const CompileOutcome outcome =
+        compileConfiguration(folder.filePath(QStringLiteral("ParGen.xml")),
+                             folder.filePath(QStringLiteral("LoRaWAN_SetAccess.xml")), outFolder);
+    switch (outcome.kind) {
+    case CompileOutcome::Kind::PayloadCheckFailed: {
+        StringTable strings;
+        Load_Default_Texts(strings);
+        io.err << strings.text(kPayloadCheckMessage) << '\n';
+        return kExitFaults;
+    }
+    case CompileOutcome::Kind::Error:
+        io.err << outcome.error << '\n';
+        return kExitUnusable;
+    case CompileOutcome::Kind::Written:
+        break;
+    }
+    io.out << "written " << displayPath(outcome.bank1Path) << '\n'
+           << "written " << displayPath(outcome.bank2Path) << '\n';
+    return kExitOk;
+}
+
+} // namespace lf::cli

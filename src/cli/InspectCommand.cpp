@@ -1,0 +1,41 @@
+#include "cli/InspectCommand.h"
+
+#include "common/AtomicFile.h"
+#include "image/BankDecoder.h"
+
+#include <QJsonDocument>
+
+namespace lf::cli {
+
+int InspectCommand::run(const QStringList &arguments, CliStreams &io) {
+    QStringList rest = arguments;
+    const bool json = rest.removeAll(QStringLiteral("--json")) > 0;
+    if (!expectPositionals(rest, 1, *this, io))
+        return kExitUnusable;
+
+    const QString path = rest.first();
+    const Result<QByteArray> bytes = readWholeFile(path);
+    if (!bytes) {
+        io.err << bytes.error() << '\n';
+        return kExitUnusable;
+    }
+    const Result<DecodedBank> bank = decodeBank(bytes.value());
+    if (!bank) {
+        io.err << "\"" << displayPath(path) << "\": " << bank.error() << '\n';
+        return kExitFaults;
+    }
+    if (json) {
+        QJsonObject object = bankToJson(bank.value());
+        object[QLatin1String("file")] = displayPath(path);
+        io.out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+    } else {
+        io.out << displayPath(path) << ": " << bankToText(bank.value());
+    }
+    if (!bank->checksumMatches()) {
+        io.err << "\"" << displayPath(path) << "\": the checksum does not match\n";
+        return kExitFaults;
+    }
+    return kExitOk;
+}
+
+} // namespace lf::cli

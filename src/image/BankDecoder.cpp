@@ -1,0 +1,419 @@
+#include "image/BankDecoder.h"
+
+#include <QJsonArray>
+#include <QStringList>
+
+#include <vector>
+
+namespace lf {
+
+namespace {
+
+namespace P = bank::param;
+namespace A = bank::access;
+namespace S = bank::access::settings;
+namespace R = bank::access::record;
+
+// Reads fields and remembers which bytes belong to a named field.
+class Reader {
+public:
+    explicit Reader(const QByteArray &bytes)
+        : m_bytes(reinterpret_cast<const std::uint8_t *>(bytes.constData())),
+          m_named(std::size_t(bytes.size()), false) {}
+
+    std::uint32_t number(int offset, int size) {
+        mark(offset, size);
+        std::uint32_t value = 0;
+        for (int i = size - 1; i >= 0; --i)
+            value = (value << 8) | m_bytes[offset + i];
+        return value;
+    }
+    QString dotted(int offset) {
+        mark(offset, 4);
+        return QStringLiteral("%1.%2.%3.%4")
+            .arg(m_bytes[offset])
+            .arg(m_bytes[offset + 1])
+            .arg(m_bytes[offset + 2])
+            .arg(m_bytes[offset + 3]);
+    }
+    QString hex(int offset, int size, const QString &separator = QString()) {
+        mark(offset, size);
+        QStringList pairs;
+        for (int i = 0; i < size; ++i)
+            pairs
+                << QStringLiteral("%1").arg(m_bytes[offset + i], 2, 16, QLatin1Char('0')).toUpper();
+        return pairs.join(separator);
+    }
+    // Single-byte characters up to the first zero byte.
+    QString text(int offset, int size) {
+        mark(offset, size);
+        QString result;
+        for (int i = 0; i < size && m_bytes[offset + i] != 0; ++i)
+            result += QChar(m_bytes[offset + i]);
+        return result;
+    }
+    void mark(int offset, int size) {
+        for (int i = 0; i < size; ++i)
+            m_named[std::size_t(offset + i)] = true;
+    }
+    int unnamedNonZero() const {
+        int count = 0;
+        for (std::size_t i = 0; i < m_named.size(); ++i)
+            count += !m_named[i] && m_bytes[i] != 0;
+        return count;
+    }
+    const std::uint8_t *bytes() const { return m_bytes; }
+
+private:
+    const std::uint8_t *m_bytes;
+    std::vector<bool> m_named;
+};
+
+QString listItem(std::uint32_t code, std::initializer_list<const char *> names) {
+    return code < names.size() ? QLatin1String(names.begin()[code]) : QStringLiteral("unknown");
+}
+
+QString bandName(std::uint32_t code) {
+    switch (code) {
+    case 0:
+        return QStringLiteral("AS923");
+    case 1:
+        return QStringLiteral("AU915");
+    case 5:
+        return QStringLiteral("EU868");
+    case 6:
+        return QStringLiteral("KR920");
+    case 7:
+        return QStringLiteral("IN865");
+    case 8:
+        return QStringLiteral("US915");
+    case 9:
+        return QStringLiteral("US915-Hybrid");
+    default:
+        return QStringLiteral("unknown");
+    }
+}
+
+QString address(std::uint32_t value) {
+    return QStringLiteral("0x%1")
+        .arg(value, 8, 16, QLatin1Char('0'))
+        .toUpper()
+        .replace(QStringLiteral("0X"), QStringLiteral("0x"));
+}
+
+void decodeParameterBank(Reader &r, DecodedBank &bank) {
+    auto number = [&](const char *key, int offset, int size, QString meaning = QString()) {
+        bank.fields << BankField{QLatin1String(key), offset, size, double(r.number(offset, size)),
+                                 meaning};
+    };
+    auto field = [&](const char *key, int offset, int size, const QString &value) {
+        bank.fields << BankField{QLatin1String(key), offset, size, value, QString()};
+    };
+    const std::uint8_t *b = r.bytes();
+    number("fixed_0", P::kFixed0, 4);
+    number("fixed_4", P::kFixed4, 4);
+    number("zero_8", P::kZero8, 4);
+    number("fixed_12", P::kFixed12, 4);
+    field("ethernet_ip", P::kEthernetIp, 4, r.dotted(P::kEthernetIp));
+    field("subnet_mask", P::kSubnetMask, 4, r.dotted(P::kSubnetMask));
+    field("default_gateway", P::kGateway, 4, r.dotted(P::kGateway));
+    number("fixed_52", P::kFixed52, 2);
+    number("fixed_54", P::kFixed54, 2);
+    number("fixed_56", P::kFixed56, 2);
+    number("serial_rs232_flag", P::kSerialFlag, 1, b[P::kSerialFlag] == 1 ? "RS232" : "RS485");
+    number("serial_baud_rate", P::kBaudRate, 4);
+    number("fixed_420", P::kFixed420, 4);
+    number("serial_parity", P::kParity, 1, listItem(b[P::kParity], {"NONE", "ODD", "EVEN"}));
+    number("fixed_429", P::kFixed429, 1);
+    const std::uint8_t stop = b[P::kStopBits];
+    number("serial_stop_bits", P::kStopBits, 1,
+           stop == 0   ? QStringLiteral("1 stop bit")
+           : stop == 2 ? QStringLiteral("2 stop bits")
+                       : QStringLiteral("unknown"));
+    number("fixed_435", P::kFixed435, 1);
+    number("serial_data_bits", P::kDataBits, 1);
+    field("fixed_437", P::kDataBits + 1, P::kDataBitsCount - 1,
+          r.hex(P::kDataBits + 1, P::kDataBitsCount - 1, QStringLiteral(" ")));
+    const std::uint32_t dhcp = r.number(P::kDhcpFlags, 2);
+    QStringList dhcpOn;
+    if (dhcp & P::kDhcpCableBit)
+        dhcpOn << QStringLiteral("cable");
+    if (dhcp & P::kDhcpWiFiBit)
+        dhcpOn << QStringLiteral("WiFi");
+    number("dhcp_flags", P::kDhcpFlags, 2,
+           dhcpOn.isEmpty() ? QStringLiteral("none") : dhcpOn.join(u','));
+    bank.fields << BankField{QStringLiteral("device_name"),
+                             P::kDeviceName,
+                             P::kDeviceNameSize,
+                             r.text(P::kDeviceName, P::kDeviceNameSize),
+                             QString(),
+                             true};
+    field("secondary_dns", P::kSecondaryDns, 4, r.dotted(P::kSecondaryDns));
+    field("primary_dns", P::kPrimaryDns, 4, r.dotted(P::kPrimaryDns));
+    const std::uint32_t load = r.number(P::kLoadAddress, 4);
+    number("bank2_load_address", P::kLoadAddress, 4, address(load));
+    bank.fields << BankField{QStringLiteral("version_text"),
+                             P::kVersionText,
+                             P::kVersionTextSize,
+                             r.text(P::kVersionText, P::kVersionTextSize),
+                             QString(),
+                             true};
+    bank.storedChecksum = r.number(P::kChecksum, 4);
+    bank.computedChecksum = parameterBankChecksum(b);
+    number("checksum", P::kChecksum, 4);
+}
+
+DecodedRule readRule(Reader &r, int offset, int index) {
+    DecodedRule rule;
+    rule.index = index;
+    rule.record.startByte = std::uint16_t(r.number(offset + R::kStartByte, 2));
+    rule.record.numByte = std::uint16_t(r.number(offset + R::kNumByte, 2));
+    rule.record.triggers = std::uint8_t(r.number(offset + R::kTriggers, 1));
+    rule.record.port = std::uint8_t(r.number(offset + R::kPort, 1));
+    rule.reserved = std::uint16_t(r.number(offset + R::kReserved, 2));
+    rule.record.time = r.number(offset + R::kTime, 4);
+    return rule;
+}
+
+QList<DecodedRule> readTable(Reader &r, int tableOffset, std::uint32_t count) {
+    QList<DecodedRule> rules;
+    for (int i = 0; i < A::kTableRecords; ++i) {
+        DecodedRule rule = readRule(r, tableOffset + i * A::kRecordSize, i);
+        if (std::uint32_t(i) < count) {
+            rules << rule;
+        } else if (!(rule.record == RuleRecord()) || rule.reserved != 0) {
+            rule.beyondCount = true;
+            rules << rule;
+        }
+    }
+    return rules;
+}
+
+void decodeAccessBank(Reader &r, DecodedBank &bank) {
+    const std::uint8_t *b = r.bytes();
+    auto number = [&](const char *key, int offset, int size, QString meaning = QString()) {
+        bank.fields << BankField{QLatin1String(key), A::kSettings + offset, size,
+                                 double(r.number(A::kSettings + offset, size)), meaning};
+    };
+    auto hex = [&](const char *key, int offset, int size) {
+        bank.fields << BankField{QLatin1String(key), A::kSettings + offset, size,
+                                 r.hex(A::kSettings + offset, size), QString()};
+    };
+    const std::uint8_t *s = b + A::kSettings;
+    number("rf_band", S::kRfBand, 1, bandName(s[S::kRfBand]));
+    number("network_type", S::kNetworkType, 1, listItem(s[S::kNetworkType], {"private", "public"}));
+    number("activation_method", S::kActivationMethod, 1,
+           listItem(s[S::kActivationMethod], {"ABP", "OTAA"}));
+    number("data_rate", S::kDataRate, 1);
+    hex("device_address", S::kDeviceAddress, S::kDeviceAddressSize);
+    hex("join_eui", S::kJoinEui, S::kJoinEuiSize);
+    hex("network_session_key", S::kNetworkSessionKey, S::kKeySize);
+    hex("application_session_key", S::kApplicationSessionKey, S::kKeySize);
+    hex("application_key", S::kApplicationKey, S::kKeySize);
+    number("adaptive_data_rate", S::kAdaptiveDataRate, 1);
+    number("transmission_type", S::kTransmissionType, 1,
+           listItem(s[S::kTransmissionType], {"unconfirmed", "confirmed"}));
+    number("payload_size", S::kPayloadSize, 1);
+    number("port_mode", S::kPortMode, 1, listItem(s[S::kPortMode], {"fixed", "variable"}));
+    number("transmit_interval", S::kTransmitInterval, 4);
+    const std::uint32_t up = r.number(A::kSettings + S::kUplinkTableAddress, 4);
+    number("uplink_table_address", S::kUplinkTableAddress, 4, address(up));
+    const std::uint32_t down = r.number(A::kSettings + S::kDownlinkTableAddress, 4);
+    number("downlink_table_address", S::kDownlinkTableAddress, 4, address(down));
+    const std::uint32_t upCount = r.number(A::kSettings + S::kUplinkCount, 2);
+    const std::uint32_t downCount = r.number(A::kSettings + S::kDownlinkCount, 2);
+    const auto countMeaning = [](std::uint32_t count) {
+        return count > std::uint32_t(A::kTableRecords)
+                   ? QStringLiteral("more than the %1 records of the table").arg(A::kTableRecords)
+                   : QString();
+    };
+    number("uplink_count", S::kUplinkCount, 2, countMeaning(upCount));
+    number("downlink_count", S::kDownlinkCount, 2, countMeaning(downCount));
+    number("frequency_sub_band", S::kFrequencySubBand, 1);
+    number("link_check_period", S::kLinkCheckPeriod, 1, QStringLiteral("minutes"));
+    number("reserved_86", S::kReserved, 2);
+    bank.uplink = readTable(r, A::kUplinkTable, upCount);
+    bank.downlink = readTable(r, A::kDownlinkTable, downCount);
+    // The reserved bytes of each record count as named: they are shown per rule.
+}
+
+QString triggerNames(std::uint8_t triggers) {
+    QStringList names;
+    if (triggers & R::kOnChangeBit)
+        names << QStringLiteral("on_change");
+    if (triggers & R::kOnCmdBit)
+        names << QStringLiteral("on_cmd");
+    if (triggers & R::kOnTimerBit)
+        names << QStringLiteral("on_timer");
+    if (triggers & ~(R::kOnChangeBit | R::kOnCmdBit | R::kOnTimerBit))
+        names << QStringLiteral("other bits 0x%1").arg(triggers, 2, 16, QLatin1Char('0'));
+    return names.isEmpty() ? QStringLiteral("-") : names.join(u',');
+}
+
+QString valueText(const QJsonValue &value) {
+    return value.isDouble() ? QString::number(qint64(value.toDouble())) : value.toString();
+}
+
+void appendTable(QString &out, const char *name, int offset, const QList<DecodedRule> &rules,
+                 std::uint32_t count) {
+    out += QStringLiteral("\n%1 table at offset %2: %3 rules\n")
+               .arg(QLatin1String(name))
+               .arg(offset)
+               .arg(count);
+    if (!rules.isEmpty()) {
+        out += QStringLiteral("  %1 %2 %3 %4 %5 %6\n")
+                   .arg(QStringLiteral("rule"), 5)
+                   .arg(QStringLiteral("start"), 6)
+                   .arg(QStringLiteral("bytes"), 6)
+                   .arg(QStringLiteral("port"), 5)
+                   .arg(QStringLiteral("time"), 10)
+                   .arg(QStringLiteral("triggers"));
+    }
+    for (const DecodedRule &rule : rules) {
+        out += QStringLiteral("  %1 %2 %3 %4 %5 %6")
+                   .arg(rule.index, 5)
+                   .arg(rule.record.startByte, 6)
+                   .arg(rule.record.numByte, 6)
+                   .arg(rule.record.port, 5)
+                   .arg(rule.record.time, 10)
+                   .arg(triggerNames(rule.record.triggers));
+        if (rule.reserved != 0)
+            out += QStringLiteral("  reserved bytes %1").arg(rule.reserved);
+        if (rule.beyondCount)
+            out += QStringLiteral("  (past the rule count, not zero)");
+        out += u'\n';
+    }
+    const std::uint32_t shown = std::min<std::uint32_t>(count, A::kTableRecords);
+    if (shown < std::uint32_t(A::kTableRecords)) {
+        bool anyBeyond = false;
+        for (const DecodedRule &rule : rules)
+            anyBeyond = anyBeyond || rule.beyondCount;
+        out += QStringLiteral("  records %1 to %2: %3\n")
+                   .arg(shown)
+                   .arg(A::kTableRecords - 1)
+                   .arg(anyBeyond ? QStringLiteral("zero except those listed above")
+                                  : QStringLiteral("all zero"));
+    }
+}
+
+QJsonArray rulesToJson(const QList<DecodedRule> &rules) {
+    QJsonArray array;
+    for (const DecodedRule &rule : rules) {
+        QJsonObject o;
+        o[QLatin1String("index")] = rule.index;
+        o[QLatin1String("start_byte")] = rule.record.startByte;
+        o[QLatin1String("num_byte")] = rule.record.numByte;
+        o[QLatin1String("triggers")] = rule.record.triggers;
+        o[QLatin1String("on_change")] = bool(rule.record.triggers & R::kOnChangeBit);
+        o[QLatin1String("on_cmd")] = bool(rule.record.triggers & R::kOnCmdBit);
+        o[QLatin1String("on_timer")] = bool(rule.record.triggers & R::kOnTimerBit);
+        o[QLatin1String("port")] = rule.record.port;
+        o[QLatin1String("time")] = double(rule.record.time);
+        o[QLatin1String("reserved")] = rule.reserved;
+        o[QLatin1String("beyond_count")] = rule.beyondCount;
+        array.append(o);
+    }
+    return array;
+}
+
+std::uint32_t fieldNumber(const DecodedBank &bank, const char *key) {
+    for (const BankField &f : bank.fields) {
+        if (f.key == QLatin1String(key))
+            return std::uint32_t(f.value.toDouble());
+    }
+    return 0;
+}
+
+} // namespace
+
+Result<DecodedBank> decodeBank(const QByteArray &bytes) {
+    DecodedBank bank;
+    bank.size = int(bytes.size());
+    Reader reader(bytes);
+    if (bytes.size() == P::kSize) {
+        bank.kind = DecodedBank::Kind::Parameter;
+        decodeParameterBank(reader, bank);
+    } else if (bytes.size() == A::kSize) {
+        bank.kind = DecodedBank::Kind::Access;
+        decodeAccessBank(reader, bank);
+    } else {
+        return Result<DecodedBank>::failure(
+            QStringLiteral(
+                "%1 bytes: neither a parameter bank (%2 bytes) nor an access-table bank (%3 bytes)")
+                .arg(bytes.size())
+                .arg(P::kSize)
+                .arg(A::kSize));
+    }
+    bank.unnamedNonZeroBytes = reader.unnamedNonZero();
+    return bank;
+}
+
+QString bankToText(const DecodedBank &bank) {
+    const bool parameter = bank.kind == DecodedBank::Kind::Parameter;
+    QString out =
+        parameter
+            ? QStringLiteral("parameter bank, %1 bytes\n").arg(bank.size)
+            : QStringLiteral("access-table bank, %1 bytes\n\nsettings block\n").arg(bank.size);
+    out += QStringLiteral("%1 %2  %3 %4\n")
+               .arg(QStringLiteral("offset"), 6)
+               .arg(QStringLiteral("size"), 4)
+               .arg(QStringLiteral("field"), -24)
+               .arg(QStringLiteral("value"));
+    for (const BankField &f : bank.fields) {
+        out += QStringLiteral("%1 %2  %3 %4")
+                   .arg(f.offset, 6)
+                   .arg(f.size, 4)
+                   .arg(f.key, -24)
+                   .arg(f.isText ? u'"' + f.value.toString() + u'"' : valueText(f.value));
+        if (!f.meaning.isEmpty())
+            out += QStringLiteral(" (%1)").arg(f.meaning);
+        out += u'\n';
+    }
+    if (parameter) {
+        out += QStringLiteral("\nchecksum: stored %1, computed %2: %3\n")
+                   .arg(bank.storedChecksum)
+                   .arg(bank.computedChecksum)
+                   .arg(bank.checksumMatches() ? QStringLiteral("matches")
+                                               : QStringLiteral("DOES NOT MATCH"));
+    } else {
+        appendTable(out, "uplink", A::kUplinkTable, bank.uplink, fieldNumber(bank, "uplink_count"));
+        appendTable(out, "downlink", A::kDownlinkTable, bank.downlink,
+                    fieldNumber(bank, "downlink_count"));
+    }
+    out += QStringLiteral("\nbytes outside the named fields that are not zero: %1\n")
+               .arg(bank.unnamedNonZeroBytes);
+    return out;
+}
+
+QJsonObject bankToJson(const DecodedBank &bank) {
+    QJsonObject root;
+    const bool parameter = bank.kind == DecodedBank::Kind::Parameter;
+    root[QLatin1String("bank")] =
+        parameter ? QStringLiteral("parameter") : QStringLiteral("access");
+    root[QLatin1String("size")] = bank.size;
+    QJsonObject fields;
+    for (const BankField &f : bank.fields) {
+        QJsonObject o;
+        o[QLatin1String("offset")] = f.offset;
+        o[QLatin1String("size")] = f.size;
+        o[QLatin1String("value")] = f.value;
+        if (!f.meaning.isEmpty())
+            o[QLatin1String("meaning")] = f.meaning;
+        fields[f.key] = o;
+    }
+    root[QLatin1String("fields")] = fields;
+    if (parameter) {
+        QJsonObject checksum;
+        checksum[QLatin1String("stored")] = double(bank.storedChecksum);
+        checksum[QLatin1String("computed")] = double(bank.computedChecksum);
+        checksum[QLatin1String("matches")] = bank.checksumMatches();
+        root[QLatin1String("checksum")] = checksum;
+    } else {
+        root[QLatin1String("uplink")] = rulesToJson(bank.uplink);
+        root[QLatin1String("downlink")] = rulesToJson(bank.downlink);
+    }
+    root[QLatin1String("unnamed_nonzero_bytes")] = bank.unnamedNonZeroBytes;
+    return root;
+}
+
+} // namespace lf

@@ -1,0 +1,54 @@
+#include "image/CompileConfiguration.h"
+
+#include "app/AppContext.h"
+#include "image/PayloadCheck.h"
+#include "image/USaveBincc.h"
+
+#include <QDir>
+
+namespace lf {
+
+namespace {
+
+CompileOutcome failed(const QString &message) {
+    CompileOutcome outcome;
+    outcome.kind = CompileOutcome::Kind::Error;
+    outcome.error = message;
+    return outcome;
+}
+
+} // namespace
+
+CompileOutcome compileConfiguration(const QString &parameterFilePath, const QString &ruleFilePath,
+                                    const QString &outFolder) {
+    const Result<ProjectDocuments> documents =
+        loadProjectDocuments(parameterFilePath, ruleFilePath);
+    if (!documents)
+        return failed(documents.error());
+    if (!Check_Config_LoraWAN(documents.value())) {
+        CompileOutcome outcome;
+        outcome.kind = CompileOutcome::Kind::PayloadCheckFailed;
+        return outcome;
+    }
+    BankCompiler compiler;
+    if (Status s = compiler.Compile_Banks(documents.value()); !s)
+        return failed(s.error());
+    if (Status s = compiler.writeBankFiles(outFolder); !s)
+        return failed(s.error());
+    CompileOutcome outcome;
+    outcome.kind = CompileOutcome::Kind::Written;
+    const QDir dir(outFolder);
+    outcome.bank1Path = dir.filePath(QLatin1String(bank::kParameterBankFileName));
+    outcome.bank2Path = dir.filePath(QLatin1String(bank::kAccessBankFileName));
+    return outcome;
+}
+
+CompileOutcome compileConfiguration(const AppContext &context) {
+    if (!context.isConfigurationOpen())
+        return failed(QStringLiteral("No configuration is open"));
+    return compileConfiguration(
+        context.parameterFilePath, context.ruleFilePath,
+        QDir(context.activeConfigurationFolder).filePath(QLatin1String(bank::kBinFolderName)));
+}
+
+} // namespace lf

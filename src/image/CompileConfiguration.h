@@ -1,0 +1,60 @@
+#pragma once
+
+// Step 4 up to the bank files, shared by the main window and `linkforger-cli
+// compile`: load both project files once, run the payload check, compile the
+// banks and write bank1.bin and bank2.bin.
+//
+// Wiring in a window:
+//
+//     const CompileOutcome outcome = compileConfiguration(context);
+//     switch (outcome.kind) {
+//     case CompileOutcome::Kind::PayloadCheckFailed:
+//         context.services.messages->error(context.strings.text(kPayloadCheckMessage));
+//         break;
+//     case CompileOutcome::Kind::Error:
+//         context.services.messages->error(outcome.error); // file and reason
+//         break;
+//     case CompileOutcome::Kind::Written:
+//         ... open the update window (outcome.bank1Path, outcome.bank2Path) ...
+//     }
+
+#include <QString>
+
+namespace lf {
+
+struct AppContext;
+
+// String-table index of "Error in configuration, Num. Byte not conformed with
+// Max Payload Size", shown when the payload check fails.
+inline constexpr int kPayloadCheckMessage = 30;
+
+struct CompileOutcome {
+    enum class Kind {
+        // An enabled uplink rule does not fit the payload size: show message
+        // kPayloadCheckMessage. Nothing was compiled or written.
+        PayloadCheckFailed,
+        // A project file is not well-formed XML or cannot be read, the compile
+        // was refused (more than 256 enabled rules in a list, a hex text longer
+        // than its field), or a bank file could not be written. `error` says
+        // which file and why. No bank file was written, except that when
+        // bank2.bin failed, bank1.bin may already have been replaced.
+        Error,
+        // Both files were written: bank1Path (2048 bytes) and bank2Path (8192).
+        Written,
+    };
+    Kind kind = Kind::Error;
+    QString error;
+    QString bank1Path;
+    QString bank2Path;
+};
+
+// The project files at these paths (either may be missing: defaults apply)
+// into outFolder, which is created when missing.
+CompileOutcome compileConfiguration(const QString &parameterFilePath, const QString &ruleFilePath,
+                                    const QString &outFolder);
+
+// The open configuration of context: its parameterFilePath and ruleFilePath
+// into activeConfigurationFolder/bin. An Error when no configuration is open.
+CompileOutcome compileConfiguration(const AppContext &context);
+
+} // namespace lf

@@ -1,0 +1,46 @@
+#include "image/PayloadCheck.h"
+
+#include "common/TextUtil.h"
+
+#include <QDomNode>
+
+namespace lf {
+
+namespace {
+
+int payloadSize(const ProjectDocuments &documents) {
+    if (!documents.parameters)
+        return 0;
+    const std::optional<QString> text =
+        xml::childText(documents.parameters->root(), QStringLiteral("LoRa_Payload_Size"));
+    return text ? decimalOr(*text, 0) : 0;
+}
+
+} // namespace
+
+bool Check_Config_LoraWAN(const ProjectDocuments &documents) {
+    const qint64 payload = payloadSize(documents);
+    if (!documents.rules)
+        return true;
+    const QDomElement uplink =
+        xml::childElement(documents.rules->root(), QStringLiteral("LoRaWAN_Uplink"));
+    for (QDomNode row = uplink.firstChild(); !row.isNull(); row = row.nextSibling()) {
+        if (xml::attribute(row, QStringLiteral("Enable")).value_or(QString()) != QLatin1String("Y"))
+            continue;
+        const std::optional<QString> numByte = xml::attribute(row, QStringLiteral("NumByte"));
+        const qint64 count = numByte ? decimalOr(*numByte, -1) : -1;
+        // 64-bit so that P - 2 cannot wrap for an extreme payload text.
+        if (count < 0 || count > payload - 2)
+            return false;
+    }
+    return true;
+}
+
+Result<bool> Check_Config_LoraWAN(const QString &parameterFilePath, const QString &ruleFilePath) {
+    Result<ProjectDocuments> documents = loadProjectDocuments(parameterFilePath, ruleFilePath);
+    if (!documents)
+        return Result<bool>::failure(documents.error());
+    return Check_Config_LoraWAN(documents.value());
+}
+
+} // namespace lf

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "common/Result.h"
+#include "image/ProjectDocuments.h"
+
+#include <QString>
+
+namespace lf {
+
+// The payload check of the update step: every enabled uplink rule must fit the
+// LoRaWAN payload size P of the parameter file, that is 0 <= NumByte <= P - 2.
+//
+// - P is LoRa_Payload_Size as a decimal number; 0 without a parameter file, a
+//   missing element or a text that is not a number.
+// - Only rules whose Enable attribute is exactly "Y" count (no trimming, no
+//   case folding); a missing or non-numeric NumByte counts as -1 and fails.
+// - Downlink rules are not looked at. Without a rule file, or without an
+//   LoRaWAN_Uplink list in it, the check passes.
+//
+// When it fails, the caller shows string-table message 30.
+bool Check_Config_LoraWAN(const ProjectDocuments &documents);
+
+// The same on the files at these paths; a file that exists but is not
+// well-formed XML gives an error naming the path, the reason and the line.
+Result<bool> Check_Config_LoraWAN(const QString &parameterFilePath, const QString &ruleFilePath);
+
+} // namespace lf

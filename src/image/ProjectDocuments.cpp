@@ -1,0 +1,34 @@
+#include "image/ProjectDocuments.h"
+
+#include <QFileInfo>
+
+namespace lf {
+
+namespace {
+
+Status loadIfPresent(const QString &path, std::optional<XmlDocument> &document) {
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return {};
+    Result<XmlDocument> loaded = XmlDocument::load(path);
+    if (!loaded)
+        return Status::failure(loaded.error());
+    document = std::move(loaded.value());
+    return {};
+}
+
+} // namespace
+
+Result<ProjectDocuments> loadProjectDocuments(const QString &parameterFilePath,
+                                              const QString &ruleFilePath) {
+    ProjectDocuments documents;
+    documents.parameterFilePath = parameterFilePath;
+    documents.ruleFilePath = ruleFilePath;
+    // The parameter file first: its error is the one reported when both are broken.
+    if (Status s = loadIfPresent(parameterFilePath, documents.parameters); !s)
+        return Result<ProjectDocuments>::failure(s.error());
+    if (Status s = loadIfPresent(ruleFilePath, documents.rules); !s)
+        return Result<ProjectDocuments>::failure(s.error());
+    return documents;
+}
+
+} // namespace lf

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "common/Result.h"
+#include "common/XmlDocument.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace lf {
+
+// The two project files of a configuration, each loaded once, for the payload
+// check and the compile of the same update step: both see the same content
+// even if a file changes meanwhile.
+struct ProjectDocuments {
+    QString parameterFilePath;
+    QString ruleFilePath;
+    // Empty when the file does not exist (every reader then uses its defaults).
+    std::optional<XmlDocument> parameters;
+    std::optional<XmlDocument> rules;
+};
+
+// Loads the files that exist. A file that exists but cannot be read or is not
+// well-formed XML fails with its path, the reason and the line.
+Result<ProjectDocuments> loadProjectDocuments(const QString &parameterFilePath,
+                                              const QString &ruleFilePath);
+
+} // namespace lf

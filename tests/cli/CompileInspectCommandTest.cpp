@@ -1,0 +1,172 @@
+#include "image/ProjectFileBuilders.h"
+#include "support/core/Fakes.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace lf::test {
+namespace {
+
+const QString kCli = QStringLiteral(LF_CLI_PATH);
+
+// A configuration folder "Plant" under a temporary home.
+struct Config {
+    TempHome home;
+    QString dir() const { return home.file(QStringLiteral("Plant")); }
+    void write(const QString &name, const QByteArray &bytes) const {
+        home.write(QStringLiteral("Plant/") + name, bytes);
+    }
+    bool binExists() const { return QFileInfo::exists(home.file(QStringLiteral("Plant/bin"))); }
+};
+
+void writeValidProject(const Config &config) {
+    config.write(QStringLiteral("ParGen.xml"),
+                 parGenXml({{QStringLiteral("LoRa_Payload_Size"), QStringLiteral("51")},
+                            {QStringLiteral("LoRa_RF_Band"), QStringLiteral("EU868")},
+                            {QStringLiteral("Eth_Conn_Device_Name"), QStringLiteral("line-3")}}));
+    config.write(QStringLiteral("LoRaWAN_SetAccess.xml"),
+                 ruleXml({uplinkRow(QStringLiteral("Y"), QStringLiteral("10"), QStringLiteral("20"),
+                                    QStringLiteral("Y"), QStringLiteral("N"), QStringLiteral("Y"),
+                                    QStringLiteral("60"))}));
+}
+
+TEST(CliCompile, WritesBothBanksIntoBin) {
+    Config config;
+    writeValidProject(config);
+    const ProcessResult result = runProgram(kCli, {QStringLiteral("compile"), config.dir()});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(config.home.read(QStringLiteral("Plant/bin/bank1.bin")).size(), 2048);
+    EXPECT_EQ(config.home.read(QStringLiteral("Plant/bin/bank2.bin")).size(), 8192);
+    EXPECT_TRUE(QString::fromUtf8(result.out)
+                    .contains(QDir::toNativeSeparators(
+                        config.home.file(QStringLiteral("Plant/bin/bank2.bin")))));
+}
+
+TEST(CliCompile, OutOptionChoosesTheFolder) {
+    Config config;
+    writeValidProject(config);
+    const QString out = config.home.file(QStringLiteral("elsewhere/banks"));
+    const ProcessResult result =
+        runProgram(kCli, {QStringLiteral("compile"), config.dir(), QStringLiteral("--out"), out});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(QFileInfo(QDir(out).filePath(QStringLiteral("bank1.bin"))).size(), 2048);
+    EXPECT_FALSE(config.binExists());
+}
+
+struct RefusalCase {
+    const char *name;
+    const char *parGen; // nullptr: no file
+    QByteArray rules;   // empty: no file
+    int exitCode;
+    const char *errorPart;
+};
+
+TEST(CliCompile, RefusalsWriteNothing) {
+    QList<Row> tooMany;
+    for (int i = 0; i < 257; ++i)
+        tooMany << downlinkRow(QStringLiteral("Y"), QStringLiteral("0"), QStringLiteral("1"));
+    const RefusalCase cases[] = {
+        {"payload check fails", "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size></Par_Gen>",
+         ruleXml({uplinkRow(QStringLiteral("Y"), QStringLiteral("0"), QStringLiteral("50"))}), 1,
+         "Error in configuration, Num. Byte not conformed with Max Payload Size"},
+        {"no ParGen.xml and an enabled rule", nullptr,
+         ruleXml({uplinkRow(QStringLiteral("Y"), QStringLiteral("0"), QStringLiteral("0"))}), 1,
+         "Num. Byte not conformed"},
+        {"malformed ParGen.xml", "<Par_Gen>\n<x>\n</Par_Gen>", QByteArray(), 2, "ParGen.xml"},
+        {"malformed rule file", nullptr, "<LoRaWAN_Set_Access>", 2, "LoRaWAN_SetAccess.xml"},
+        {"too many downlink rules", nullptr, ruleXml(QList<Row>(), tooMany), 2, "LoRaWAN_Downlink"},
+        {"key longer than its field",
+         "<Par_Gen><LoRa_JoinEUI>00112233445566778</LoRa_JoinEUI></Par_Gen>", QByteArray(), 2,
+         "LoRa_JoinEUI"},
+    };
+    for (const RefusalCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        Config config;
+        config.home.makeFolder(QStringLiteral("Plant"));
+        if (c.parGen)
+            config.write(QStringLiteral("ParGen.xml"), c.parGen);
+        if (!c.rules.isEmpty())
+            config.write(QStringLiteral("LoRaWAN_SetAccess.xml"), c.rules);
+        const ProcessResult result = runProgram(kCli, {QStringLiteral("compile"), config.dir()});
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(c.errorPart)) << result.err.toStdString();
+        EXPECT_FALSE(config.binExists());
+    }
+}
+
+TEST(CliCompile, UnusableArguments) {
+    TempHome home;
+    const QStringList missing = {QStringLiteral("compile"), home.file(QStringLiteral("nope"))};
+    EXPECT_EQ(runProgram(kCli, missing).exitCode, 2);
+    EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("nope"))));
+    EXPECT_EQ(runProgram(kCli, {QStringLiteral("compile")}).exitCode, 2);
+    EXPECT_EQ(runProgram(kCli, {QStringLiteral("compile"), home.path(), QStringLiteral("--out")})
+                  .exitCode,
+              2);
+}
+
+TEST(CliInspect, DecodesCompiledBanks) {
+    Config config;
+    writeValidProject(config);
+    ASSERT_EQ(runProgram(kCli, {QStringLiteral("compile"), config.dir()}).exitCode, 0);
+    const QString bank1 = config.home.file(QStringLiteral("Plant/bin/bank1.bin"));
+    const QString bank2 = config.home.file(QStringLiteral("Plant/bin/bank2.bin"));
+
+    const ProcessResult text1 = runProgram(kCli, {QStringLiteral("inspect"), bank1});
+    ASSERT_EQ(text1.exitCode, 0) << text1.err.toStdString();
+    EXPECT_TRUE(text1.out.contains("\"line-3\"")) << text1.out.toStdString();
+    EXPECT_TRUE(text1.out.contains("matches"));
+
+    const ProcessResult text2 = runProgram(kCli, {QStringLiteral("inspect"), bank2});
+    ASSERT_EQ(text2.exitCode, 0) << text2.err.toStdString();
+    EXPECT_TRUE(text2.out.contains("(EU868)")) << text2.out.toStdString();
+    EXPECT_TRUE(text2.out.contains("on_change,on_timer"));
+
+    const ProcessResult json =
+        runProgram(kCli, {QStringLiteral("inspect"), bank2, QStringLiteral("--json")});
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    const QJsonObject object = QJsonDocument::fromJson(json.out).object();
+    EXPECT_EQ(object[QLatin1String("bank")].toString(), QStringLiteral("access"));
+    EXPECT_EQ(object[QLatin1String("fields")][QLatin1String("uplink_count")][QLatin1String("value")]
+                  .toInt(),
+              1);
+    EXPECT_EQ(object[QLatin1String("uplink")][0][QLatin1String("time")].toInt(), 60);
+}
+
+TEST(CliInspect, FaultsAndUnreadableFiles) {
+    Config config;
+    writeValidProject(config);
+    ASSERT_EQ(runProgram(kCli, {QStringLiteral("compile"), config.dir()}).exitCode, 0);
+    QByteArray damaged = config.home.read(QStringLiteral("Plant/bin/bank1.bin"));
+    damaged[2044] = char(damaged[2044] ^ 1);
+    config.home.write(QStringLiteral("damaged.bin"), damaged);
+    config.home.write(QStringLiteral("short.bin"), QByteArray(100, '\0'));
+
+    const ProcessResult bad = runProgram(
+        kCli, {QStringLiteral("inspect"), config.home.file(QStringLiteral("damaged.bin"))});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_TRUE(bad.err.contains("checksum")) << bad.err.toStdString();
+    const ProcessResult badJson = runProgram(kCli, {QStringLiteral("inspect"),
+                                                    config.home.file(QStringLiteral("damaged.bin")),
+                                                    QStringLiteral("--json")});
+    EXPECT_EQ(badJson.exitCode, 1);
+    EXPECT_FALSE(QJsonDocument::fromJson(badJson.out)
+                     .object()[QLatin1String("checksum")][QLatin1String("matches")]
+                     .toBool(true));
+    EXPECT_EQ(
+        runProgram(kCli, {QStringLiteral("inspect"), config.home.file(QStringLiteral("short.bin"))})
+            .exitCode,
+        1);
+    EXPECT_EQ(runProgram(kCli, {QStringLiteral("inspect"),
+                                config.home.file(QStringLiteral("missing.bin"))})
+                  .exitCode,
+              2);
+    EXPECT_EQ(runProgram(kCli, {QStringLiteral("inspect"), config.dir()}).exitCode, 2); // a folder
+}
+
+} // namespace
+} // namespace lf::test

@@ -1,0 +1,116 @@
+#include "image/BankDecoder.h"
+
+#include "ProjectFileBuilders.h"
+#include "support/core/Fakes.h"
+
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+namespace lf::test {
+namespace {
+
+class BankDecoderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TempHome home;
+        home.write(QStringLiteral("ParGen.xml"),
+                   parGenXml({{QStringLiteral("Eth_Conn_Device_Name"), QStringLiteral("gw-7")},
+                              {QStringLiteral("LoRa_RF_Band"), QStringLiteral("EU868")},
+                              {QStringLiteral("LoRa_Device_Address"), QStringLiteral("1A2B")},
+                              {QStringLiteral("LoRa_FPort"), QStringLiteral("Variable")},
+                              {QStringLiteral("Ethernet_IP4"), QStringLiteral("77")}}));
+        home.write(
+            QStringLiteral("LoRaWAN_SetAccess.xml"),
+            ruleXml({uplinkRow(QStringLiteral("Y"), QStringLiteral("10"), QStringLiteral("20"),
+                               QStringLiteral("Y"), QStringLiteral("N"), QStringLiteral("Y"),
+                               QStringLiteral("60"), QStringLiteral("9"))},
+                    {downlinkRow(QStringLiteral("Y"), QStringLiteral("5"), QStringLiteral("6"))}));
+        ASSERT_TRUE(compiler
+                        .Compile_Banks(home.file(QStringLiteral("ParGen.xml")),
+                                       home.file(QStringLiteral("LoRaWAN_SetAccess.xml")))
+                        .ok());
+    }
+    static QJsonValue field(const DecodedBank &bank, const char *key) {
+        for (const BankField &f : bank.fields) {
+            if (f.key == QLatin1String(key))
+                return f.value;
+        }
+        ADD_FAILURE() << "no field " << key;
+        return {};
+    }
+    BankCompiler compiler;
+};
+
+TEST_F(BankDecoderTest, ParameterBankFields) {
+    const Result<DecodedBank> bank = decodeBank(compiler.parameterImage());
+    ASSERT_TRUE(bank.ok());
+    EXPECT_EQ(bank->kind, DecodedBank::Kind::Parameter);
+    EXPECT_EQ(field(bank.value(), "ethernet_ip").toString(), QStringLiteral("192.168.0.77"));
+    EXPECT_EQ(field(bank.value(), "device_name").toString(), QStringLiteral("gw-7"));
+    EXPECT_EQ(field(bank.value(), "version_text").toString(), QStringLiteral("1.000"));
+    EXPECT_EQ(field(bank.value(), "serial_baud_rate").toInt(), 115200);
+    EXPECT_EQ(field(bank.value(), "bank2_load_address").toInt(), 0x80000);
+    EXPECT_TRUE(bank->checksumMatches());
+    const QJsonObject json = bankToJson(bank.value());
+    EXPECT_EQ(json[QLatin1String("checksum")][QLatin1String("matches")].toBool(), true);
+    EXPECT_EQ(json[QLatin1String("fields")][QLatin1String("subnet_mask")][QLatin1String("value")]
+                  .toString(),
+              QStringLiteral("255.255.255.0"));
+    EXPECT_TRUE(bankToText(bank.value()).contains(QStringLiteral("device_name")));
+}
+
+TEST_F(BankDecoderTest, DamagedParameterBankShowsTheMismatch) {
+    QByteArray bytes = compiler.parameterImage();
+    bytes[100] = char(bytes[100] + 1); // an unnamed byte
+    const Result<DecodedBank> bank = decodeBank(bytes);
+    ASSERT_TRUE(bank.ok());
+    EXPECT_FALSE(bank->checksumMatches());
+    EXPECT_EQ(bank->computedChecksum, bank->storedChecksum + 1);
+    EXPECT_EQ(bank->unnamedNonZeroBytes, 1);
+    EXPECT_TRUE(bankToText(bank.value()).contains(QStringLiteral("DOES NOT MATCH")));
+}
+
+TEST_F(BankDecoderTest, AccessBankSettingsAndRules) {
+    const Result<DecodedBank> bank = decodeBank(compiler.accessImage());
+    ASSERT_TRUE(bank.ok());
+    EXPECT_EQ(bank->kind, DecodedBank::Kind::Access);
+    EXPECT_EQ(field(bank.value(), "rf_band").toInt(), 5);
+    EXPECT_EQ(field(bank.value(), "device_address").toString(), QStringLiteral("00001A2B"));
+    EXPECT_EQ(field(bank.value(), "uplink_table_address").toInt(), 0x80400);
+    EXPECT_EQ(field(bank.value(), "uplink_count").toInt(), 1);
+    ASSERT_EQ(bank->uplink.size(), 1);
+    EXPECT_EQ(bank->uplink[0].record, (RuleRecord{10, 20, 0x05, 9, 60}));
+    ASSERT_EQ(bank->downlink.size(), 1);
+    EXPECT_EQ(bank->downlink[0].record, (RuleRecord{5, 6, 0, 2, 0}));
+
+    const QJsonObject json = bankToJson(bank.value());
+    const QJsonObject rule = json[QLatin1String("uplink")].toArray().at(0).toObject();
+    EXPECT_TRUE(rule[QLatin1String("on_timer")].toBool());
+    EXPECT_FALSE(rule[QLatin1String("on_cmd")].toBool());
+    const QString text = bankToText(bank.value());
+    EXPECT_TRUE(text.contains(QStringLiteral("on_change,on_timer")));
+    EXPECT_TRUE(text.contains(QStringLiteral("records 1 to 255: all zero")));
+}
+
+TEST_F(BankDecoderTest, RecordsPastTheCountAreShownOnlyWhenNotZero) {
+    QByteArray bytes = compiler.accessImage();
+    bytes[1024 + 7 * 12] = 3; // start byte of uplink record 7, past the count of 1
+    const Result<DecodedBank> bank = decodeBank(bytes);
+    ASSERT_TRUE(bank.ok());
+    ASSERT_EQ(bank->uplink.size(), 2);
+    EXPECT_EQ(bank->uplink[1].index, 7);
+    EXPECT_TRUE(bank->uplink[1].beyondCount);
+    EXPECT_TRUE(
+        bankToText(bank.value()).contains(QStringLiteral("zero except those listed above")));
+}
+
+TEST(BankDecoder, OtherSizesAreRefused) {
+    for (int size : {0, 2047, 2049, 8191, 10240}) {
+        SCOPED_TRACE(size);
+        EXPECT_FALSE(decodeBank(QByteArray(size, '\0')).ok());
+    }
+}
+
+} // namespace
+} // namespace lf::test

@@ -1,0 +1,200 @@
+#include "image/CompileConfiguration.h"
+
+#include "app/AppContext.h"
+#include "image/USaveBincc.h"
+
+#include "ProjectFileBuilders.h"
+#include "support/core/Fakes.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace lf::test {
+namespace {
+
+// A configuration folder with both project files and old bank files, so that
+// a refused step shows it wrote nothing.
+struct Configuration {
+    TempHome home;
+    QString folder() const { return home.file(QStringLiteral("PROJECTS/Plant")); }
+    QString parameterFile() const { return home.file(QStringLiteral("PROJECTS/Plant/ParGen.xml")); }
+    QString ruleFile() const {
+        return home.file(QStringLiteral("PROJECTS/Plant/LoRaWAN_SetAccess.xml"));
+    }
+    QString binFolder() const { return home.file(QStringLiteral("PROJECTS/Plant/bin")); }
+    void write(const char *name, const QByteArray &bytes) const {
+        home.write(QStringLiteral("PROJECTS/Plant/") + QLatin1String(name), bytes);
+    }
+    void writeOldBanks() const {
+        write("bin/bank1.bin", "old1");
+        write("bin/bank2.bin", "old2");
+    }
+    bool oldBanksUntouched() const {
+        return home.read(QStringLiteral("PROJECTS/Plant/bin/bank1.bin")) == "old1" &&
+               home.read(QStringLiteral("PROJECTS/Plant/bin/bank2.bin")) == "old2";
+    }
+    CompileOutcome compile() const {
+        return compileConfiguration(parameterFile(), ruleFile(), binFolder());
+    }
+};
+
+Elements payload51() {
+    return {{QStringLiteral("LoRa_Payload_Size"), QStringLiteral("51")}};
+}
+
+QList<Row> enabledRows(int count, bool uplink) {
+    QList<Row> rows;
+    for (int i = 0; i < count; ++i)
+        rows << (uplink
+                     ? uplinkRow(QStringLiteral("Y"), QString::number(i), QStringLiteral("1"))
+                     : downlinkRow(QStringLiteral("Y"), QString::number(i), QStringLiteral("1")));
+    return rows;
+}
+
+struct RefusalCase {
+    const char *name;
+    QByteArray parGen;
+    QByteArray rules;
+    QStringList messageParts;
+};
+
+TEST(CompileConfiguration, RefusalsNameTheCauseAndWriteNothing) {
+    const QString key33 = QString(33, u'A');
+    const RefusalCase cases[] = {
+        {"257 enabled uplink rules",
+         parGenXml(payload51()),
+         ruleXml(enabledRows(257, true)),
+         {QStringLiteral("LoRaWAN_Uplink"), QStringLiteral("256"),
+          QStringLiteral("LoRaWAN_SetAccess.xml")}},
+        {"257 enabled downlink rules",
+         parGenXml(payload51()),
+         ruleXml(QList<Row>(), enabledRows(257, false)),
+         {QStringLiteral("LoRaWAN_Downlink"), QStringLiteral("256")}},
+        {"ABP session key of 33 digits",
+         parGenXml({{QStringLiteral("LoRa_Payload_Size"), QStringLiteral("51")},
+                    {QStringLiteral("LoRa_Network_Session_Key"), key33}}),
+         ruleXml(QList<Row>()),
+         {QStringLiteral("LoRa_Network_Session_Key"), QStringLiteral("32"),
+          QStringLiteral("ParGen.xml")}},
+        {"JoinEUI of 17 digits",
+         parGenXml({{QStringLiteral("LoRa_JoinEUI"), QString(17, u'1')}}),
+         QByteArray(),
+         {QStringLiteral("LoRa_JoinEUI"), QStringLiteral("16")}},
+        {"device address of 9 digits",
+         parGenXml({{QStringLiteral("LoRa_Device_Address"), QStringLiteral("123456789")}}),
+         QByteArray(),
+         {QStringLiteral("LoRa_Device_Address"), QStringLiteral("8")}},
+        {"malformed ParGen.xml",
+         "<Par_Gen>\n<LoRa_Payload_Size>51\n</Par_Gen>",
+         ruleXml(QList<Row>()),
+         {QStringLiteral("ParGen.xml"), QStringLiteral("line 3")}},
+        {"malformed rule file",
+         parGenXml(payload51()),
+         "<LoRaWAN_Set_Access>\n<LoRaWAN_Uplink>",
+         {QStringLiteral("LoRaWAN_SetAccess.xml"), QStringLiteral("line")}},
+    };
+    for (const RefusalCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        Configuration config;
+        config.write("ParGen.xml", c.parGen);
+        if (!c.rules.isEmpty())
+            config.write("LoRaWAN_SetAccess.xml", c.rules);
+        config.writeOldBanks();
+        const CompileOutcome outcome = config.compile();
+        EXPECT_EQ(outcome.kind, CompileOutcome::Kind::Error);
+        for (const QString &part : c.messageParts)
+            EXPECT_TRUE(outcome.error.contains(part))
+                << outcome.error.toStdString() << " lacks " << part.toStdString();
+        EXPECT_TRUE(config.oldBanksUntouched());
+    }
+}
+
+TEST(CompileConfiguration, LimitsThatStillCompile) {
+    // 256 enabled rules and a disabled 257th; an over-long key of the method
+    // that is not used is never read.
+    QList<Row> rows = enabledRows(256, true);
+    rows << uplinkRow(QStringLiteral("N"), QStringLiteral("0"), QStringLiteral("1"));
+    Configuration config;
+    config.write("ParGen.xml",
+                 parGenXml({{QStringLiteral("LoRa_Payload_Size"), QStringLiteral("51")},
+                            {QStringLiteral("LoRa_Activation_Method"),
+                             QStringLiteral("Over-the-Air Activation [OTAA]")},
+                            {QStringLiteral("LoRa_Network_Session_Key"), QString(40, u'F')}}));
+    config.write("LoRaWAN_SetAccess.xml", ruleXml(rows, enabledRows(256, false)));
+    const CompileOutcome outcome = config.compile();
+    ASSERT_EQ(outcome.kind, CompileOutcome::Kind::Written) << outcome.error.toStdString();
+    EXPECT_EQ(QFileInfo(outcome.bank1Path).size(), 2048);
+    EXPECT_EQ(QFileInfo(outcome.bank2Path).size(), 8192);
+}
+
+TEST(CompileConfiguration, PayloadCheckFailureWritesNothing) {
+    Configuration config;
+    config.write("ParGen.xml", parGenXml(payload51()));
+    config.write(
+        "LoRaWAN_SetAccess.xml",
+        ruleXml({uplinkRow(QStringLiteral("Y"), QStringLiteral("0"), QStringLiteral("50"))}));
+    config.writeOldBanks();
+    EXPECT_EQ(config.compile().kind, CompileOutcome::Kind::PayloadCheckFailed);
+    EXPECT_TRUE(config.oldBanksUntouched());
+}
+
+TEST(CompileConfiguration, CreatesTheMissingBinFolder) {
+    Configuration config;
+    config.home.makeFolder(QStringLiteral("PROJECTS/Plant"));
+    const CompileOutcome outcome = config.compile();
+    ASSERT_EQ(outcome.kind, CompileOutcome::Kind::Written) << outcome.error.toStdString();
+    EXPECT_EQ(outcome.bank1Path, QDir(config.binFolder()).filePath(QStringLiteral("bank1.bin")));
+    EXPECT_EQ(config.home.read(QStringLiteral("PROJECTS/Plant/bin/bank1.bin")).size(), 2048);
+    EXPECT_EQ(config.home.read(QStringLiteral("PROJECTS/Plant/bin/bank2.bin")).size(), 8192);
+}
+
+TEST(CompileConfiguration, WriteFailuresNameThePathAndStop) {
+    {
+        SCOPED_TRACE("bin is a file");
+        Configuration config;
+        config.write("bin", "not a folder");
+        const CompileOutcome outcome = config.compile();
+        EXPECT_EQ(outcome.kind, CompileOutcome::Kind::Error);
+        EXPECT_TRUE(outcome.error.contains(QDir::toNativeSeparators(config.binFolder())))
+            << outcome.error.toStdString();
+    }
+    {
+        SCOPED_TRACE("bank1.bin cannot be replaced: bank2.bin is not attempted");
+        Configuration config;
+        config.home.makeFolder(QStringLiteral("PROJECTS/Plant/bin/bank1.bin"));
+        const CompileOutcome outcome = config.compile();
+        EXPECT_EQ(outcome.kind, CompileOutcome::Kind::Error);
+        EXPECT_TRUE(outcome.error.contains(QStringLiteral("bank1.bin")))
+            << outcome.error.toStdString();
+        EXPECT_FALSE(
+            QFileInfo::exists(QDir(config.binFolder()).filePath(QStringLiteral("bank2.bin"))));
+    }
+}
+
+TEST(CompileConfiguration, FromTheContextWritesIntoTheConfigurationsBin) {
+    Configuration config;
+    config.home.makeFolder(QStringLiteral("PROJECTS/Plant"));
+    AppContext context;
+    EXPECT_EQ(compileConfiguration(context).kind, CompileOutcome::Kind::Error); // nothing open
+    context.activeConfigurationFolder = config.folder();
+    context.setFiles();
+    const CompileOutcome outcome = compileConfiguration(context);
+    ASSERT_EQ(outcome.kind, CompileOutcome::Kind::Written) << outcome.error.toStdString();
+    EXPECT_EQ(outcome.bank2Path, QDir(config.binFolder()).filePath(QStringLiteral("bank2.bin")));
+}
+
+TEST(CompileConfiguration, NothingIsSavedAfterARefusedCompile) {
+    Configuration config;
+    config.home.makeFolder(QStringLiteral("PROJECTS/Plant"));
+    BankCompiler compiler;
+    ASSERT_TRUE(compiler.Compile_Banks(config.parameterFile(), config.ruleFile()).ok());
+    config.write("LoRaWAN_SetAccess.xml", "<broken>");
+    EXPECT_FALSE(compiler.Compile_Banks(config.parameterFile(), config.ruleFile()).ok());
+    EXPECT_FALSE(compiler.Save_Bank_Files(config.folder()).ok());
+    EXPECT_FALSE(QFileInfo::exists(config.binFolder()));
+}
+
+} // namespace
+} // namespace lf::test
