@@ -6,7 +6,11 @@
 #include "app/Startup.h"
 #include "app/TFNew_Project.h"
 #include "app/TFOpenConf.h"
+#include "common/AtomicFile.h"
 #include "common/widgets/Look.h"
+#include "image/CompileConfiguration.h"
+#include "lorawan/TFLoRa_Set_Access.h"
+#include "params/TFParGen.h"
 #include "platform/MessageBoxes.h"
 #include "platform/UrlOpener.h"
 #include "platform/qt/DialogRunner.h"
@@ -56,6 +60,8 @@ TFLinkforgereFirmWare::TFLinkforgereFirmWare(AppContext &context, QWidget *paren
     // so they come after the main window's start-up.
     m_newProject = std::make_unique<TFNew_Project>(m_context, this);
     m_openConf = std::make_unique<TFOpenConf>(m_context, this);
+    m_parGen = std::make_unique<TFParGen>(m_context, this);
+    m_loraAccess = std::make_unique<TFLoRa_Set_Access>(m_context, this);
 }
 
 TFLinkforgereFirmWare::~TFLinkforgereFirmWare() = default;
@@ -166,6 +172,8 @@ void TFLinkforgereFirmWare::Change_Language() {
     Set_Lang();
     m_newProject->Set_Lang();
     m_openConf->Set_Lang();
+    m_parGen->Set_Lang();
+    m_loraAccess->Set_Lang();
 }
 
 void TFLinkforgereFirmWare::Btn_Click(QObject *sender) {
@@ -179,8 +187,32 @@ void TFLinkforgereFirmWare::Btn_Click(QObject *sender) {
         // The About box and the options dialog are not part of this build yet.
     } else if (!m_context.isConfigurationOpen()) {
         m_context.services.messages->error(m_context.strings[18]);
+    } else if (sender == Btn_Prm_Gen) {
+        m_context.services.dialogs->run(*m_parGen);
+    } else if (sender == Btn_LoRaWAN_Access) {
+        m_context.services.dialogs->run(*m_loraAccess);
+    } else if (sender == Btn_CreateBin) {
+        Update_Device();
     }
-    // Steps 2 to 4 open their windows here once those windows exist.
+}
+
+void TFLinkforgereFirmWare::Update_Device() {
+    const CompileOutcome outcome = compileConfiguration(m_context);
+    switch (outcome.kind) {
+    case CompileOutcome::Kind::PayloadCheckFailed:
+        m_context.services.messages->error(m_context.strings[kPayloadCheckMessage]);
+        return;
+    case CompileOutcome::Kind::Error:
+        m_context.services.messages->error(outcome.error);
+        return;
+    case CompileOutcome::Kind::Written:
+        // The update window that sends the banks to the device is not part of
+        // this build yet: say where the banks are.
+        m_context.services.messages->information(
+            QStringLiteral("The configuration was compiled into:\n%1\n%2")
+                .arg(displayPath(outcome.bank1Path), displayPath(outcome.bank2Path)));
+        return;
+    }
 }
 
 void TFLinkforgereFirmWare::Create_New_Project() {

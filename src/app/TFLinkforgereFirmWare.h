@@ -15,6 +15,8 @@ namespace lf {
 struct AppContext;
 class TFNew_Project;
 class TFOpenConf;
+class TFParGen;
+class TFLoRa_Set_Access;
 
 // The main window: start-up of the process-wide values, the four steps, and
 // the settings written when it closes. Closing it ends the program.
@@ -32,6 +34,7 @@ public:
     void Create_New_Project();
     void Open_Project();
     void Set_Files();
+    void Update_Device();
     void Set_Lang();
     void Change_Language();
     // Writes the settings file; a failure is shown to the user.
@@ -40,6 +43,8 @@ public:
 
     TFNew_Project &newProjectDialog() { return *m_newProject; }
     TFOpenConf &openConfDialog() { return *m_openConf; }
+    TFParGen &parGenWindow() { return *m_parGen; }
+    TFLoRa_Set_Access &loraAccessWindow() { return *m_loraAccess; }
     QTimer *timerUpdate() const { return Timer_Update; }
 
     QLabel *L_SW_Code = nullptr;
@@ -77,6 +82,8 @@ private:
     QStringList m_startupProblems;
     std::unique_ptr<TFNew_Project> m_newProject;
     std::unique_ptr<TFOpenConf> m_openConf;
+    std::unique_ptr<TFParGen> m_parGen;
+    std::unique_ptr<TFLoRa_Set_Access> m_loraAccess;
 };
 
 } // namespace lf

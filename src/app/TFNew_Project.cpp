@@ -1,7 +1,6 @@
 #include "app/TFNew_Project.h"
 
 #include "app/AppContext.h"
-#include "app/BuildInfo.h"
 #include "app/Configurations.h"
 #include "common/widgets/Look.h"
 #include "platform/MessageBoxes.h"
@@ -20,11 +19,7 @@ constexpr int kButtonPanelHeight = 40;
 
 TFNew_Project::TFNew_Project(AppContext &context, QWidget *parent)
     : QDialog(parent), m_context(context) {
-    setObjectName(QStringLiteral("FNew_Project"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    applyFormLook(*this);
-    const TitlePanel title = makeTitlePanel(this, kClientWidth);
+    const TitlePanel title = setUpWindow(*this, "FNew_Project", kClientWidth, true);
     L_SW_Code = title.L_SW_Code;
     L_SW_Desc = title.L_SW_Desc;
     Label1 = makeLabel(this, "Label1", 16, 70);
@@ -40,7 +35,6 @@ TFNew_Project::TFNew_Project(AppContext &context, QWidget *parent)
     connect(Btn_OK, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    setLabelText(L_SW_Code, kSoftwareCode);
     setFixedSize(kClientWidth, kClientHeight);
     Set_Lang();
 }

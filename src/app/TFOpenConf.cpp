@@ -1,7 +1,6 @@
 #include "app/TFOpenConf.h"
 
 #include "app/AppContext.h"
-#include "app/BuildInfo.h"
 #include "app/Configurations.h"
 #include "common/widgets/Look.h"
 
@@ -22,11 +21,7 @@ constexpr int kListGapAboveButtons = 8;
 } // namespace
 
 TFOpenConf::TFOpenConf(AppContext &context, QWidget *parent) : QDialog(parent), m_context(context) {
-    setObjectName(QStringLiteral("FOpenConf"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    applyFormLook(*this);
-    const TitlePanel title = makeTitlePanel(this, kClientWidth);
+    const TitlePanel title = setUpWindow(*this, "FOpenConf", kClientWidth, false);
     m_titlePanel = title.panel;
     L_SW_Code = title.L_SW_Code;
     L_SW_Desc = title.L_SW_Desc;
@@ -43,7 +38,6 @@ TFOpenConf::TFOpenConf(AppContext &context, QWidget *parent) : QDialog(parent), 
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    setLabelText(L_SW_Code, kSoftwareCode);
     setMinimumSize(kClientWidth, 200);
     resize(kClientWidth, kClientHeight);
     Set_Lang();

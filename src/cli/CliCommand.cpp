@@ -1,5 +1,7 @@
 #include "cli/CliCommand.h"
 
+#include "lang/ULanguage.h"
+
 namespace lf::cli {
 
 bool takeOptionValue(QStringList &arguments, const QString &option, QString &value,
@@ -38,6 +40,16 @@ bool expectPositionals(const QStringList &arguments, int count, const CliCommand
         return false;
     }
     return true;
+}
+
+bool loadStringTable(StringTable &table, const QString &languageFile, CliStreams &io) {
+    Load_Default_Texts(table);
+    if (languageFile.isEmpty())
+        return true;
+    const Status loaded = Load_Language_File(table, languageFile);
+    if (!loaded)
+        io.err << loaded.error() << '\n';
+    return loaded.ok();
 }
 
 } // namespace lf::cli

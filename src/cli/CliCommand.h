@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <QTextStream>
 
+namespace lf {
+class StringTable;
+}
+
 namespace lf::cli {
 
 // Exit codes shared by every subcommand.
@@ -40,5 +44,9 @@ bool takeOptionValue(QStringList &arguments, const QString &option, QString &val
 // more positional arguments than expected.
 bool expectPositionals(const QStringList &arguments, int count, const CliCommand &command,
                        CliStreams &io);
+
+// The built-in texts, patched by languageFile when it is given. False (and
+// the reason on err) when that file cannot be read.
+bool loadStringTable(StringTable &table, const QString &languageFile, CliStreams &io);
 
 } // namespace lf::cli

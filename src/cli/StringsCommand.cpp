@@ -12,14 +12,8 @@ int StringsCommand::run(const QStringList &arguments, CliStreams &io) {
         return kExitUnusable;
 
     StringTable table;
-    Load_Default_Texts(table);
-    if (!languageFile.isEmpty()) {
-        const Status loaded = Load_Language_File(table, languageFile);
-        if (!loaded) {
-            io.err << loaded.error() << '\n';
-            return kExitUnusable;
-        }
-    }
+    if (!loadStringTable(table, languageFile, io))
+        return kExitUnusable;
     for (int index = 0; index < table.size(); ++index)
         io.out << languageLine(index, table.text(index)) << '\n';
     return kExitOk;

@@ -1,4 +1,5 @@
 #include "app/BuildInfo.h"
+#include "cli/CheckCommand.h"
 #include "cli/CliCommand.h"
 #include "cli/CompileCommand.h"
 #include "cli/InspectCommand.h"
@@ -25,6 +26,7 @@ std::vector<std::unique_ptr<CliCommand>> allCommands() {
     commands.push_back(std::make_unique<lf::cli::StringsCommand>());
     commands.push_back(std::make_unique<lf::cli::CompileCommand>());
     commands.push_back(std::make_unique<lf::cli::InspectCommand>());
+    commands.push_back(std::make_unique<lf::cli::CheckCommand>());
     return commands;
 }
 

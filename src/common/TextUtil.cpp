@@ -60,4 +60,8 @@ bool equalsIgnoringAsciiCase(const QString &a, const QString &b) {
     return a.size() == b.size() && asciiUpper(a) == asciiUpper(b);
 }
 
+bool isYesFlag(const QString &text) {
+    return asciiUpper(trimControl(text)) == QLatin1String("Y");
+}
+
 } // namespace lf

@@ -25,7 +25,10 @@ bool Check_Config_LoraWAN(const ProjectDocuments &documents) {
     const QDomElement uplink =
         xml::childElement(documents.rules->root(), QStringLiteral("LoRaWAN_Uplink"));
     for (QDomNode row = uplink.firstChild(); !row.isNull(); row = row.nextSibling()) {
-        if (xml::attribute(row, QStringLiteral("Enable")).value_or(QString()) != QLatin1String("Y"))
+        // The rules that the compiler puts into the device, not only those
+        // whose Enable reads exactly "Y": a hand-edited " y " or a missing
+        // Enable compiles too and must fit the payload as well.
+        if (!compilesAsRule(row, xml::attribute(row, QStringLiteral("Enable"))))
             continue;
         const std::optional<QString> numByte = xml::attribute(row, QStringLiteral("NumByte"));
         const qint64 count = numByte ? decimalOr(*numByte, -1) : -1;

@@ -1,5 +1,7 @@
 #include "image/ProjectDocuments.h"
 
+#include "common/TextUtil.h"
+
 #include <QFileInfo>
 
 namespace lf {
@@ -17,6 +19,10 @@ Status loadIfPresent(const QString &path, std::optional<XmlDocument> &document) 
 }
 
 } // namespace
+
+bool compilesAsRule(const QDomNode &node, const std::optional<QString> &enable) {
+    return node.isElement() && (!enable || isYesFlag(*enable));
+}
 
 Result<ProjectDocuments> loadProjectDocuments(const QString &parameterFilePath,
                                               const QString &ruleFilePath) {

@@ -20,6 +20,12 @@ struct ProjectDocuments {
     std::optional<XmlDocument> rules;
 };
 
+// Whether a node of a rule list compiles into the device's table: an element
+// whose Enable attribute is missing or set (isYesFlag). Comments and stray
+// text in a hand-edited list are no rules. The payload check uses the same
+// rule, so every rule the device receives has been checked.
+bool compilesAsRule(const QDomNode &node, const std::optional<QString> &enable);
+
 // Loads the files that exist. A file that exists but cannot be read or is not
 // well-formed XML fails with its path, the reason and the line.
 Result<ProjectDocuments> loadProjectDocuments(const QString &parameterFilePath,

@@ -353,12 +353,8 @@ Status BankCompiler::readTable(const QDomElement &list, bool uplink,
     RuleTable &table = uplink ? m_uplink : m_downlink;
     int count = 0;
     for (QDomNode node = list.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        // Comments and stray text in a hand-edited list are not rules.
-        if (!node.isElement())
-            continue;
         const RowAttributes row(node);
-        const std::optional<QString> &enable = row.values[RowAttributes::Enable];
-        if (enable && trimmedUpper(*enable) != QLatin1String("Y"))
+        if (!compilesAsRule(node, row.values[RowAttributes::Enable]))
             continue;
         if (count == A::kTableRecords) {
             return Status::failure(

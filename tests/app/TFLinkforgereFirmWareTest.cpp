@@ -1,8 +1,12 @@
 #include "app/TFLinkforgereFirmWare.h"
 #include "app/TFNew_Project.h"
 #include "app/TFOpenConf.h"
+#include "common/widgets/RuleGrid.h"
+#include "lorawan/TFLoRa_Set_Access.h"
+#include "params/TFParGen.h"
 #include "support/ui/WindowFixture.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,6 +95,79 @@ TEST_F(MainWindowTest, NewConfigurationOpensItAndClosingRemembersIt) {
 
     window->close();
     EXPECT_TRUE(home.read("Linkforger.xml").contains("<projectname>Plant A</projectname>"));
+}
+
+// The whole workflow through the windows: parameters, one uplink rule, banks.
+TEST_F(MainWindowTest, StepsTwoToFourProduceTheBankFiles) {
+    auto window = start();
+    scriptNewConfiguration("Line 3");
+    window->Btn_New->click();
+
+    dialogs.actions << [](QDialog &dialog) {
+        static_cast<TFParGen &>(dialog).Btn_OK->click();
+        return dialog.result();
+    };
+    window->Btn_Prm_Gen->click();
+    EXPECT_TRUE(QFileInfo(home.file("PROJECTS/Line 3/ParGen.xml")).isFile());
+
+    dialogs.actions << [](QDialog &dialog) {
+        auto &access = static_cast<TFLoRa_Set_Access &>(dialog);
+        access.ACG_LoRa_Uplink->setCellText(1, 2, "10");  // Start Byte
+        access.ACG_LoRa_Uplink->setCellText(1, 3, "228"); // Num. Byte: payload 230 - 2
+        access.Btn_OK->click();
+        return dialog.result();
+    };
+    window->Btn_LoRaWAN_Access->click();
+    EXPECT_EQ(dialogs.shownWindows, QStringList({"FNew_Project", "FParGen", "FLoRa_Set_Access"}));
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('\n').toStdString();
+
+    window->Btn_CreateBin->click();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].kind, "information");
+    const QByteArray bank1 = home.read("PROJECTS/Line 3/bin/bank1.bin");
+    const QByteArray bank2 = home.read("PROJECTS/Line 3/bin/bank2.bin");
+    ASSERT_EQ(bank1.size(), 2048);
+    ASSERT_EQ(bank2.size(), 8192);
+    EXPECT_EQ(bank1.mid(40, 4), QByteArray("\xC0\xA8\x00\x0A", 4));   // 192.168.0.10
+    EXPECT_EQ(bank2.mid(1024, 4), QByteArray("\x0A\x00\xE4\x00", 4)); // rule 0: 10, 228 bytes
+    EXPECT_TRUE(messages.shown[0].text.contains(
+        QDir::toNativeSeparators(home.file("PROJECTS/Line 3/bin/bank2.bin"))));
+}
+
+TEST_F(MainWindowTest, StepFourRefusesWithoutWritingBanks) {
+    struct Case {
+        const char *name;
+        QByteArray parGen; // empty: no file
+        QByteArray rules;
+        const char *message; // contained in the one error shown
+    } cases[] = {
+        {"rule larger than the payload",
+         "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size></Par_Gen>",
+         "<LoRaWAN_Set_Access><LoRaWAN_Uplink><row Enable=\"Y\" StartByte=\"0\" NumByte=\"50\"/>"
+         "</LoRaWAN_Uplink></LoRaWAN_Set_Access>",
+         "Error in configuration, Num. Byte not conformed with Max Payload Size"},
+        {"malformed parameter file", "<Par_Gen>\n<LoRa_Payload_Size>", "", "ParGen.xml"},
+    };
+    for (const Case &c : cases) {
+        test::TempHome caseHome;
+        context.applicationFolder = caseHome.path();
+        caseHome.makeFolder("PROJECTS/P/bin");
+        caseHome.write("Linkforger.xml",
+                       "<C><lastproj><projectname>P</projectname></lastproj></C>");
+        if (!c.parGen.isEmpty())
+            caseHome.write("PROJECTS/P/ParGen.xml", c.parGen);
+        if (!c.rules.isEmpty())
+            caseHome.write("PROJECTS/P/LoRaWAN_SetAccess.xml", c.rules);
+        messages.shown.clear();
+        auto window = start();
+        window->Btn_CreateBin->click();
+        ASSERT_EQ(messages.shown.size(), 1) << c.name;
+        EXPECT_EQ(messages.shown[0].kind, "error") << c.name;
+        EXPECT_TRUE(messages.shown[0].text.contains(c.message))
+            << c.name << ": " << messages.shown[0].text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(caseHome.file("PROJECTS/P/bin/bank1.bin"))) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(caseHome.file("PROJECTS/P/bin/bank2.bin"))) << c.name;
+    }
 }
 
 TEST_F(MainWindowTest, NewConfigurationErrorsKeepTheDialogOpen) {
@@ -196,9 +273,13 @@ TEST_F(MainWindowTest, StartsInTheRememberedLanguageAndChangesEveryWindow) {
 
     context.strings.replace(202, "Liste");
     context.strings.replace(16, "Ouvrir");
+    context.strings.replace(400, "Communication");
+    context.strings.replace(1200, "Accès LoRaWAN");
     window->Change_Language();
     EXPECT_EQ(window->Btn_Open->text(), "Ouvrir");
     EXPECT_EQ(window->openConfDialog().Label1->text(), "Liste");
+    EXPECT_EQ(window->parGenWindow().windowTitle(), "Communication");
+    EXPECT_EQ(window->loraAccessWindow().windowTitle(), "Accès LoRaWAN");
 }
 
 TEST_F(MainWindowTest, StartupProblemsAreToldOnce) {
@@ -256,8 +337,9 @@ TEST_F(MainWindowTest, Screenshots) {
 
     // Everything must fit inside the windows.
     for (QWidget *w : window->findChildren<QWidget *>()) {
-        if (w->isVisibleTo(window.get()) && w->parentWidget() == window.get())
+        if (w->isVisibleTo(window.get()) && w->parentWidget() == window.get()) {
             EXPECT_TRUE(window->rect().contains(w->geometry())) << w->objectName().toStdString();
+        }
     }
 }
 

@@ -78,8 +78,9 @@ TEST(Cli, ArgumentsAndUnreadableInput) {
         EXPECT_TRUE(result.out.contains(c.inOut))
             << what << ": " << result.out.left(200).toStdString();
         EXPECT_TRUE(result.err.contains(c.inErr)) << what << ": " << result.err.toStdString();
-        if (c.exitCode == 2 && !c.arguments.isEmpty() && c.arguments[0] == "strings")
+        if (c.exitCode == 2 && !c.arguments.isEmpty() && c.arguments[0] == "strings") {
             EXPECT_TRUE(result.out.isEmpty()) << what;
+        }
     }
 }
 

@@ -1,5 +1,8 @@
 #include "common/widgets/Look.h"
 
+#include "app/BuildInfo.h"
+
+#include <QDialog>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -56,6 +59,19 @@ TitlePanel makeTitlePanel(QWidget *parent, int width) {
     title.L_SW_Code = makeLabel(title.panel, "L_SW_Code", 16, 8);
     title.L_SW_Code->setFont(formFont(32));
     title.L_SW_Desc = makeLabel(title.panel, "L_SW_Desc", 16, 42, true);
+    return title;
+}
+
+TitlePanel setUpWindow(QDialog &window, const char *name, int width, bool fixedSize) {
+    window.setObjectName(QLatin1String(name));
+    Qt::WindowFlags flags =
+        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (fixedSize)
+        flags |= Qt::MSWindowsFixedSizeDialogHint;
+    window.setWindowFlags(flags);
+    applyFormLook(window);
+    const TitlePanel title = makeTitlePanel(&window, width);
+    setLabelText(title.L_SW_Code, kSoftwareCode);
     return title;
 }
 

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 
+class QDialog;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -38,5 +39,10 @@ struct TitlePanel {
     QLabel *L_SW_Desc = nullptr;
 };
 TitlePanel makeTitlePanel(QWidget *parent, int width);
+
+// Sets up a modal window of the configurator: its objectName, a close box as
+// the only border icon (and a fixed size when asked), the common look, and
+// the title strip showing the software code.
+TitlePanel setUpWindow(QDialog &window, const char *name, int width, bool fixedSize);
 
 } // namespace lf

@@ -1,0 +1,65 @@
+#include "cli/CheckCommand.h"
+#include "cli/RuleTableChecker.h"
+
+#include "common/AtomicFile.h"
+#include "lang/ULanguage.h"
+#include "params/ParameterFile.h"
+#include "params/ParameterValidation.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace lf::cli {
+
+Result<QStringList> ParameterFileChecker::check(const QString &configurationFolder,
+                                                const StringTable &strings) const {
+    const Result<ParameterSet> parameters =
+        loadParameterFile(QDir(configurationFolder).filePath(QStringLiteral("ParGen.xml")));
+    if (!parameters)
+        return Result<QStringList>::failure(parameters.error());
+    QStringList messages;
+    for (const ParameterFault &fault : Controllo_Dati(parameters.value(), strings))
+        messages << fault.message;
+    return messages;
+}
+
+CheckCommand::CheckCommand() {
+    // The order of the checkers is the order of the report.
+    m_checkers.push_back(std::make_unique<ParameterFileChecker>());
+    m_checkers.push_back(std::make_unique<RuleTableChecker>());
+}
+
+int CheckCommand::run(const QStringList &arguments, CliStreams &io) {
+    QStringList rest = arguments;
+    QString languageFile;
+    if (!takeOptionValue(rest, QStringLiteral("--language-file"), languageFile, io) ||
+        !expectPositionals(rest, 1, *this, io))
+        return kExitUnusable;
+
+    const QString folder = rest.first();
+    if (!QFileInfo(folder).isDir()) {
+        io.err << "\"" << displayPath(folder) << "\" cannot be checked: "
+               << (QFileInfo::exists(folder) ? "it is not a folder" : "no such folder") << '\n';
+        return kExitUnusable;
+    }
+
+    StringTable strings;
+    if (!loadStringTable(strings, languageFile, io))
+        return kExitUnusable;
+
+    bool faults = false;
+    for (const auto &checker : m_checkers) {
+        const Result<QStringList> found = checker->check(folder, strings);
+        if (!found) {
+            io.out.flush();
+            io.err << found.error() << '\n';
+            return kExitUnusable;
+        }
+        for (const QString &message : found.value())
+            io.out << message << '\n';
+        faults = faults || !found->isEmpty();
+    }
+    return faults ? kExitFaults : kExitOk;
+}
+
+} // namespace lf::cli

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+namespace lf {
+
+struct AppContext;
+class RuleGrid;
+struct RuleTables;
+
+// Step 3, "Set LoRaWAN Access": edits the uplink and downlink rule tables and
+// saves them to LoRaWAN_SetAccess.xml. Each showing reloads both project
+// files; OK checks and saves, Cancel writes nothing.
+class TFLoRa_Set_Access : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFLoRa_Set_Access(AppContext &context, QWidget *parent = nullptr);
+
+    void Set_Lang();
+
+    void Btn_OKClick();
+    void Btn_DelRowClick();
+    void Btn_InsRowClick();
+    void Btn_CopyRowClick();
+    void Btn_PasteRowClick();
+    // True when both tables pass; otherwise shows the first fault.
+    bool Controllo_dati();
+    // A click on column 0 selects the row.
+    void ClickCell(RuleGrid *grid, int row, int column);
+    void DblClickCell(RuleGrid *grid, int row, int column);
+    // The hint of a cell of the grid on the active tab; column is a visible
+    // column (hidden ones are skipped when counting).
+    QString GridHint(RuleGrid *grid, int row, int column) const;
+
+    // The grid on the active tab.
+    RuleGrid *activeGrid() const;
+
+    QLabel *L_SW_Code = nullptr;
+    QLabel *L_SW_Desc = nullptr;
+    QTabWidget *PC_LoRa = nullptr;
+    QWidget *TS_LoRa_Uplink = nullptr;
+    QWidget *TS_LoRa_Downlink = nullptr;
+    RuleGrid *ACG_LoRa_Uplink = nullptr;
+    RuleGrid *ACG_LoRa_Downlink = nullptr;
+    QPushButton *Btn_OK = nullptr;
+    QPushButton *Btn_Cancel = nullptr;
+    QPushButton *Btn_DelRow = nullptr;
+    QPushButton *Btn_InsRow = nullptr;
+    QPushButton *Btn_CopyRow = nullptr;
+    QPushButton *Btn_PasteRow = nullptr;
+
+    QStringList Hint_UpLink;
+    QStringList Hint_DownLink;
+    int MaxPayloadSize = 0;
+    bool FPortFixed = true;
+    bool Do_Copy_Uplink = false;
+    bool Do_Copy_Downlink = false;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormShow();
+    void setupGrid(RuleGrid *grid);
+    void loadRuleFile();
+    RuleTables gridTables() const;
+
+    AppContext &m_context;
+};
+
+} // namespace lf

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "common/Result.h"
+#include "params/ParameterSet.h"
+
+#include <QDomNode>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace lf {
+
+class XmlDocument;
+
+inline const QString kParameterRootName = QStringLiteral("Par_Gen");
+inline const QString kParameterFileComment = QStringLiteral("SW_VERSION = 1.000");
+
+// The 44 elements of ParGen.xml in file order, each with its text as written
+// for these parameters.
+QList<QPair<QString, QString>> parameterElements(const ParameterSet &parameters);
+
+// Reads the parameters below root (the document's first node, whatever it
+// is): each element on its own with its own default, the band before the data
+// rate, the payload recomputed, Wi-Fi DHCP always cleared.
+ParameterSet readParameters(const QDomNode &root);
+
+// Loads ParGen.xml: a missing file gives the defaults; a file that cannot be
+// read or is not well-formed XML fails with its path, the reason and the line.
+Result<ParameterSet> loadParameterFile(const QString &path);
+
+// Rebuilds the document: root Par_Gen, the version comment after it, the 44
+// elements in order.
+void writeParameters(const ParameterSet &parameters, XmlDocument &document);
+
+// Writes ParGen.xml whole, replacing the old file in one step.
+Status saveParameterFile(const ParameterSet &parameters, const QString &path);
+
+} // namespace lf

@@ -1,0 +1,94 @@
+#include "support/core/Fakes.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace lf {
+namespace {
+
+using test::runProgram;
+using test::TempHome;
+using test::testDataPath;
+
+test::ProcessResult check(const QStringList &arguments) {
+    return runProgram(QStringLiteral(LF_CLI_PATH), QStringList{"check"} + arguments);
+}
+
+void copyInto(const TempHome &home, const QString &fixture, const QString &relative) {
+    QFile in(testDataPath(fixture));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    home.write(relative, in.readAll());
+}
+
+TEST(CheckCommand, ConfigurationWithoutParGenHasTheDefaultsAndNoFault) {
+    TempHome home;
+    home.makeFolder("PROJECTS/Plant");
+    const auto result = check({home.file("PROJECTS/Plant")});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST(CheckCommand, PrintsEveryFaultInRuleOrder) {
+    TempHome home;
+    copyInto(home, "pargen_faults.xml", "Plant/ParGen.xml");
+    const QByteArray before = home.read("Plant/ParGen.xml");
+    const auto result = check({home.file("Plant")});
+    EXPECT_EQ(result.exitCode, 1);
+    // The unknown activation method is a fault of its own; the file is only
+    // read, never rewritten.
+    EXPECT_EQ(result.out, "Error Primary DNS!! DNS 2 must be between 0 and 255\n"
+                          "Error LoRa!! Activation Method cannot be empty\n"
+                          "Error LoRa!! LNCHECK must be between 5 and 60 minutes\n"
+                          "Error Serial!! Two Stop Bits can be selected only with None Parity\n");
+    EXPECT_EQ(home.read("Plant/ParGen.xml"), before);
+}
+
+TEST(CheckCommand, MessagesInTheLanguageOfTheFile) {
+    TempHome home;
+    copyInto(home, "pargen_faults.xml", "Plant/ParGen.xml");
+    home.write("Deutsch.lng", "STR2935 = Fehler LoRa!! LNCHECK zwischen 5 und 60 Minuten\n"
+                              "STR750 = \xc2\xb6Zwei Stoppbits nur ohne Parit\xc3\xa4t \xc2\xb6\n");
+    const auto result = check({"--language-file", home.file("Deutsch.lng"), home.file("Plant")});
+    EXPECT_EQ(result.exitCode, 1);
+    const QStringList lines = QString::fromUtf8(result.out).split('\n');
+    ASSERT_EQ(lines.size(), 5) << result.out.toStdString();
+    EXPECT_EQ(lines.at(2), "Fehler LoRa!! LNCHECK zwischen 5 und 60 Minuten");
+    EXPECT_EQ(lines.at(3), QString::fromUtf8("Zwei Stoppbits nur ohne Parit\xc3\xa4t "));
+}
+
+TEST(CheckCommand, UnusableInputExitsWithTwoAndSaysWhy) {
+    TempHome home;
+    copyInto(home, "pargen_malformed.xml", "Broken/ParGen.xml");
+    home.makeFolder("Plant");
+    home.write("afile", "x");
+
+    const auto malformed = check({home.file("Broken")});
+    EXPECT_EQ(malformed.exitCode, 2);
+    EXPECT_EQ(malformed.out, "");
+    const QString message = QString::fromUtf8(malformed.err);
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(home.file("Broken/ParGen.xml"))))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains("line 4")) << message.toStdString();
+
+    const auto missing = check({home.file("Nowhere")});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(QString::fromUtf8(missing.err).contains("Nowhere")) << missing.err.toStdString();
+
+    const auto notAFolder = check({home.file("afile")});
+    EXPECT_EQ(notAFolder.exitCode, 2);
+
+    const auto noLanguage = check({"--language-file", home.file("None.lng"), home.file("Plant")});
+    EXPECT_EQ(noLanguage.exitCode, 2);
+    EXPECT_TRUE(QString::fromUtf8(noLanguage.err).contains("None.lng"))
+        << noLanguage.err.toStdString();
+
+    EXPECT_EQ(check({}).exitCode, 2);
+    EXPECT_EQ(check({home.file("Plant"), home.file("Broken")}).exitCode, 2);
+    EXPECT_EQ(check({"--strict", home.file("Plant")}).exitCode, 2);
+}
+
+} // namespace
+} // namespace lf
