@@ -1,6 +1,14 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (Release unless BUILD_TYPE says otherwise).
+# The compiler's output goes to build/build.log; it is shown when the build fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" >/dev/null
-cmake --build build -j"$(nproc)"
+mkdir -p build
+log=build/build.log
+echo "Building into build/ (log: $log) ..."
+if ! { cmake -S . -B build -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" &&
+       cmake --build build -j"$(nproc)"; } >"$log" 2>&1; then
+  tail -n 60 "$log"
+  echo "The build failed; the whole log is in $log" >&2
+  exit 1
+fi
