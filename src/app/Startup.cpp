@@ -7,10 +7,6 @@
 #include "lang/ULanguage.h"
 
 #include <QDir>
-#include <QFileInfo>
-
-#include <cerrno>
-#include <cstring>
 
 namespace lf {
 
@@ -36,17 +32,6 @@ QString resolveApplicationFolder(QStringList &arguments, const QString &executab
     return QDir::cleanPath(QDir(folder).absolutePath());
 }
 
-QString ensureFolder(const QString &path) {
-    if (QFileInfo(path).isDir())
-        return {};
-    errno = 0;
-    if (QDir().mkdir(path))
-        return {};
-    const QString reason = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno))
-                                      : QStringLiteral("a file of that name is in the way");
-    return QStringLiteral("Cannot create the folder \"%1\": %2.").arg(displayPath(path), reason);
-}
-
 QStringList startUp(AppContext &context, const QString &applicationFolder) {
     QStringList problems;
 
@@ -54,9 +39,9 @@ QStringList startUp(AppContext &context, const QString &applicationFolder) {
     QStringList folderProblems;
     for (const QString &folder :
          {context.masterFolder, context.projectsFolder, context.languageFolder}) {
-        const QString problem = ensureFolder(folder);
-        if (!problem.isEmpty())
-            folderProblems << problem;
+        // One level: a missing application folder is not made up here.
+        if (const Status made = ensureFolder(folder, false); !made)
+            folderProblems << made.error() + u'.';
     }
     if (!folderProblems.isEmpty()) {
         folderProblems << QStringLiteral(

@@ -17,8 +17,4 @@ QString resolveApplicationFolder(QStringList &arguments, const QString &executab
 // exists, project file paths. Returns the problems to tell the user once.
 QStringList startUp(AppContext &context, const QString &applicationFolder);
 
-// Creates the folder when missing (one level); on failure says why and what
-// to do about it.
-QString ensureFolder(const QString &path);
-
 } // namespace lf

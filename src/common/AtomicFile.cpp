@@ -2,10 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace lf {
 
@@ -51,6 +54,29 @@ Status writeFileAtomically(const QString &path, const QByteArray &data) {
     errno = 0;
     if (!file.commit())
         return Status::failure(failedTo("write", path, reasonOf(file, errno)));
+    return {};
+}
+
+Status ensureFolder(const QString &folder, bool withParents) {
+    const QFileInfo info(folder);
+    if (info.isDir())
+        return {};
+    const auto fail = [&folder](const QString &reason) {
+        return Status::failure(
+            QStringLiteral("Cannot create the folder \"%1\": %2").arg(displayPath(folder), reason));
+    };
+    if (info.exists())
+        return fail(QStringLiteral("a file of that name is in the way"));
+    const std::filesystem::path path(folder.toStdU16String());
+    std::error_code error;
+    if (withParents)
+        std::filesystem::create_directories(path, error);
+    else
+        std::filesystem::create_directory(path, error);
+    if (error)
+        return fail(QString::fromLocal8Bit(error.message()));
+    if (!QFileInfo(folder).isDir())
+        return fail(QStringLiteral("it was not created"));
     return {};
 }
 

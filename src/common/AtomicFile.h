@@ -14,6 +14,10 @@ Status writeFileAtomically(const QString &path, const QByteArray &data);
 // Reads a whole file; the failure message names the path and the reason.
 Result<QByteArray> readWholeFile(const QString &path);
 
+// Creates folder when it is missing; withParents also every missing folder
+// on the way. The failure names the folder and the system's reason.
+Status ensureFolder(const QString &folder, bool withParents);
+
 // A path as the user should see it (native separators).
 QString displayPath(const QString &path);
 

@@ -5,12 +5,9 @@
 #include "common/XmlDocument.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 namespace lf {
 
@@ -96,26 +93,6 @@ int hexDigit(QChar c) {
     if (u >= u'a' && u <= u'f')
         return u - u'a' + 10;
     return -1;
-}
-
-Status ensureFolder(const QString &folder) {
-    const QFileInfo info(folder);
-    if (info.isDir())
-        return {};
-    if (info.exists()) {
-        return Status::failure(
-            QStringLiteral("Cannot create the folder \"%1\": a file of that name is in the way")
-                .arg(displayPath(folder)));
-    }
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(folder.toStdU16String()), error);
-    if (error || !QFileInfo(folder).isDir()) {
-        const QString reason =
-            error ? QString::fromLocal8Bit(error.message()) : QStringLiteral("it was not created");
-        return Status::failure(
-            QStringLiteral("Cannot create the folder \"%1\": %2").arg(displayPath(folder), reason));
-    }
-    return {};
 }
 
 } // namespace
@@ -471,7 +448,7 @@ Status BankCompiler::Save_Bank_Files(const QString &configurationFolder) const {
 Status BankCompiler::writeBankFiles(const QString &folder) const {
     if (m_parameterImage.size() != P::kSize || m_accessImage.size() != A::kSize)
         return Status::failure(QStringLiteral("No bank has been compiled; nothing was written"));
-    if (Status s = ensureFolder(folder); !s)
+    if (Status s = ensureFolder(folder, true); !s)
         return s;
     const QDir dir(folder);
     if (Status s = writeFileAtomically(dir.filePath(QLatin1String(bank::kParameterBankFileName)),

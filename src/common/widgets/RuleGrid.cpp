@@ -118,10 +118,11 @@ QTableWidgetItem *RuleGrid::makeItem(int column) const {
         item->setTextAlignment(Qt::AlignCenter);
         return item;
     }
-    const Column &spec = m_columns.value(column);
-    item->setBackground(spec.colour);
-    item->setFlags(spec.checkBox ? Qt::ItemIsEnabled | Qt::ItemIsSelectable
-                                 : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+    const Column &columnInfo = m_columns.value(column);
+    item->setBackground(columnInfo.colour);
+    item->setFlags(columnInfo.checkBox
+                       ? Qt::ItemIsEnabled | Qt::ItemIsSelectable
+                       : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
     return item;
 }
 
