@@ -56,7 +56,9 @@ QStringList startUp(AppContext &context, const QString &applicationFolder) {
     const SettingsReading reading = readSettingsFile(context.settingsFilePath());
     context.applySettings(reading.settings);
     if (!reading.problem.isEmpty()) {
-        problems << QStringLiteral("The settings could not be read, so the defaults are used.\n%1")
+        problems << QStringLiteral("The settings could not be read, so the defaults are used; the "
+                                   "file is written anew "
+                                   "when the configurator closes.\n%1")
                         .arg(reading.problem);
     }
 
