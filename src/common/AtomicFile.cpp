@@ -34,6 +34,12 @@ QString displayPath(const QString &path) {
     return QDir::toNativeSeparators(path);
 }
 
+QString replaceUnreadableFileQuestion(const QString &path) {
+    return QStringLiteral("\"%1\" could not be read when this window opened. Replace it with the "
+                          "values shown?")
+        .arg(displayPath(path));
+}
+
 Status writeFileAtomically(const QString &path, const QByteArray &data) {
     QSaveFile file(path);
     file.setDirectWriteFallback(false);

@@ -18,6 +18,10 @@ Result<QByteArray> readWholeFile(const QString &path);
 // on the way. The failure names the folder and the system's reason.
 Status ensureFolder(const QString &folder, bool withParents);
 
+// The question asked before a window replaces a file that it could not read
+// when it opened: the user may still want that file repaired by hand.
+QString replaceUnreadableFileQuestion(const QString &path);
+
 // A path as the user should see it (native separators).
 QString displayPath(const QString &path);
 

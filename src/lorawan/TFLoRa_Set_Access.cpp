@@ -1,6 +1,7 @@
 #include "lorawan/TFLoRa_Set_Access.h"
 
 #include "app/AppContext.h"
+#include "common/AtomicFile.h"
 #include "common/widgets/Look.h"
 #include "common/widgets/RuleGrid.h"
 #include "lorawan/RuleTables.h"
@@ -211,6 +212,7 @@ void TFLoRa_Set_Access::FormShow() {
 
 void TFLoRa_Set_Access::loadRuleFile() {
     const Result<RuleTables> tables = readRuleFile(m_context.ruleFilePath);
+    m_ruleFileUnreadable = !tables.ok();
     if (!tables) {
         m_context.services.messages->error(tables.error());
         return;
@@ -250,6 +252,9 @@ bool TFLoRa_Set_Access::Controllo_dati() {
 
 void TFLoRa_Set_Access::Btn_OKClick() {
     if (!Controllo_dati())
+        return;
+    if (m_ruleFileUnreadable && !m_context.services.messages->confirm(
+                                    replaceUnreadableFileQuestion(m_context.ruleFilePath)))
         return;
     const Status saved = writeRuleFile(m_context.ruleFilePath, gridTables());
     if (!saved) {

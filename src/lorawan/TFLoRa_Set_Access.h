@@ -69,6 +69,8 @@ private:
     void FormShow();
     void setupGrid(RuleGrid *grid);
     void loadRuleFile();
+    // True while the grids replace a rule file that could not be read.
+    bool m_ruleFileUnreadable = false;
     RuleTables gridTables() const;
 
     AppContext &m_context;

@@ -1,6 +1,7 @@
 #include "params/TFParGen.h"
 
 #include "app/AppContext.h"
+#include "common/AtomicFile.h"
 #include "common/TextUtil.h"
 #include "common/widgets/CategoryPanelGroup.h"
 #include "common/widgets/Look.h"
@@ -383,6 +384,7 @@ void TFParGen::showEvent(QShowEvent *event) {
 
 void TFParGen::FormShow() {
     const Result<ParameterSet> loaded = loadParameterFile(m_context.parameterFilePath);
+    m_fileUnreadable = !loaded.ok();
     if (!loaded) {
         // The broken file stays as it is unless the user confirms the window.
         showParameters(defaultParameters());
@@ -505,6 +507,9 @@ bool TFParGen::Controllo_Dati() {
 
 void TFParGen::Btn_OKClick() {
     if (!Controllo_Dati())
+        return;
+    if (m_fileUnreadable && !m_context.services.messages->confirm(
+                                replaceUnreadableFileQuestion(m_context.parameterFilePath)))
         return;
     const Status saved = saveParameterFile(shownParameters(), m_context.parameterFilePath);
     if (!saved) {

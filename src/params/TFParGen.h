@@ -155,6 +155,8 @@ private:
 
     void FormCreate();
     void Order_TAB_Panels();
+    // True while the shown values replace a ParGen.xml that could not be read.
+    bool m_fileUnreadable = false;
     void FormResize();
     // The dot key of an octet field; the hexadecimal filter of the key fields.
     bool KeyPress(QLineEdit *field, const QString &typed);

@@ -211,6 +211,20 @@ TEST_F(SetAccessTest, MalformedFilesAreReportedWithTheirPlaceAndNothingIsWritten
     EXPECT_TRUE(messages.shown[1].text.contains("LoRaWAN_SetAccess.xml"));
     EXPECT_TRUE(messages.shown[1].text.contains("line 4")) << messages.shown[1].text.toStdString();
     EXPECT_EQ(rules(), "<LoRaWAN_Set_Access>\n<LoRaWAN_Uplink>\n<row Enable=\"Y\"\n");
+
+    // OK asks before it replaces the unreadable rule file; No keeps it.
+    messages.shown.clear();
+    messages.answers = {false};
+    show([](TFLoRa_Set_Access &w) {
+        w.Btn_OK->click();
+        EXPECT_TRUE(w.isVisible());
+        w.Btn_Cancel->click();
+        return w.result();
+    });
+    ASSERT_EQ(messages.shown.size(), 3);
+    EXPECT_EQ(messages.shown[2].kind, "confirm");
+    EXPECT_TRUE(messages.shown[2].text.contains("LoRaWAN_SetAccess.xml"));
+    EXPECT_EQ(rules(), "<LoRaWAN_Set_Access>\n<LoRaWAN_Uplink>\n<row Enable=\"Y\"\n");
 }
 
 TEST_F(SetAccessTest, RowButtonsWorkOnTheActiveGridAndPasteStaysInItsGrid) {

@@ -306,6 +306,22 @@ TEST_F(ParGenWindow, MalformedFileIsReportedAndOnlyReplacedOnOk) {
     EXPECT_EQ(parGen(), broken);
     EXPECT_EQ(window->shownParameters(), defaultParameters());
 
+    // OK asks before it replaces the unreadable file; No keeps it.
+    f.messages.shown.clear();
+    f.messages.answers = {false};
+    EXPECT_EQ(open([](TFParGen &w) {
+                  w.Btn_OK->click();
+                  EXPECT_TRUE(w.isVisible());
+                  w.Btn_Cancel->click();
+                  return w.result();
+              }),
+              QDialog::Rejected);
+    ASSERT_EQ(f.messages.shown.size(), 2);
+    EXPECT_EQ(f.messages.shown[1].kind, "confirm");
+    EXPECT_TRUE(f.messages.shown[1].text.contains("ParGen.xml"));
+    EXPECT_EQ(parGen(), broken);
+
+    f.messages.answers = {true};
     EXPECT_EQ(open(confirm), QDialog::Accepted);
     const Result<ParameterSet> reread = loadParameterFile(f.context.parameterFilePath);
     ASSERT_TRUE(reread);
