@@ -4,7 +4,10 @@
 #include "image/PayloadCheck.h"
 #include "image/USaveBincc.h"
 
+#include "common/AtomicFile.h"
+
 #include <QDir>
+#include <QFileInfo>
 
 namespace lf {
 
@@ -46,6 +49,13 @@ CompileOutcome compileConfiguration(const QString &parameterFilePath, const QStr
 CompileOutcome compileConfiguration(const AppContext &context) {
     if (!context.isConfigurationOpen())
         return failed(QStringLiteral("No configuration is open"));
+    // A configuration deleted while the tool runs is not brought back as a
+    // folder holding default banks.
+    if (!QFileInfo(context.activeConfigurationFolder).isDir()) {
+        return failed(
+            QStringLiteral("The configuration folder \"%1\" no longer exists; nothing was written")
+                .arg(displayPath(context.activeConfigurationFolder)));
+    }
     return compileConfiguration(
         context.parameterFilePath, context.ruleFilePath,
         QDir(context.activeConfigurationFolder).filePath(QLatin1String(bank::kBinFolderName)));

@@ -183,6 +183,14 @@ TEST(CompileConfiguration, FromTheContextWritesIntoTheConfigurationsBin) {
     const CompileOutcome outcome = compileConfiguration(context);
     ASSERT_EQ(outcome.kind, CompileOutcome::Kind::Written) << outcome.error.toStdString();
     EXPECT_EQ(outcome.bank2Path, QDir(config.binFolder()).filePath(QStringLiteral("bank2.bin")));
+
+    // Deleted meanwhile: refused, and the folder is not made up again.
+    QDir(config.folder()).removeRecursively();
+    const CompileOutcome gone = compileConfiguration(context);
+    EXPECT_EQ(gone.kind, CompileOutcome::Kind::Error);
+    EXPECT_TRUE(gone.error.contains(QStringLiteral("no longer exists")))
+        << gone.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(config.folder()));
 }
 
 TEST(CompileConfiguration, NothingIsSavedAfterARefusedCompile) {
