@@ -395,6 +395,39 @@ void TFParGen::FormShow() {
         return;
     }
     showParameters(loaded.value());
+    warnAboutLongTexts(loaded.value());
+}
+
+void TFParGen::warnAboutLongTexts(const ParameterSet &loaded) {
+    const struct {
+        const char *element;
+        const QString &stored;
+        const QLineEdit *field;
+    } texts[] = {
+        {"Eth_Conn_Device_Name", loaded.deviceName, E_EthConn_Device_Name},
+        {"LoRa_Device_Address", loaded.deviceAddress, E_LoRa_Device_Address},
+        {"LoRa_JoinEUI", loaded.joinEui, E_LoRa_JoinEUI},
+        {"LoRa_Network_Session_Key", loaded.networkSessionKey, E_LoRa_Network_Session_Key},
+        {"LoRa_Application_Session_Key", loaded.applicationSessionKey,
+         E_LoRa_Application_Session_Key},
+        {"LoRa_Application_Key", loaded.applicationKey, E_LoRa_Application_Key},
+        {"LoRa_LNCHECK", loaded.linkCheck, E_LoRa_LNCHECK},
+    };
+    QStringList tooLong;
+    for (const auto &text : texts) {
+        if (text.stored.size() > text.field->maxLength()) {
+            tooLong << QStringLiteral("%1: %2 characters, the field holds %3")
+                           .arg(QLatin1String(text.element))
+                           .arg(text.stored.size())
+                           .arg(text.field->maxLength());
+        }
+    }
+    if (tooLong.isEmpty())
+        return;
+    m_context.services.messages->warning(
+        QStringLiteral("\"%1\" holds texts longer than their fields:\n%2\nOK saves them "
+                       "shortened; Cancel leaves the file unchanged.")
+            .arg(displayPath(m_context.parameterFilePath), tooLong.join(u'\n')));
 }
 
 void TFParGen::showParameters(const ParameterSet &p) {

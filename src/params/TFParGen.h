@@ -155,6 +155,9 @@ private:
 
     void FormCreate();
     void Order_TAB_Panels();
+    // Warns when the file holds texts longer than their fields can show: OK
+    // would save them shortened.
+    void warnAboutLongTexts(const ParameterSet &loaded);
     // True while the shown values replace a ParGen.xml that could not be read.
     bool m_fileUnreadable = false;
     void FormResize();

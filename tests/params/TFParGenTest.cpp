@@ -328,6 +328,25 @@ TEST_F(ParGenWindow, MalformedFileIsReportedAndOnlyReplacedOnOk) {
     EXPECT_EQ(reread.value(), defaultParameters());
 }
 
+TEST_F(ParGenWindow, TextsLongerThanTheirFieldsAreToldBeforeOkShortensThem) {
+    const QString name(40, 'n');
+    const QByteArray file = "<Par_Gen><Eth_Conn_Device_Name>" + name.toUtf8() +
+                            "</Eth_Conn_Device_Name><LoRa_JoinEUI>00112233445566778899"
+                            "</LoRa_JoinEUI><LoRa_Device_Address>1A2B</LoRa_Device_Address>"
+                            "</Par_Gen>";
+    writeParGen(file);
+    EXPECT_EQ(open(cancel), QDialog::Rejected);
+    ASSERT_EQ(f.messages.shown.size(), 1);
+    EXPECT_EQ(f.messages.shown[0].kind, "warning");
+    const QString text = f.messages.shown[0].text;
+    EXPECT_TRUE(text.contains("Eth_Conn_Device_Name: 40 characters, the field holds 31"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("LoRa_JoinEUI: 20 characters, the field holds 16"))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("LoRa_Device_Address")) << text.toStdString();
+    EXPECT_EQ(parGen(), file);
+}
+
 TEST_F(ParGenWindow, DhcpDisablesTheAddressFieldsButKeepsThemChecked) {
     open([this](TFParGen &w) {
         w.CB_EthConn_En_DHCP_Cable->setChecked(true);
