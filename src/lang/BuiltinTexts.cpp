@@ -5,6 +5,8 @@
 
 namespace lf {
 
+// One entry per line, so that a text is found whole.
+// clang-format off
 const IndexedText kBuiltinTexts[] = {
     {0, "Begin"},
     {1, "Step 1"},
@@ -265,6 +267,7 @@ const IndexedText kBuiltinTexts[] = {
     {2934, "Insert the LNCHECK expressed in minutes (from 5 to 60 minutes)"},
     {2935, "Error LoRa!! LNCHECK must be between 5 and 60 minutes"},
 };
+// clang-format on
 
 const int kBuiltinTextsCount = int(sizeof(kBuiltinTexts) / sizeof(kBuiltinTexts[0]));
 
