@@ -9,6 +9,8 @@ inline const QString kSoftwareDescription = QStringLiteral("Serial / LoRaWAN - C
 inline const QString kVersionText = QStringLiteral("1.000");
 inline const QString kDocumentCode = QStringLiteral("MNQ8N31");
 inline const QString kHardwareCode = QStringLiteral("HDQ8N31");
+// The comment that follows the root of every project file the tool writes.
+inline const QString kProjectFileComment = QStringLiteral("SW_VERSION = ") + kVersionText;
 
 inline const QString kSiteName = QStringLiteral("Linkforger");
 inline const QString kWindowTitle =

@@ -1,6 +1,7 @@
 #include "image/PayloadCheck.h"
 
 #include "common/TextUtil.h"
+#include "lorawan/RuleTables.h"
 
 #include <QDomNode>
 
@@ -8,12 +9,9 @@ namespace lf {
 
 namespace {
 
+// The payload size as the rule window reads it: 0 when not set.
 int payloadSize(const ProjectDocuments &documents) {
-    if (!documents.parameters)
-        return 0;
-    const std::optional<QString> text =
-        xml::childText(documents.parameters->root(), QStringLiteral("LoRa_Payload_Size"));
-    return text ? decimalOr(*text, 0) : 0;
+    return documents.parameters ? portSettingsOf(documents.parameters->root()).maxPayloadSize : 0;
 }
 
 } // namespace

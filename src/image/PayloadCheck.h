@@ -12,8 +12,9 @@ namespace lf {
 //
 // - P is LoRa_Payload_Size as a decimal number; 0 without a parameter file, a
 //   missing element or a text that is not a number.
-// - Only rules whose Enable attribute is exactly "Y" count (no trimming, no
-//   case folding); a missing or non-numeric NumByte counts as -1 and fails.
+// - Every rule that the compiler puts into the device counts (compilesAsRule:
+//   Enable missing or "Y" in any case, blanks around it allowed); a missing or
+//   non-numeric NumByte counts as -1 and fails.
 // - Downlink rules are not looked at. Without a rule file, or without an
 //   LoRaWAN_Uplink list in it, the check passes.
 //

@@ -3,6 +3,7 @@
 #include "common/AtomicFile.h"
 #include "common/TextUtil.h"
 #include "common/XmlDocument.h"
+#include "lorawan/RuleTables.h"
 
 #include <QDir>
 
@@ -135,7 +136,7 @@ std::uint8_t transmissionTypeCode(const QString &text) {
 }
 
 std::uint8_t portModeCode(const QString &text) {
-    return trimmedUpper(text) == QLatin1String("VARIABLE") ? 1 : 0;
+    return isVariablePortText(text) ? 1 : 0;
 }
 
 std::optional<QByteArray> hexTextToBytes(const QString &text, int size) {

@@ -1,4 +1,5 @@
 #include "lorawan/RuleTables.h"
+#include "app/BuildInfo.h"
 
 #include "common/AtomicFile.h"
 #include "common/TextUtil.h"
@@ -14,7 +15,6 @@ namespace lf {
 namespace {
 
 const QString kRootName = QStringLiteral("LoRaWAN_Set_Access");
-const QString kVersionComment = QStringLiteral("SW_VERSION = 1.000");
 const QString kRowName = QStringLiteral("row");
 
 int numberOrMinusOne(const QString &text) {
@@ -70,21 +70,29 @@ int tableLength(const RuleRows &rows) {
     return length;
 }
 
-Result<PortSettings> readPortSettings(const QString &parameterFilePath) {
+bool isVariablePortText(const QString &text) {
+    return asciiUpper(trimControl(text)) == QLatin1String("VARIABLE");
+}
+
+PortSettings portSettingsOf(const QDomNode &parameterRoot) {
     PortSettings settings;
+    // Each value on its own: a fault in one leaves the other at its default.
+    if (const std::optional<QString> size =
+            xml::childText(parameterRoot, QStringLiteral("LoRa_Payload_Size")))
+        settings.maxPayloadSize = decimalOr(*size, 0);
+    if (const std::optional<QString> port =
+            xml::childText(parameterRoot, QStringLiteral("LoRa_FPort")))
+        settings.fPortFixed = !isVariablePortText(*port);
+    return settings;
+}
+
+Result<PortSettings> readPortSettings(const QString &parameterFilePath) {
     if (!QFileInfo::exists(parameterFilePath))
-        return settings;
+        return PortSettings{};
     const Result<XmlDocument> document = XmlDocument::load(parameterFilePath);
     if (!document)
         return Result<PortSettings>::failure(document.error());
-    const QDomNode root = document->root();
-    // Each value on its own: a fault in one leaves the other at its default.
-    if (const std::optional<QString> size =
-            xml::childText(root, QStringLiteral("LoRa_Payload_Size")))
-        settings.maxPayloadSize = decimalOr(*size, 0);
-    if (const std::optional<QString> port = xml::childText(root, QStringLiteral("LoRa_FPort")))
-        settings.fPortFixed = asciiUpper(trimControl(*port)) != QLatin1String("VARIABLE");
-    return settings;
+    return portSettingsOf(document->root());
 }
 
 int ruleRowCapacity(bool fPortFixed) {
@@ -141,7 +149,7 @@ Status writeRuleFile(const QString &path, const RuleTables &tables) {
         writer.writeEndElement();
     }
     writer.writeEndElement();
-    writer.writeComment(kVersionComment);
+    writer.writeComment(kProjectFileComment);
     bytes.append('\n');
     return writeFileAtomically(path, bytes);
 }

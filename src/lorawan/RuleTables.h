@@ -2,6 +2,7 @@
 
 #include "common/Result.h"
 
+#include <QDomNode>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -77,6 +78,14 @@ struct PortSettings {
     bool fPortFixed = true;
 };
 
+// The LoRa_FPort text that gives every rule its own port: "VARIABLE",
+// trimmed, in any letter case. Every other text means one fixed port.
+bool isVariablePortText(const QString &text);
+
+// The two values from the first node of a loaded ParGen.xml, each read on its
+// own; a null root gives the defaults.
+PortSettings portSettingsOf(const QDomNode &parameterRoot);
+
 // A missing parameter file gives the defaults; a file that is not well-formed
 // XML fails with its path, the parser's reason and line.
 Result<PortSettings> readPortSettings(const QString &parameterFilePath);
@@ -84,7 +93,7 @@ Result<PortSettings> readPortSettings(const QString &parameterFilePath);
 // The rule rows a grid offers for this port mode.
 int ruleRowCapacity(bool fPortFixed);
 
-// Reads LoRaWAN_SetAccess.xml: every child node of a list element is one row,
+// Reads LoRaWAN_SetAccess.xml: every element of a list element is one row,
 // each attribute is read on its own with its default when missing. A missing
 // file or list element gives an empty list; a file that is not well-formed XML
 // fails with its path, the parser's reason and line.

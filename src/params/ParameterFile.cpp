@@ -1,4 +1,5 @@
 #include "params/ParameterFile.h"
+#include "app/BuildInfo.h"
 
 #include "common/TextUtil.h"
 #include "common/XmlDocument.h"
@@ -185,7 +186,7 @@ Result<ParameterSet> loadParameterFile(const QString &path) {
 void writeParameters(const ParameterSet &parameters, XmlDocument &document) {
     document.clear();
     QDomElement root = document.addRoot(kParameterRootName);
-    document.appendComment(kParameterFileComment);
+    document.appendComment(kProjectFileComment);
     for (const auto &[name, text] : parameterElements(parameters))
         xml::addTextChild(root, name, text);
 }

@@ -13,7 +13,6 @@ namespace lf {
 class XmlDocument;
 
 inline const QString kParameterRootName = QStringLiteral("Par_Gen");
-inline const QString kParameterFileComment = QStringLiteral("SW_VERSION = 1.000");
 
 // The 44 elements of ParGen.xml in file order, each with its text as written
 // for these parameters.
