@@ -1,4 +1,5 @@
 #include "lorawan/RuleTables.h"
+
 #include "app/BuildInfo.h"
 
 #include "common/AtomicFile.h"

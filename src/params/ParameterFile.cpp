@@ -1,4 +1,5 @@
 #include "params/ParameterFile.h"
+
 #include "app/BuildInfo.h"
 
 #include "common/TextUtil.h"
