@@ -1,6 +1,6 @@
 // Costs of the start-up steps that run before the main window appears.
-#include "app/AppContext.h"
-#include "app/Startup.h"
+#include "session/AppContext.h"
+#include "session/Startup.h"
 #include "lang/ULanguage.h"
 
 #include <QByteArray>

@@ -1,19 +1,19 @@
 #include "app/TFLinkforgereFirmWare.h"
 
-#include "app/AppContext.h"
-#include "app/BuildInfo.h"
-#include "app/SettingsFile.h"
-#include "app/Startup.h"
+#include "session/AppContext.h"
+#include "common/BuildInfo.h"
+#include "session/SettingsFile.h"
+#include "session/Startup.h"
 #include "app/TFNew_Project.h"
 #include "app/TFOpenConf.h"
 #include "common/AtomicFile.h"
-#include "common/widgets/Look.h"
+#include "ui/Look.h"
 #include "image/CompileConfiguration.h"
-#include "lorawan/TFLoRa_Set_Access.h"
-#include "params/TFParGen.h"
+#include "lorawan/ui/TFLoRa_Set_Access.h"
+#include "params/ui/TFParGen.h"
 #include "platform/MessageBoxes.h"
 #include "platform/UrlOpener.h"
-#include "platform/qt/DialogRunner.h"
+#include "ui/DialogRunner.h"
 
 #include <QCloseEvent>
 #include <QDialog>

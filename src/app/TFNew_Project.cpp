@@ -1,8 +1,8 @@
 #include "app/TFNew_Project.h"
 
-#include "app/AppContext.h"
-#include "app/Configurations.h"
-#include "common/widgets/Look.h"
+#include "session/AppContext.h"
+#include "session/Configurations.h"
+#include "ui/Look.h"
 #include "platform/MessageBoxes.h"
 
 #include <QLabel>

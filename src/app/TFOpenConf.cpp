@@ -1,8 +1,8 @@
 #include "app/TFOpenConf.h"
 
-#include "app/AppContext.h"
-#include "app/Configurations.h"
-#include "common/widgets/Look.h"
+#include "session/AppContext.h"
+#include "session/Configurations.h"
+#include "ui/Look.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -1,8 +1,8 @@
-#include "app/AppContext.h"
-#include "app/BuildInfo.h"
-#include "app/Startup.h"
+#include "session/AppContext.h"
+#include "common/BuildInfo.h"
+#include "session/Startup.h"
 #include "app/TFLinkforgereFirmWare.h"
-#include "platform/qt/QtServices.h"
+#include "ui/QtServices.h"
 
 #include <QApplication>
 #include <QScreen>

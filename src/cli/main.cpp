@@ -1,4 +1,4 @@
-#include "app/BuildInfo.h"
+#include "common/BuildInfo.h"
 #include "cli/CheckCommand.h"
 #include "cli/CliCommand.h"
 #include "cli/CompileCommand.h"

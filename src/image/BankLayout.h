@@ -5,6 +5,8 @@
 // numbers are unsigned little-endian; four-byte address groups hold the octets
 // in reading order, the first octet at the lowest offset.
 
+#include "common/BuildInfo.h"
+
 #include <cstdint>
 
 namespace lf::bank {
@@ -59,7 +61,8 @@ inline constexpr std::uint32_t kFixed420Value = 19200;
 inline constexpr std::uint8_t kFixed429Value = 0;
 inline constexpr std::uint8_t kFixed435Value = 1;
 inline constexpr std::uint8_t kDataBitsValue = 8;
-inline constexpr char kVersionTextValue[] = "1.000";
+// The version text itself is the build's (kVersionTextBytes).
+static_assert(sizeof kVersionTextBytes - 1 <= kVersionTextSize);
 
 // IP address, mask and gateway before any parameter file is read.
 inline constexpr std::uint8_t kDefaultIp[4] = {192, 168, 2, 205};

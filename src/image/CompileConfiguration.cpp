@@ -1,6 +1,6 @@
 #include "image/CompileConfiguration.h"
 
-#include "app/AppContext.h"
+#include "session/AppContext.h"
 #include "image/PayloadCheck.h"
 #include "image/USaveBincc.h"
 

@@ -183,7 +183,7 @@ void BankCompiler::Fill_Parameter_Bank(const QDomNode &root) {
     std::uint8_t *b = m_parameterBank.data();
 
     std::fill_n(b + P::kVersionText, P::kVersionTextSize, 0);
-    std::memcpy(b + P::kVersionText, P::kVersionTextValue, sizeof P::kVersionTextValue - 1);
+    std::memcpy(b + P::kVersionText, kVersionTextBytes, sizeof kVersionTextBytes - 1);
 
     // One byte per character; the last byte stays zero so the name is terminated.
     const QString name = textOr(root, "Eth_Conn_Device_Name");

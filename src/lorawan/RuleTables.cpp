@@ -1,6 +1,6 @@
 #include "lorawan/RuleTables.h"
 
-#include "app/BuildInfo.h"
+#include "common/BuildInfo.h"
 
 #include "common/AtomicFile.h"
 #include "common/TextUtil.h"

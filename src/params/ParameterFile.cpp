@@ -1,6 +1,6 @@
 #include "params/ParameterFile.h"
 
-#include "app/BuildInfo.h"
+#include "common/BuildInfo.h"
 
 #include "common/TextUtil.h"
 #include "common/XmlDocument.h"

@@ -1,9 +1,9 @@
 #include "app/TFLinkforgereFirmWare.h"
 #include "app/TFNew_Project.h"
 #include "app/TFOpenConf.h"
-#include "common/widgets/RuleGrid.h"
-#include "lorawan/TFLoRa_Set_Access.h"
-#include "params/TFParGen.h"
+#include "ui/RuleGrid.h"
+#include "lorawan/ui/TFLoRa_Set_Access.h"
+#include "params/ui/TFParGen.h"
 #include "support/ui/WindowFixture.h"
 
 #include <QDir>

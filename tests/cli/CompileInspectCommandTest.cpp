@@ -1,4 +1,4 @@
-#include "image/ProjectFileBuilders.h"
+#include "support/core/ProjectFiles.h"
 #include "support/core/Fakes.h"
 
 #include <QDir>

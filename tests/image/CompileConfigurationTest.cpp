@@ -1,9 +1,9 @@
 #include "image/CompileConfiguration.h"
 
-#include "app/AppContext.h"
+#include "session/AppContext.h"
 #include "image/USaveBincc.h"
 
-#include "ProjectFileBuilders.h"
+#include "support/core/ProjectFiles.h"
 #include "support/core/Fakes.h"
 
 #include <QDir>

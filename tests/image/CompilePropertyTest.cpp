@@ -1,7 +1,7 @@
 #include "image/BankDecoder.h"
 #include "image/USaveBincc.h"
 
-#include "ProjectFileBuilders.h"
+#include "support/core/ProjectFiles.h"
 #include "support/core/Fakes.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "image/PayloadCheck.h"
 
-#include "ProjectFileBuilders.h"
+#include "support/core/ProjectFiles.h"
 #include "support/core/Fakes.h"
 
 #include <gtest/gtest.h>

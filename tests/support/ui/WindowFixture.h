@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppContext.h"
-#include "platform/qt/DialogRunner.h"
+#include "session/AppContext.h"
+#include "ui/DialogRunner.h"
 #include "support/core/Fakes.h"
 
 #include <QDialog>

@@ -1,0 +1,101 @@
+#include "session/Configurations.h"
+
+#include "session/AppContext.h"
+#include "common/TextUtil.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace lf {
+
+bool isSingleFolderName(const QString &name) {
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') &&
+           name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+namespace {
+
+QStringList folderNames(const QString &projectsFolder) {
+    // Without QDir::Hidden, dot-named folders (POSIX) and hidden folders
+    // (Windows) stay out, as do files.
+    return QDir(projectsFolder)
+        .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+}
+
+} // namespace
+
+QString findConfigurationFolder(const QString &projectsFolder, const QString &name) {
+    if (!isSingleFolderName(name))
+        return {};
+    // The exact spelling first, so that it wins over other-case twins.
+    if (QFileInfo(QDir(projectsFolder).filePath(name)).isDir())
+        return name;
+    const QStringList all = QDir(projectsFolder)
+                                .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                                           QDir::Name | QDir::IgnoreCase);
+    const int found = Search_Open_Conf(all, name);
+    return found < 0 ? QString() : all.at(found);
+}
+
+int messageIndex(CreateOutcome outcome) {
+    switch (outcome) {
+    case CreateOutcome::EmptyName:
+        return 107;
+    case CreateOutcome::AlreadyExists:
+        return 106;
+    case CreateOutcome::NotCreatable:
+        return 105;
+    case CreateOutcome::Created:
+        break;
+    }
+    return -1;
+}
+
+CreateOutcome createConfiguration(const QString &projectsFolder, const QString &name) {
+    if (name.isEmpty())
+        return CreateOutcome::EmptyName;
+    if (!isSingleFolderName(name))
+        return CreateOutcome::NotCreatable;
+    if (!findConfigurationFolder(projectsFolder, name).isEmpty())
+        return CreateOutcome::AlreadyExists;
+    QDir projects(projectsFolder);
+    // One level only: a missing PROJECTS folder is a failure, not created here.
+    if (!projects.exists() || !projects.mkdir(name))
+        return CreateOutcome::NotCreatable;
+    // A bin folder that cannot be made is not fatal: the banks say so later.
+    QDir(projects.filePath(name)).mkpath(QStringLiteral("bin"));
+    return CreateOutcome::Created;
+}
+
+QStringList Load_Existing_Configuration(const QString &projectsFolder) {
+    return folderNames(projectsFolder);
+}
+
+int Search_Open_Conf(const QStringList &entries, const QString &snc) {
+    for (int i = 0; i < entries.size(); ++i) {
+        if (equalsIgnoringAsciiCase(entries.at(i), snc))
+            return i;
+    }
+    return -1;
+}
+
+void openConfiguration(AppContext &context, const QString &name) {
+    context.configurationName = name;
+    if (!isSingleFolderName(name)) {
+        context.activeConfigurationFolder.clear();
+    } else {
+        const QString onDisk = findConfigurationFolder(context.projectsFolder, name);
+        context.configurationName = onDisk.isEmpty() ? name : onDisk;
+        context.activeConfigurationFolder =
+            QDir(context.projectsFolder).filePath(context.configurationName);
+    }
+    context.setFiles();
+}
+
+QString activeConfigurationName(const AppContext &context) {
+    if (!context.isConfigurationOpen())
+        return {};
+    return QFileInfo(context.activeConfigurationFolder).fileName();
+}
+
+} // namespace lf

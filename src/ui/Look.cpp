@@ -1,0 +1,78 @@
+#include "ui/Look.h"
+
+#include "common/BuildInfo.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QWidget>
+
+namespace lf {
+
+QFont formFont(int pixelSize, bool bold) {
+    QFont font(QStringLiteral("Verdana"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+void applyFormLook(QWidget &window) {
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, kFormColour);
+    palette.setColor(QPalette::Button, kFormColour);
+    window.setPalette(palette);
+    window.setAutoFillBackground(true);
+    window.setFont(formFont());
+}
+
+QLabel *makeLabel(QWidget *parent, const char *name, int left, int top, bool bold, QColor colour) {
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(formFont(11, bold));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->move(left, top);
+    return label;
+}
+
+QPushButton *makeButton(QWidget *parent, const char *name, int left, int top, int width,
+                        int height) {
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(left, top, width, height);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void setLabelText(QLabel *label, const QString &text) {
+    label->setText(text);
+    label->adjustSize();
+}
+
+TitlePanel makeTitlePanel(QWidget *parent, int width) {
+    TitlePanel title;
+    title.panel = new QWidget(parent);
+    title.panel->setObjectName(QStringLiteral("P_Title"));
+    title.panel->setGeometry(0, 0, width, TitlePanel::kHeight);
+    title.L_SW_Code = makeLabel(title.panel, "L_SW_Code", 16, 8);
+    title.L_SW_Code->setFont(formFont(32));
+    title.L_SW_Desc = makeLabel(title.panel, "L_SW_Desc", 16, 42, true);
+    return title;
+}
+
+TitlePanel setUpWindow(QDialog &window, const char *name, int width, bool fixedSize) {
+    window.setObjectName(QLatin1String(name));
+    Qt::WindowFlags flags =
+        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (fixedSize)
+        flags |= Qt::MSWindowsFixedSizeDialogHint;
+    window.setWindowFlags(flags);
+    applyFormLook(window);
+    const TitlePanel title = makeTitlePanel(&window, width);
+    setLabelText(title.L_SW_Code, kSoftwareCode);
+    return title;
+}
+
+} // namespace lf

@@ -1,0 +1,266 @@
+#include "ui/RuleGrid.h"
+
+#include "common/TextUtil.h"
+#include "ui/Look.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace lf {
+
+namespace {
+const QColor kNumberColumnColour(240, 240, 240);
+constexpr int kRowHeight = 22;
+
+} // namespace
+
+// Draws check-box cells as a centred box and toggles them; text cells are
+// left to the standard delegate.
+class RuleGridDelegate : public QStyledItemDelegate {
+public:
+    explicit RuleGridDelegate(RuleGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override {
+        if (!m_grid->isCheckBoxColumn(index.column())) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem cell(option);
+        initStyleOption(&cell, index);
+        const bool checked = isYesFlag(cell.text);
+        cell.text.clear();
+        QStyle *style = m_grid->style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, m_grid);
+
+        QStyleOptionButton box;
+        box.initFrom(m_grid);
+        box.rect = checkRect(option);
+        box.state = QStyle::State_Enabled | (checked ? QStyle::State_On : QStyle::State_Off);
+        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, m_grid);
+    }
+
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override {
+        if (!m_grid->isCheckBoxColumn(index.column()))
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease: {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() != Qt::LeftButton ||
+                !option.rect.contains(mouse->position().toPoint()))
+                return false;
+            m_grid->toggle(index.row(), index.column());
+            return true;
+        }
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent *>(event)->key() != Qt::Key_Space)
+                return false;
+            m_grid->toggle(index.row(), index.column());
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QRect checkRect(const QStyleOptionViewItem &option) const {
+        QStyleOptionButton box;
+        const QRect indicator =
+            m_grid->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box, m_grid);
+        QRect rect(QPoint(0, 0), indicator.size());
+        rect.moveCenter(option.rect.center());
+        return rect;
+    }
+
+    RuleGrid *m_grid;
+};
+
+RuleGrid::RuleGrid(QWidget *parent) : QTableWidget(parent) {
+    setFont(formFont());
+    setItemDelegate(new RuleGridDelegate(this));
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(kRowHeight);
+    verticalHeader()->setMinimumSectionSize(kRowHeight);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsMovable(false);
+    horizontalHeader()->setMinimumSectionSize(8);
+    horizontalHeader()->setFixedHeight(kRowHeight + 2);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setWordWrap(false);
+    // The table view fits a column on a double click on its header edge by
+    // itself; fitting is the owner's choice (an option), so it goes there.
+    disconnect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this, nullptr);
+}
+
+void RuleGrid::setColumns(const QList<Column> &columns) {
+    m_columns = columns;
+    setColumnCount(int(columns.size()));
+    for (int c = 0; c < columns.size(); ++c) {
+        setColumnWidth(c, columns[c].width);
+        if (!horizontalHeaderItem(c))
+            setHorizontalHeaderItem(c, new QTableWidgetItem);
+    }
+}
+
+QTableWidgetItem *RuleGrid::makeItem(int column) const {
+    auto *item = new QTableWidgetItem;
+    if (column == 0) {
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        item->setBackground(kNumberColumnColour);
+        item->setTextAlignment(Qt::AlignCenter);
+        return item;
+    }
+    const Column &columnInfo = m_columns.value(column);
+    item->setBackground(columnInfo.colour);
+    item->setFlags(columnInfo.checkBox
+                       ? Qt::ItemIsEnabled | Qt::ItemIsSelectable
+                       : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+    return item;
+}
+
+void RuleGrid::setGridRowCount(int rows) {
+    const int before = rowCount();
+    setRowCount(qMax(0, rows - 1));
+    for (int r = before; r < rowCount(); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            setItem(r, c, makeItem(c));
+}
+
+void RuleGrid::setHeaderText(int column, const QString &text, const QString &hint) {
+    QTableWidgetItem *header = horizontalHeaderItem(column);
+    header->setText(text);
+    header->setToolTip(hint);
+}
+
+QString RuleGrid::cellText(int row, int column) const {
+    if (row == 0) {
+        const QTableWidgetItem *header = horizontalHeaderItem(column);
+        return header ? header->text() : QString();
+    }
+    const QTableWidgetItem *cell = item(row - 1, column);
+    return cell ? cell->text() : QString();
+}
+
+void RuleGrid::setCellText(int row, int column, const QString &text) {
+    if (row == 0) {
+        setHeaderText(column, text);
+        return;
+    }
+    QTableWidgetItem *cell = item(row - 1, column);
+    if (!cell) {
+        cell = makeItem(column);
+        setItem(row - 1, column, cell);
+    }
+    cell->setText(text);
+}
+
+bool RuleGrid::isCheckBoxColumn(int column) const {
+    return column > 0 && column < m_columns.size() && m_columns[column].checkBox;
+}
+
+void RuleGrid::toggle(int tableRow, int column) {
+    QTableWidgetItem *cell = item(tableRow, column);
+    if (!cell)
+        return;
+    cell->setText(isYesFlag(cell->text()) ? QStringLiteral("N") : QStringLiteral("Y"));
+    Q_EMIT checkBoxToggled(tableRow + 1, column);
+}
+
+void RuleGrid::setCurrentGridCell(int row, int column) {
+    if (row >= 1 && row < gridRowCount())
+        setCurrentCell(row - 1, column);
+}
+
+void RuleGrid::selectGridRow(int row) {
+    if (row < 1 || row >= gridRowCount())
+        return;
+    const int column = currentColumn() > 0 ? currentColumn() : realColumn(1);
+    setCurrentCell(row - 1, column, QItemSelectionModel::NoUpdate);
+    const QModelIndex first = model()->index(row - 1, 0);
+    selectionModel()->select(QItemSelection(first, model()->index(row - 1, columnCount() - 1)),
+                             QItemSelectionModel::ClearAndSelect);
+}
+
+int RuleGrid::realColumn(int visibleColumn) const {
+    int visible = -1;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (!isColumnHidden(c) && ++visible == visibleColumn)
+            return c;
+    }
+    return -1;
+}
+
+int RuleGrid::visibleColumnCount() const {
+    int visible = 0;
+    for (int c = 0; c < columnCount(); ++c)
+        visible += isColumnHidden(c) ? 0 : 1;
+    return visible;
+}
+
+void RuleGrid::keyPressEvent(QKeyEvent *event) {
+    if (m_keyHandler) {
+        int key = event->key();
+        m_keyHandler(key);
+        if (key == 0) {
+            event->accept();
+            return;
+        }
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
+void RuleGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {
+    // Enter in an in-place editor commits the cell (SubmitModelCache); the
+    // key handler then gets the Enter as if the grid had received it.
+    const bool byEnter = hint == QAbstractItemDelegate::SubmitModelCache;
+    QTableWidget::closeEditor(editor, byEnter ? QAbstractItemDelegate::NoHint : hint);
+    if (byEnter && m_keyHandler) {
+        int key = Qt::Key_Return;
+        m_keyHandler(key);
+    }
+}
+
+void Grid_AutoSize_On_DblClick(RuleGrid &grid, int row, int column, bool autoSizeOption) {
+    if (!autoSizeOption || row != 0 || column < 0 || column >= grid.gridColumnCount())
+        return;
+    // Widest text of the column, header included; the style's own cell margin
+    // is added so that the widest text shows whole.
+    const QFontMetrics cellMetrics(grid.font());
+    const QFontMetrics headerMetrics(grid.horizontalHeader()->font());
+    int widest = headerMetrics.horizontalAdvance(grid.cellText(0, column));
+    for (int r = 1; r < grid.gridRowCount(); ++r)
+        widest = qMax(widest, cellMetrics.horizontalAdvance(grid.cellText(r, column)));
+    const int margin =
+        2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+    grid.setColumnWidth(column, widest + margin);
+}
+
+void Grid_Enter_Jump(RuleGrid &grid, int &key, bool jumpOption) {
+    if (!jumpOption || (key != Qt::Key_Return && key != Qt::Key_Enter))
+        return;
+    const int row = grid.currentGridRow();
+    const int column = grid.currentColumn();
+    if (column > 0 && row > 0) {
+        // The next visible column to the right, if there is one.
+        int next = column + 1;
+        while (next < grid.gridColumnCount() && grid.isColumnHidden(next))
+            ++next;
+        if (next < grid.gridColumnCount()) {
+            grid.setCurrentGridCell(row, next);
+        } else {
+            const int nextRow = row + 1 < grid.gridRowCount() ? row + 1 : 1;
+            grid.setCurrentGridCell(nextRow, grid.realColumn(1));
+        }
+    }
+    key = 0;
+}
+
+} // namespace lf

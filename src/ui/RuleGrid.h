@@ -1,0 +1,85 @@
+#pragma once
+
+#include "common/TextGrid.h"
+
+#include <QColor>
+#include <QList>
+#include <QTableWidget>
+
+#include <functional>
+
+namespace lf {
+
+// A rule grid: grid row 0 is the header, grid column 0 the row numbers (a
+// fixed, grey column), the data columns follow. Check-box columns hold "Y" or
+// "N" and show a centred check box; a click or the space bar toggles it. The
+// other data cells are edited in place as free text.
+//
+// Grid coordinates (row, column) are those of TextGrid: grid row r is table
+// row r - 1 of the widget, grid columns equal the widget's columns.
+class RuleGrid : public QTableWidget, public TextGrid {
+    Q_OBJECT
+public:
+    struct Column {
+        int width = 64;
+        QColor colour = Qt::white;
+        bool checkBox = false;
+    };
+
+    explicit RuleGrid(QWidget *parent = nullptr);
+
+    // Sets every column, column 0 first.
+    void setColumns(const QList<Column> &columns);
+    // Grid rows including the header row; new rows get empty cells.
+    void setGridRowCount(int rows);
+    void setHeaderText(int column, const QString &text, const QString &hint = QString());
+
+    // TextGrid. Column 0 is writable here: the owner numbers the rows.
+    int gridRowCount() const override { return rowCount() + 1; }
+    int gridColumnCount() const override { return columnCount(); }
+    QString cellText(int row, int column) const override;
+    void setCellText(int row, int column, const QString &text) override;
+    bool isCheckBoxColumn(int column) const override;
+
+    // The current cell in grid coordinates (row 0 when there is none).
+    int currentGridRow() const { return currentRow() + 1; }
+    void setCurrentGridCell(int row, int column);
+    // Makes row the current row and selects it whole.
+    void selectGridRow(int row);
+
+    // The real column of the visible column (hidden columns skipped).
+    int realColumn(int visibleColumn) const;
+    int visibleColumnCount() const;
+
+    // Called for every key pressed in the grid and for Enter that ends an
+    // in-place edit; a handler that sets the key to 0 swallows it.
+    void setKeyHandler(std::function<void(int &key)> handler) { m_keyHandler = std::move(handler); }
+
+Q_SIGNALS:
+    // A check-box cell changed by a click or the space bar.
+    void checkBoxToggled(int row, int column);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    friend class RuleGridDelegate;
+    QTableWidgetItem *makeItem(int column) const;
+    void toggle(int tableRow, int column);
+
+    QList<Column> m_columns;
+    std::function<void(int &key)> m_keyHandler;
+};
+
+// A double click on the header (row 0) fits the column to its widest text,
+// when the auto-size option is on; anything else does nothing.
+void Grid_AutoSize_On_DblClick(RuleGrid &grid, int row, int column, bool autoSizeOption);
+
+// With the jump option on, Enter moves to the next visible data column, or to
+// column 1 of the next row (from the last row back to row 1), and is swallowed
+// (key becomes 0) even when there is no cell to move from. Other keys, or the
+// option off, leave key as it is.
+void Grid_Enter_Jump(RuleGrid &grid, int &key, bool jumpOption);
+
+} // namespace lf

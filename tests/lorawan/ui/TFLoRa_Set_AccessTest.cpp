@@ -1,0 +1,339 @@
+#include "lorawan/ui/TFLoRa_Set_Access.h"
+
+#include "ui/RuleGrid.h"
+#include "lang/ULanguage.h"
+#include "lorawan/RuleTables.h"
+#include "support/ui/WindowFixture.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace lf {
+namespace {
+
+using test::RecordingMessageBoxes;
+using Shown = RecordingMessageBoxes::Shown;
+
+const char *const kFixedPorts = "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size>"
+                                "<LoRa_FPort>Fixed</LoRa_FPort></Par_Gen>";
+const char *const kVariablePorts = "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size>"
+                                   "<LoRa_FPort> variable </LoRa_FPort></Par_Gen>";
+
+const char *const kSomeRules =
+    "<LoRaWAN_Set_Access><LoRaWAN_Uplink>"
+    "<row Enable=\"Y\" StartByte=\"0\" NumByte=\"10\" OnChange=\"Y\" OnCMD=\"N\" OnTimer=\"N\" "
+    "Time=\"\" FPort=\"1\" Mnemonic=\"Boiler temperatures\"/>"
+    "<row Enable=\"Y\" StartByte=\"10\" NumByte=\"4\" OnChange=\"N\" OnCMD=\"Y\" OnTimer=\"Y\" "
+    "Time=\"600\" FPort=\"2\" Mnemonic=\"Pump counters\"/>"
+    "<row Enable=\"N\" StartByte=\"20\" NumByte=\"49\" OnChange=\"N\" OnCMD=\"N\" OnTimer=\"Y\" "
+    "Time=\"86400\" FPort=\"3\" Mnemonic=\"Daily totals (off)\"/>"
+    "</LoRaWAN_Uplink><LoRaWAN_Downlink>"
+    "<row Enable=\"Y\" StartByte=\"512\" NumByte=\"2\" FPort=\"10\" Mnemonic=\"Set point\"/>"
+    "<row Enable=\"Y\" StartByte=\"514\" NumByte=\"1\" FPort=\"11\" Mnemonic=\"Pump on/off\"/>"
+    "</LoRaWAN_Downlink></LoRaWAN_Set_Access><!--SW_VERSION = 1.000-->\n";
+
+class SetAccessTest : public ::testing::Test, public test::WindowFixture {
+protected:
+    SetAccessTest() {
+        Load_Default_Texts(context.strings);
+        home.makeFolder("PROJECTS/Plant");
+        context.activeConfigurationFolder = home.file("PROJECTS/Plant");
+        context.setFiles();
+        window = std::make_unique<TFLoRa_Set_Access>(context);
+    }
+    void writeParameters(const char *text) { home.write("PROJECTS/Plant/ParGen.xml", text); }
+    void writeRules(const QByteArray &text) {
+        home.write("PROJECTS/Plant/LoRaWAN_SetAccess.xml", text);
+    }
+    QByteArray rules() const { return home.read("PROJECTS/Plant/LoRaWAN_SetAccess.xml"); }
+    // Shows the window as the main window does and acts on it.
+    int show(std::function<int(TFLoRa_Set_Access &)> act) {
+        dialogs.actions <<
+            [act](QDialog &dialog) { return act(static_cast<TFLoRa_Set_Access &>(dialog)); };
+        return context.services.dialogs->run(*window);
+    }
+    static int pressOk(TFLoRa_Set_Access &w) {
+        w.Btn_OK->click();
+        return w.result();
+    }
+    static QStringList row(const RuleGrid *grid, int r) {
+        QStringList texts;
+        for (int c = 0; c < grid->gridColumnCount(); ++c)
+            texts << grid->cellText(r, c);
+        return texts;
+    }
+
+    std::unique_ptr<TFLoRa_Set_Access> window;
+};
+
+TEST_F(SetAccessTest, WithoutParameterFileWarnsHidesPortsAndOkFailsOnNumByte) {
+    show([](TFLoRa_Set_Access &w) {
+        EXPECT_EQ(w.windowTitle(), "Set LoRaWAN Access");
+        EXPECT_EQ(w.L_SW_Code->text(), "VOR8A31");
+        EXPECT_EQ(w.size(), QSize(900, 337));
+        EXPECT_EQ(w.PC_LoRa->currentWidget(), w.TS_LoRa_Uplink);
+        EXPECT_EQ(w.PC_LoRa->tabText(1), "LoRaWAN Downlink");
+        EXPECT_EQ(w.Btn_PasteRow->text(), "Paste Row");
+        EXPECT_EQ(w.Btn_PasteRow->toolTip(), "Paste the Copied Fields in the Selected Row");
+        EXPECT_EQ(w.ACG_LoRa_Uplink->gridRowCount(), 257);
+        EXPECT_EQ(w.ACG_LoRa_Downlink->gridRowCount(), 257);
+        EXPECT_TRUE(w.ACG_LoRa_Uplink->isColumnHidden(8));
+        EXPECT_TRUE(w.ACG_LoRa_Downlink->isColumnHidden(4));
+        EXPECT_EQ(w.ACG_LoRa_Uplink->columnWidth(9), 280);
+        EXPECT_EQ(w.ACG_LoRa_Downlink->columnWidth(5), 550);
+        EXPECT_EQ(row(w.ACG_LoRa_Uplink, 0),
+                  QStringList({"N", "Enable", "Start Byte", "Num. Byte", "On Change", "On CMD",
+                               "On Timer", "Time (s)", "FPort", "Mnemonic"}));
+        EXPECT_EQ(row(w.ACG_LoRa_Uplink, 256),
+                  QStringList({"255", "Y", "", "", "", "", "", "", "", ""}));
+        w.ACG_LoRa_Uplink->setCellText(1, 2, "0");
+        w.ACG_LoRa_Uplink->setCellText(1, 3, "1");
+        return pressOk(w);
+    });
+    EXPECT_EQ(messages.shown,
+              (QList<Shown>{{"warning", "Warning!! Max Payload Size not Set Up. Set it in "
+                                        "\"Set Communication\" section"},
+                            {"error", "Error row 1!! [LoraWAN Uplink] Number Byte must be "
+                                      "between 0 and -2"}}));
+    EXPECT_TRUE(window->isVisible() == false);
+    EXPECT_EQ(window->result(), QDialog::Rejected);
+    EXPECT_TRUE(rules().isEmpty()); // nothing written
+}
+
+TEST_F(SetAccessTest, VariablePortsShowThePortColumnsAnd223RulesAndCheckThem) {
+    writeParameters(kVariablePorts);
+    writeRules(kSomeRules);
+    show([](TFLoRa_Set_Access &w) {
+        EXPECT_FALSE(w.FPortFixed);
+        EXPECT_EQ(w.MaxPayloadSize, 51);
+        EXPECT_FALSE(w.ACG_LoRa_Uplink->isColumnHidden(8));
+        EXPECT_FALSE(w.ACG_LoRa_Downlink->isColumnHidden(4));
+        EXPECT_EQ(w.ACG_LoRa_Uplink->gridRowCount(), 224);
+        EXPECT_EQ(w.ACG_LoRa_Downlink->cellText(223, 0), "222");
+        // Hints follow the real column: visible column 8 is FPort here.
+        EXPECT_EQ(w.GridHint(w.ACG_LoRa_Uplink, 0, 8), "Port Field (1-223)");
+        EXPECT_EQ(w.GridHint(w.ACG_LoRa_Uplink, 1, 8), "");
+        EXPECT_EQ(w.GridHint(w.ACG_LoRa_Downlink, 0, 1), ""); // not the active tab
+        w.ACG_LoRa_Downlink->setCellText(2, 4, "224");
+        return pressOk(w);
+    });
+    EXPECT_EQ(messages.texts(),
+              QStringList{"Error row 2!! [LoraWAN Downlink] FPort must be between 1 and 223"});
+    EXPECT_EQ(rules(), kSomeRules);
+
+    // The next showing follows the parameter file of that moment.
+    writeParameters(kFixedPorts);
+    show([](TFLoRa_Set_Access &w) {
+        EXPECT_TRUE(w.ACG_LoRa_Uplink->isColumnHidden(8));
+        EXPECT_EQ(w.ACG_LoRa_Uplink->gridRowCount(), 257);
+        EXPECT_EQ(row(w.ACG_LoRa_Uplink, 256),
+                  QStringList({"255", "Y", "", "", "", "", "", "", "", ""}));
+        EXPECT_EQ(w.ACG_LoRa_Downlink->cellText(2, 4), "11");
+        return int(QDialog::Rejected);
+    });
+}
+
+TEST_F(SetAccessTest, SaveThenShowAgainReproducesEveryCellAndKeepsHiddenPorts) {
+    writeParameters(kFixedPorts);
+    writeRules(kSomeRules);
+    QList<QStringList> before;
+    EXPECT_EQ(show([&](TFLoRa_Set_Access &w) {
+                  EXPECT_EQ(w.GridHint(w.ACG_LoRa_Uplink, 0, 8),
+                            "Insert a description of the LoRaWAN Uplink Rule");
+                  EXPECT_EQ(w.ACG_LoRa_Uplink->cellText(2, 8), "2"); // kept while hidden
+                  // A disabled row of nonsense is saved as it is; a filled row below
+                  // the first blank Start Byte is neither checked nor saved.
+                  for (int c = 1; c <= 9; ++c)
+                      w.ACG_LoRa_Uplink->setCellText(4, c, c == 1 ? "N" : " x ");
+                  w.ACG_LoRa_Uplink->setCellText(6, 2, "99999");
+                  w.ACG_LoRa_Uplink->setCellText(6, 3, "99999");
+                  for (int r = 1; r < 6; ++r)
+                      before << row(w.ACG_LoRa_Uplink, r);
+                  return pressOk(w);
+              }),
+              QDialog::Accepted);
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('\n').toStdString();
+    EXPECT_TRUE(rules().contains("<row Enable=\"N\" StartByte=\" x \" NumByte=\" x \""));
+    EXPECT_FALSE(rules().contains("99999"));
+
+    show([&](TFLoRa_Set_Access &w) {
+        for (int r = 1; r < 6; ++r)
+            EXPECT_EQ(row(w.ACG_LoRa_Uplink, r), before[r - 1]) << r;
+        EXPECT_EQ(row(w.ACG_LoRa_Uplink, 6),
+                  QStringList({"5", "Y", "", "", "", "", "", "", "", ""}));
+        EXPECT_EQ(row(w.ACG_LoRa_Downlink, 2),
+                  QStringList({"1", "Y", "514", "1", "11", "Pump on/off"}));
+        return int(QDialog::Rejected);
+    });
+}
+
+TEST_F(SetAccessTest, RowsThatDoNotFitAreAnnouncedAndCancelKeepsThem) {
+    writeParameters(kVariablePorts);
+    RuleTables tables;
+    tables.uplink = RuleRows(256, QStringList{"Y", "0", "1", "N", "N", "N", "", "1", "r"});
+    ASSERT_TRUE(writeRuleFile(home.file("PROJECTS/Plant/LoRaWAN_SetAccess.xml"), tables).ok());
+    const QByteArray saved = rules();
+    show([](TFLoRa_Set_Access &w) {
+        EXPECT_EQ(w.ACG_LoRa_Uplink->cellText(223, 9), "r");
+        w.Btn_Cancel->click();
+        return w.result();
+    });
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].kind, "warning");
+    EXPECT_TRUE(messages.shown[0].text.startsWith("Warning!! LoRaWAN Uplink: the file holds 256 "
+                                                  "rows but the table can show only 223"))
+        << messages.shown[0].text.toStdString();
+    EXPECT_TRUE(messages.shown[0].text.contains("33 rows")) << messages.shown[0].text.toStdString();
+    EXPECT_EQ(rules(), saved);
+}
+
+TEST_F(SetAccessTest, MalformedFilesAreReportedWithTheirPlaceAndNothingIsWritten) {
+    writeParameters("<Par_Gen>\n<LoRa_FPort>Variable</LoRa_FPort>\n");
+    writeRules("<LoRaWAN_Set_Access>\n<LoRaWAN_Uplink>\n<row Enable=\"Y\"\n");
+    show([](TFLoRa_Set_Access &w) {
+        // The rule file's rows stay as an empty table.
+        EXPECT_EQ(w.ACG_LoRa_Uplink->cellText(1, 2), "");
+        w.Btn_Cancel->click();
+        return w.result();
+    });
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_EQ(messages.shown[0].kind, "error");
+    EXPECT_TRUE(messages.shown[0].text.contains("ParGen.xml"));
+    EXPECT_TRUE(messages.shown[0].text.contains("line 3")) << messages.shown[0].text.toStdString();
+    EXPECT_EQ(messages.shown[1].kind, "error");
+    EXPECT_TRUE(messages.shown[1].text.contains("LoRaWAN_SetAccess.xml"));
+    EXPECT_TRUE(messages.shown[1].text.contains("line 4")) << messages.shown[1].text.toStdString();
+    EXPECT_EQ(rules(), "<LoRaWAN_Set_Access>\n<LoRaWAN_Uplink>\n<row Enable=\"Y\"\n");
+
+    // OK asks before it replaces the unreadable rule file; No keeps it.
+    messages.shown.clear();
+    messages.answers = {false};
+    show([](TFLoRa_Set_Access &w) {
+        w.Btn_OK->click();
+        EXPECT_TRUE(w.isVisible());
+        w.Btn_Cancel->click();
+        return w.result();
+    });
+    ASSERT_EQ(messages.shown.size(), 3);
+    EXPECT_EQ(messages.shown[2].kind, "confirm");
+    EXPECT_TRUE(messages.shown[2].text.contains("LoRaWAN_SetAccess.xml"));
+    EXPECT_EQ(rules(), "<LoRaWAN_Set_Access>\n<LoRaWAN_Uplink>\n<row Enable=\"Y\"\n");
+}
+
+TEST_F(SetAccessTest, RowButtonsWorkOnTheActiveGridAndPasteStaysInItsGrid) {
+    writeParameters(kFixedPorts);
+    writeRules(kSomeRules);
+    show([this](TFLoRa_Set_Access &w) {
+        RuleGrid *up = w.ACG_LoRa_Uplink;
+        const QStringList second = row(up, 2);
+        up->setCurrentGridCell(1, 2);
+        messages.answers = {false};
+        w.Btn_DelRow->click(); // No: unchanged
+        EXPECT_EQ(row(up, 2), second);
+        w.Btn_DelRow->click(); // Yes
+        EXPECT_EQ(row(up, 1).mid(1), second.mid(1));
+        EXPECT_EQ(row(up, 1).first(), "0");
+
+        w.Btn_InsRow->click();
+        EXPECT_EQ(row(up, 1), QStringList({"0", "Y", "", "", "", "", "", "", "", ""}));
+        EXPECT_EQ(row(up, 2).mid(1), second.mid(1));
+
+        up->setCurrentGridCell(2, 3);
+        w.Btn_CopyRow->click();
+        EXPECT_TRUE(w.Do_Copy_Uplink);
+        EXPECT_FALSE(w.Do_Copy_Downlink);
+        up->setCurrentGridCell(1, 3);
+        w.Btn_PasteRow->click(); // row 1 holds only check boxes: no question
+        EXPECT_EQ(row(up, 1).mid(1), second.mid(1));
+
+        w.PC_LoRa->setCurrentWidget(w.TS_LoRa_Downlink);
+        const QStringList downFirst = row(w.ACG_LoRa_Downlink, 1);
+        w.ACG_LoRa_Downlink->setCurrentGridCell(1, 2);
+        w.Btn_PasteRow->click();
+        EXPECT_EQ(row(w.ACG_LoRa_Downlink, 1), downFirst);
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(messages.shown,
+              (QList<Shown>{{"confirm", "Are you sure to delete the Row number 1"},
+                            {"confirm", "Are you sure to delete the Row number 1"},
+                            {"error", "Error!!! Copy a valid row before Paste it"}}));
+}
+
+TEST_F(SetAccessTest, ClicksKeysAndDoubleClicksOnTheGrid) {
+    writeParameters(kFixedPorts);
+    writeRules(kSomeRules);
+    show([this](TFLoRa_Set_Access &w) {
+        RuleGrid *up = w.ACG_LoRa_Uplink;
+        // A click on the N cell selects that row.
+        QTest::mouseClick(up->viewport(), Qt::LeftButton, {},
+                          up->visualRect(up->model()->index(2, 0)).center());
+        EXPECT_EQ(up->currentGridRow(), 3);
+        const QList<QTableWidgetSelectionRange> ranges = up->selectedRanges();
+        EXPECT_EQ(ranges.size(), 1);
+        for (const QTableWidgetSelectionRange &range : ranges) {
+            EXPECT_EQ(range.topRow(), 2);
+            EXPECT_EQ(range.bottomRow(), 2);
+            EXPECT_EQ(range.columnCount(), up->columnCount());
+        }
+
+        // A click on a check box toggles its "Y"/"N" text.
+        QTest::mouseClick(up->viewport(), Qt::LeftButton, {},
+                          up->visualRect(up->model()->index(0, 4)).center());
+        EXPECT_EQ(up->cellText(1, 4), "N");
+
+        // Enter jumps only with the option on, skipping the hidden port column
+        // and wrapping from the last row to row 1.
+        up->setCurrentGridCell(256, 7);
+        QTest::keyClick(up, Qt::Key_Return);
+        EXPECT_EQ(up->currentColumn(), 7);
+        context.enableJumpFieldTables = true;
+        QTest::keyClick(up, Qt::Key_Return);
+        EXPECT_EQ(up->currentColumn(), 9);
+        QTest::keyClick(up, Qt::Key_Return);
+        EXPECT_EQ(up->currentGridRow(), 1);
+        EXPECT_EQ(up->currentColumn(), 1);
+        // Enter that ends an in-place edit jumps too.
+        up->setCurrentGridCell(1, 2);
+        QTest::keyClick(up, Qt::Key_7);
+        QTest::keyClick(up->focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(up->cellText(1, 2), "7");
+        EXPECT_EQ(up->currentColumn(), 3);
+
+        // A double click on a header fits the column only with the option on.
+        up->setCellText(5, 9, QString(120, 'W'));
+        w.DblClickCell(up, 0, 9);
+        Q_EMIT up->horizontalHeader()->sectionHandleDoubleClicked(9);
+        EXPECT_EQ(up->columnWidth(9), 280);
+        context.doubleClickAutoSize = true;
+        w.DblClickCell(up, 5, 9);
+        EXPECT_EQ(up->columnWidth(9), 280);
+        w.DblClickCell(up, 0, 9);
+        EXPECT_GT(up->columnWidth(9), up->fontMetrics().horizontalAdvance(QString(120, 'W')) - 1);
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('\n').toStdString();
+}
+
+TEST_F(SetAccessTest, Screenshots) {
+    writeRules(kSomeRules);
+    for (const char *mode : {"fixed", "variable"}) {
+        writeParameters(QByteArray(mode) == "fixed" ? kFixedPorts : kVariablePorts);
+        show([mode](TFLoRa_Set_Access &w) {
+            w.ACG_LoRa_Uplink->setCurrentGridCell(2, 2);
+            test::saveScreenshot(w, QStringLiteral("lorawan_uplink_%1").arg(mode));
+            w.PC_LoRa->setCurrentWidget(w.TS_LoRa_Downlink);
+            test::saveScreenshot(w, QStringLiteral("lorawan_downlink_%1").arg(mode));
+            return int(QDialog::Rejected);
+        });
+    }
+}
+
+} // namespace
+} // namespace lf

@@ -1,0 +1,91 @@
+#include "session/Configurations.h"
+#include "session/AppContext.h"
+#include "support/core/Fakes.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace lf {
+namespace {
+
+TEST(Configurations, CreationOutcomes) {
+    struct Case {
+        QString name;
+        CreateOutcome outcome;
+    } cases[] = {
+        {"", CreateOutcome::EmptyName},
+        {"TEST", CreateOutcome::AlreadyExists},
+        {"test", CreateOutcome::AlreadyExists},
+        {"Test", CreateOutcome::AlreadyExists},
+        {"a/b", CreateOutcome::NotCreatable},
+        {"..\\up", CreateOutcome::NotCreatable},
+        {"..", CreateOutcome::NotCreatable},
+        {".", CreateOutcome::NotCreatable},
+        {"../outside", CreateOutcome::NotCreatable},
+        {QString(300, 'x'), CreateOutcome::NotCreatable}, // longer than a file system allows
+        {" Plant 2 ", CreateOutcome::Created},
+        {QString::fromUtf8("Anlage-Süd"), CreateOutcome::Created},
+    };
+    for (const Case &c : cases) {
+        test::TempHome home;
+        home.makeFolder("PROJECTS/TEST");
+        EXPECT_EQ(createConfiguration(home.file("PROJECTS"), c.name), c.outcome)
+            << c.name.toStdString();
+        if (c.outcome == CreateOutcome::Created) {
+            EXPECT_TRUE(QFileInfo(home.file("PROJECTS/" + c.name + "/bin")).isDir());
+        }
+        EXPECT_FALSE(QFileInfo::exists(home.file("outside")));
+    }
+    EXPECT_EQ(messageIndex(CreateOutcome::EmptyName), 107);
+    EXPECT_EQ(messageIndex(CreateOutcome::AlreadyExists), 106);
+    EXPECT_EQ(messageIndex(CreateOutcome::NotCreatable), 105);
+}
+
+TEST(Configurations, NoProjectsFolderMeansNotCreatable) {
+    test::TempHome home;
+    EXPECT_EQ(createConfiguration(home.file("PROJECTS"), "A"), CreateOutcome::NotCreatable);
+    EXPECT_FALSE(QFileInfo::exists(home.file("PROJECTS")));
+}
+
+TEST(Configurations, ListingLeavesOutFilesAndHiddenFoldersAndSortsIgnoringCase) {
+    test::TempHome home;
+    for (const char *folder :
+         {"PROJECTS/beta", "PROJECTS/Alpha", "PROJECTS/.hidden", "PROJECTS/gamma/bin"})
+        home.makeFolder(folder);
+    home.write("PROJECTS/file.xml", "x");
+    EXPECT_EQ(Load_Existing_Configuration(home.file("PROJECTS")),
+              QStringList({"Alpha", "beta", "gamma"}));
+    EXPECT_TRUE(Load_Existing_Configuration(home.file("missing")).isEmpty());
+}
+
+TEST(Configurations, SearchIgnoresAsciiCaseOnly) {
+    const QStringList entries = {"alpha", "plant1", "PLANT1", QString::fromUtf8("é")};
+    EXPECT_EQ(Search_Open_Conf(entries, "Plant1"), 1);
+    EXPECT_EQ(Search_Open_Conf(entries, "ALPHA"), 0);
+    EXPECT_EQ(Search_Open_Conf(entries, "plant"), -1);
+    EXPECT_EQ(Search_Open_Conf(entries, QString::fromUtf8("É")), -1);
+    EXPECT_EQ(Search_Open_Conf({}, ""), -1);
+}
+
+TEST(Configurations, OpeningUsesTheFolderAsSpelledOnDisk) {
+    test::TempHome home;
+    home.makeFolder("PROJECTS/plant1");
+    AppContext context;
+    context.setApplicationFolder(home.path());
+    openConfiguration(context, "Plant1");
+    EXPECT_EQ(context.activeConfigurationFolder, home.file("PROJECTS/plant1"));
+    EXPECT_EQ(context.parameterFilePath, home.file("PROJECTS/plant1/ParGen.xml"));
+    EXPECT_EQ(context.ruleFilePath, home.file("PROJECTS/plant1/LoRaWAN_SetAccess.xml"));
+    EXPECT_EQ(activeConfigurationName(context), "plant1");
+
+    openConfiguration(context, "");
+    EXPECT_FALSE(context.isConfigurationOpen());
+    EXPECT_TRUE(context.parameterFilePath.isEmpty());
+    openConfiguration(context, "../plant1");
+    EXPECT_FALSE(context.isConfigurationOpen());
+}
+
+} // namespace
+} // namespace lf

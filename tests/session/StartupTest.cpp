@@ -1,0 +1,126 @@
+#include "session/Startup.h"
+#include "session/AppContext.h"
+#include "session/SettingsFile.h"
+#include "support/core/Fakes.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace lf {
+namespace {
+
+QByteArray settingsNaming(const QByteArray &project, const QByteArray &language = "English") {
+    return "<Conf_Settings><lastproj><projectname>" + project +
+           "</projectname></lastproj><lastlang><language>" + language +
+           "</language></lastlang></Conf_Settings>";
+}
+
+TEST(Startup, FirstStartInAnEmptyFolder) {
+    test::TempHome home;
+    AppContext context;
+    const QStringList problems = startUp(context, home.path());
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+    for (const char *folder : {"MASTER", "PROJECTS", "LANGUAGE"})
+        EXPECT_TRUE(QFileInfo(home.file(folder)).isDir()) << folder;
+    EXPECT_FALSE(context.isConfigurationOpen());
+    EXPECT_TRUE(context.configurationName.isEmpty());
+    EXPECT_EQ(context.lastDeviceIp, "192.168.2.205");
+    EXPECT_EQ(context.language, "English");
+    EXPECT_EQ(context.strings.size(), 6400);
+    EXPECT_EQ(context.strings[9], "None Configuration Opened ");
+    EXPECT_FALSE(QFileInfo::exists(home.file("Linkforger.xml"))); // written only on closing
+}
+
+TEST(Startup, RememberedConfiguration) {
+    struct Case {
+        const char *name;
+        QByteArray remembered;
+        const char *folderOnDisk;   // under the home
+        const char *expectedFolder; // under the home; empty: none open
+    } cases[] = {
+        {"folder exists", "Plant1", "PROJECTS/Plant1", "PROJECTS/Plant1"},
+        {"other letter case", "Plant1", "PROJECTS/plant1", "PROJECTS/plant1"},
+        {"folder deleted", "Plant1", nullptr, ""},
+        {"not a single folder name", "../outside", "outside", ""},
+        {"a path with a backslash", "..\\outside", "outside", ""},
+        {"nothing remembered", "", "PROJECTS/Plant1", ""},
+    };
+    for (const Case &c : cases) {
+        test::TempHome home;
+        if (c.folderOnDisk)
+            home.makeFolder(c.folderOnDisk);
+        home.write("Linkforger.xml", settingsNaming(c.remembered));
+        AppContext context;
+        startUp(context, home.path());
+        const QString expected =
+            QString(c.expectedFolder).isEmpty() ? QString() : home.file(c.expectedFolder);
+        EXPECT_EQ(context.activeConfigurationFolder, expected) << c.name;
+        if (expected.isEmpty()) {
+            // The name stays set, so closing writes the same name back.
+            EXPECT_EQ(context.configurationName, QString(c.remembered)) << c.name;
+            EXPECT_EQ(context.settings().projectName, QString(c.remembered)) << c.name;
+        } else {
+            EXPECT_EQ(context.parameterFilePath, QDir(expected).filePath("ParGen.xml")) << c.name;
+        }
+    }
+}
+
+TEST(Startup, LanguageOfTheSettingsAndItsFallback) {
+    test::TempHome home;
+    home.write("LANGUAGE/Italiano.lng", "STR0 = Inizio\n");
+    home.write("Linkforger.xml", settingsNaming("", "Italiano"));
+    AppContext italian;
+    startUp(italian, home.path());
+    EXPECT_EQ(italian.strings[0], "Inizio");
+
+    home.write("Linkforger.xml", settingsNaming("", "Klingon"));
+    AppContext missing;
+    startUp(missing, home.path());
+    EXPECT_EQ(missing.language, "English");
+    EXPECT_EQ(missing.strings[0], "Begin");
+}
+
+TEST(Startup, MalformedSettingsGiveDefaultsAndOneProblem) {
+    test::TempHome home;
+    home.write("Linkforger.xml", "<Conf_Settings><lastproj>\n<oops></Conf_Settings>");
+    AppContext context;
+    const QStringList problems = startUp(context, home.path());
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].contains("Linkforger.xml")) << problems[0].toStdString();
+    EXPECT_TRUE(problems[0].contains("line 2")) << problems[0].toStdString();
+    EXPECT_EQ(context.language, "English");
+    EXPECT_EQ(context.strings[0], "Begin");
+    EXPECT_TRUE(QFileInfo(home.file("PROJECTS")).isDir());
+}
+
+TEST(Startup, FoldersThatCannotBeCreatedAreNamedOnceWithTheWayOut) {
+    test::TempHome home;
+    home.write("PROJECTS", "a file in the way");
+    home.write("LANGUAGE", "another");
+    AppContext context;
+    const QStringList problems = startUp(context, home.path());
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].contains(QDir::toNativeSeparators(home.file("PROJECTS"))));
+    EXPECT_TRUE(problems[0].contains(QDir::toNativeSeparators(home.file("LANGUAGE"))));
+    EXPECT_TRUE(problems[0].contains("--home"));
+    EXPECT_TRUE(QFileInfo(home.file("MASTER")).isDir());
+    EXPECT_EQ(context.strings[0], "Begin"); // the rest of the start-up still works
+}
+
+TEST(Startup, ApplicationFolderFromArgumentsEnvironmentOrExecutable) {
+    qputenv("LINKFORGER_HOME", "/tmp/from-env");
+    QStringList withHome = {"prog", "--home", "/tmp/from-arg", "x"};
+    EXPECT_EQ(resolveApplicationFolder(withHome, "/opt/exe"), "/tmp/from-arg");
+    EXPECT_EQ(withHome, QStringList({"prog", "x"}));
+    QStringList withEquals = {"prog", "--home=/tmp/eq"};
+    EXPECT_EQ(resolveApplicationFolder(withEquals, "/opt/exe"), "/tmp/eq");
+    QStringList plain = {"prog"};
+    EXPECT_EQ(resolveApplicationFolder(plain, "/opt/exe"), "/tmp/from-env");
+    qunsetenv("LINKFORGER_HOME");
+    EXPECT_EQ(resolveApplicationFolder(plain, "/opt/exe/"), "/opt/exe");
+}
+
+} // namespace
+} // namespace lf
