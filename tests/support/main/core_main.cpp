@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv) {
+    // A home folder of the user's must never leak into a test.
+    qunsetenv("LINKFORGER_HOME");
     QCoreApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv) {
+    // A home folder of the user's must never leak into a test.
+    qunsetenv("LINKFORGER_HOME");
     // Window tests never need a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
