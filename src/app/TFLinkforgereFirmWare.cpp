@@ -7,8 +7,10 @@
 #include "app/TFNew_Project.h"
 #include "app/TFOpenConf.h"
 #include "common/AtomicFile.h"
+#include "common/ToolMessages.h"
 #include "ui/Look.h"
 #include "image/CompileConfiguration.h"
+#include "lang/TextIds.h"
 #include "lorawan/ui/TFLoRa_Set_Access.h"
 #include "params/ui/TFParGen.h"
 #include "platform/MessageBoxes.h"
@@ -80,7 +82,6 @@ void TFLinkforgereFirmWare::FormCreate() {
     setLabelText(L_SW_Code, kSoftwareCode);
     setLabelText(L_SW_Desc, kSoftwareDescription);
     Set_Lang();
-    Set_Files();
 }
 
 void TFLinkforgereFirmWare::layOutControls() {
@@ -161,7 +162,7 @@ void TFLinkforgereFirmWare::showConfigurationLabels() {
     const StringTable &t = m_context.strings;
     if (m_context.isConfigurationOpen()) {
         setLabelText(L_Name_Conf, t[11]);
-        setLabelText(L_Name_Conf_L2, m_context.configurationName);
+        setLabelText(L_Name_Conf_L2, m_context.settings.configurationName);
     } else {
         setLabelText(L_Name_Conf, t[9]);
         setLabelText(L_Name_Conf_L2, t[10]);
@@ -200,7 +201,7 @@ void TFLinkforgereFirmWare::Update_Device() {
     const CompileOutcome outcome = compileConfiguration(m_context);
     switch (outcome.kind) {
     case CompileOutcome::Kind::PayloadCheckFailed:
-        m_context.services.messages->error(m_context.strings[kPayloadCheckMessage]);
+        m_context.services.messages->error(m_context.strings[txt::main::kPayloadCheckFailed]);
         return;
     case CompileOutcome::Kind::Error:
         m_context.services.messages->error(outcome.error);
@@ -209,8 +210,8 @@ void TFLinkforgereFirmWare::Update_Device() {
         // The update window that sends the banks to the device is not part of
         // this build yet: say where the banks are.
         m_context.services.messages->information(
-            QStringLiteral("The configuration was compiled into:\n%1\n%2")
-                .arg(displayPath(outcome.bank1Path), displayPath(outcome.bank2Path)));
+            toolMessage(ToolMessage::BanksWritten,
+                        {displayPath(outcome.bank1Path), displayPath(outcome.bank2Path)}));
         return;
     }
 }
@@ -227,12 +228,8 @@ void TFLinkforgereFirmWare::Open_Project() {
     showConfigurationLabels();
 }
 
-void TFLinkforgereFirmWare::Set_Files() {
-    m_context.setFiles();
-}
-
 bool TFLinkforgereFirmWare::Save_Setting() {
-    const Status saved = writeSettingsFile(m_context.settingsFilePath(), m_context.settings());
+    const Status saved = writeSettingsFile(m_context.settingsFilePath(), m_context.settings);
     if (!saved)
         m_context.services.messages->error(saved.error());
     return saved.ok();
@@ -243,7 +240,7 @@ void TFLinkforgereFirmWare::L_TorvexClick() {
 }
 
 void TFLinkforgereFirmWare::updateTimerState() {
-    if (m_context.enableInternet && m_context.enableUpdate)
+    if (m_context.settings.enableInternet && m_context.settings.enableUpdate)
         Timer_Update->start();
     else
         Timer_Update->stop();

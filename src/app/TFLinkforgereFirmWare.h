@@ -33,7 +33,6 @@ public:
     void Btn_Click(QObject *sender);
     void Create_New_Project();
     void Open_Project();
-    void Set_Files();
     void Update_Device();
     void Set_Lang();
     void Change_Language();

@@ -5,6 +5,7 @@
 #include "lang/ULanguage.h"
 #include "params/ParameterFile.h"
 #include "params/ParameterValidation.h"
+#include "session/ProjectFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,11 +15,11 @@ namespace lf::cli {
 Result<QStringList> ParameterFileChecker::check(const QString &configurationFolder,
                                                 const StringTable &strings) const {
     const Result<ParameterSet> parameters =
-        loadParameterFile(QDir(configurationFolder).filePath(QStringLiteral("ParGen.xml")));
+        loadParameterFile(parameterFileIn(configurationFolder));
     if (!parameters)
         return Result<QStringList>::failure(parameters.error());
     QStringList messages;
-    for (const ParameterFault &fault : Controllo_Dati(parameters.value(), strings))
+    for (const ParameterFault &fault : checkParameters(parameters.value(), strings))
         messages << fault.message;
     return messages;
 }

@@ -3,7 +3,9 @@
 #include "common/AtomicFile.h"
 #include "image/BankLayout.h"
 #include "image/CompileConfiguration.h"
+#include "lang/TextIds.h"
 #include "lang/ULanguage.h"
+#include "session/ProjectFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,18 +24,17 @@ int CompileCommand::run(const QStringList &arguments, CliStreams &io) {
         io.err << "\"" << displayPath(configurationFolder) << "\" is not a configuration folder\n";
         return kExitUnusable;
     }
-    const QDir folder(configurationFolder);
     if (outFolder.isEmpty())
-        outFolder = folder.filePath(QLatin1String(bank::kBinFolderName));
+        outFolder = binFolderIn(configurationFolder);
 
     const CompileOutcome outcome =
-        compileConfiguration(folder.filePath(QStringLiteral("ParGen.xml")),
-                             folder.filePath(QStringLiteral("LoRaWAN_SetAccess.xml")), outFolder);
+        compileConfiguration(parameterFileIn(configurationFolder), ruleFileIn(configurationFolder),
+                             outFolder);
     switch (outcome.kind) {
     case CompileOutcome::Kind::PayloadCheckFailed: {
         StringTable strings;
         Load_Default_Texts(strings);
-        io.err << strings.text(kPayloadCheckMessage) << '\n';
+        io.err << strings[txt::main::kPayloadCheckFailed] << '\n';
         return kExitFaults;
     }
     case CompileOutcome::Kind::Error:

@@ -1,12 +1,12 @@
 #include "cli/RuleTableChecker.h"
 
-#include "lorawan/RuleTables.h"
+#include "lorawan/RuleCheck.h"
 
 namespace lf::cli {
 
 Result<QStringList> RuleTableChecker::check(const QString &configurationFolder,
                                             const StringTable &strings) const {
-    return checkRuleTables(configurationFolder, strings);
+    return checkConfigurationRules(configurationFolder, strings);
 }
 
 } // namespace lf::cli

@@ -1,5 +1,7 @@
 #include "common/AtomicFile.h"
 
+#include "common/ToolMessages.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,9 +25,12 @@ QString reasonOf(const QFileDevice &file, int savedErrno) {
     return text;
 }
 
-QString failedTo(const char *what, const QString &path, const QString &reason) {
-    return QStringLiteral("Cannot %1 \"%2\": %3")
-        .arg(QLatin1String(what), displayPath(path), reason);
+QString cannotWrite(const QString &path, const QString &reason) {
+    return toolMessage(ToolMessage::CannotWrite, {displayPath(path), reason});
+}
+
+QString cannotRead(const QString &path, const QString &reason) {
+    return toolMessage(ToolMessage::CannotRead, {displayPath(path), reason});
 }
 
 } // namespace
@@ -35,9 +40,7 @@ QString displayPath(const QString &path) {
 }
 
 QString replaceUnreadableFileQuestion(const QString &path) {
-    return QStringLiteral("\"%1\" could not be read when this window opened. Replace it with the "
-                          "values shown?")
-        .arg(displayPath(path));
+    return toolMessage(ToolMessage::ReplaceUnreadable, {displayPath(path)});
 }
 
 Status writeFileAtomically(const QString &path, const QByteArray &data) {
@@ -45,21 +48,20 @@ Status writeFileAtomically(const QString &path, const QByteArray &data) {
     file.setDirectWriteFallback(false);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        return Status::failure(failedTo("write", path, reasonOf(file, errno)));
+        return Status::failure(cannotWrite(path, reasonOf(file, errno)));
     errno = 0;
     // On a full disk a large write can come back short without an error.
     const qint64 written = file.write(data);
     if (written != data.size()) {
         const QString reason = written < 0 ? reasonOf(file, errno)
-                                           : QStringLiteral("only %1 of %2 bytes could be written")
-                                                 .arg(written)
-                                                 .arg(data.size());
+                                           : toolMessage(ToolMessage::ShortWrite,
+                                                         {argument(written), argument(data.size())});
         file.cancelWriting();
-        return Status::failure(failedTo("write", path, reason));
+        return Status::failure(cannotWrite(path, reason));
     }
     errno = 0;
     if (!file.commit())
-        return Status::failure(failedTo("write", path, reasonOf(file, errno)));
+        return Status::failure(cannotWrite(path, reasonOf(file, errno)));
     return {};
 }
 
@@ -69,10 +71,10 @@ Status ensureFolder(const QString &folder, bool withParents) {
         return {};
     const auto fail = [&folder](const QString &reason) {
         return Status::failure(
-            QStringLiteral("Cannot create the folder \"%1\": %2").arg(displayPath(folder), reason));
+            toolMessage(ToolMessage::CannotCreateFolder, {displayPath(folder), reason}));
     };
     if (info.exists())
-        return fail(QStringLiteral("a file of that name is in the way"));
+        return fail(toolMessage(ToolMessage::FileInTheWay));
     const std::filesystem::path path(folder.toStdU16String());
     std::error_code error;
     if (withParents)
@@ -82,7 +84,7 @@ Status ensureFolder(const QString &folder, bool withParents) {
     if (error)
         return fail(QString::fromLocal8Bit(error.message()));
     if (!QFileInfo(folder).isDir())
-        return fail(QStringLiteral("it was not created"));
+        return fail(toolMessage(ToolMessage::FolderNotCreated));
     return {};
 }
 
@@ -90,10 +92,10 @@ Result<QByteArray> readWholeFile(const QString &path) {
     QFile file(path);
     errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        return Result<QByteArray>::failure(failedTo("read", path, reasonOf(file, errno)));
+        return Result<QByteArray>::failure(cannotRead(path, reasonOf(file, errno)));
     QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return Result<QByteArray>::failure(failedTo("read", path, reasonOf(file, errno)));
+        return Result<QByteArray>::failure(cannotRead(path, reasonOf(file, errno)));
     return data;
 }
 

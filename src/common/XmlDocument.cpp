@@ -1,6 +1,7 @@
 #include "common/XmlDocument.h"
 
 #include "common/AtomicFile.h"
+#include "common/ToolMessages.h"
 
 namespace lf {
 
@@ -20,10 +21,8 @@ Result<XmlDocument> XmlDocument::parse(const QByteArray &data, const QString &pa
     int column = 0;
     if (!document.m_dom.setContent(data, false, &reason, &line, &column)) {
         return Result<XmlDocument>::failure(
-            QStringLiteral("\"%1\" is not well-formed XML: %2 (line %3, column %4)")
-                .arg(displayPath(pathForMessages), reason)
-                .arg(line)
-                .arg(column));
+            toolMessage(ToolMessage::NotWellFormedXml,
+                        {displayPath(pathForMessages), reason, argument(line), argument(column)}));
     }
     return document;
 }

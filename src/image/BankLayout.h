@@ -157,8 +157,7 @@ inline constexpr std::uint32_t kTimeFallback = 30;
 
 } // namespace access
 
-// The two bank files inside a configuration's bin folder.
-inline constexpr char kBinFolderName[] = "bin";
+// The two bank files inside a configuration's bin folder (binFolderIn).
 inline constexpr char kParameterBankFileName[] = "bank1.bin";
 inline constexpr char kAccessBankFileName[] = "bank2.bin";
 

@@ -3,8 +3,10 @@
 #include "session/AppContext.h"
 #include "image/PayloadCheck.h"
 #include "image/USaveBincc.h"
+#include "session/ProjectFiles.h"
 
 #include "common/AtomicFile.h"
+#include "common/ToolMessages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,17 +50,16 @@ CompileOutcome compileConfiguration(const QString &parameterFilePath, const QStr
 
 CompileOutcome compileConfiguration(const AppContext &context) {
     if (!context.isConfigurationOpen())
-        return failed(QStringLiteral("No configuration is open"));
+        return failed(toolMessage(ToolMessage::NoConfigurationOpen));
     // A configuration deleted while the tool runs is not brought back as a
     // folder holding default banks.
     if (!QFileInfo(context.activeConfigurationFolder).isDir()) {
-        return failed(
-            QStringLiteral("The configuration folder \"%1\" no longer exists; nothing was written")
-                .arg(displayPath(context.activeConfigurationFolder)));
+        return failed(toolMessage(ToolMessage::ConfigurationGone,
+                                  {displayPath(context.activeConfigurationFolder)}));
     }
     return compileConfiguration(
-        context.parameterFilePath, context.ruleFilePath,
-        QDir(context.activeConfigurationFolder).filePath(QLatin1String(bank::kBinFolderName)));
+        context.parameterFilePath(), context.ruleFilePath(),
+        binFolderIn(context.activeConfigurationFolder));
 }
 
 } // namespace lf

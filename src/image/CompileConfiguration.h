@@ -9,7 +9,7 @@
 //     const CompileOutcome outcome = compileConfiguration(context);
 //     switch (outcome.kind) {
 //     case CompileOutcome::Kind::PayloadCheckFailed:
-//         context.services.messages->error(context.strings.text(kPayloadCheckMessage));
+//         context.services.messages->error(context.strings[txt::main::kPayloadCheckFailed]);
 //         break;
 //     case CompileOutcome::Kind::Error:
 //         context.services.messages->error(outcome.error); // file and reason
@@ -24,14 +24,10 @@ namespace lf {
 
 struct AppContext;
 
-// String-table index of "Error in configuration, Num. Byte not conformed with
-// Max Payload Size", shown when the payload check fails.
-inline constexpr int kPayloadCheckMessage = 30;
-
 struct CompileOutcome {
     enum class Kind {
         // An enabled uplink rule does not fit the payload size: show message
-        // kPayloadCheckMessage. Nothing was compiled or written.
+        // txt::main::kPayloadCheckFailed. Nothing was compiled or written.
         PayloadCheckFailed,
         // A project file is not well-formed XML or cannot be read, the compile
         // was refused (more than 256 enabled rules in a list, a hex text longer

@@ -1,7 +1,8 @@
 #include "image/PayloadCheck.h"
 
 #include "common/TextUtil.h"
-#include "lorawan/RuleTables.h"
+#include "lorawan/PortSettings.h"
+#include "lorawan/RuleFileNames.h"
 
 #include <QDomNode>
 
@@ -21,14 +22,14 @@ bool Check_Config_LoraWAN(const ProjectDocuments &documents) {
     if (!documents.rules)
         return true;
     const QDomElement uplink =
-        xml::childElement(documents.rules->root(), QStringLiteral("LoRaWAN_Uplink"));
+        xml::childElement(documents.rules->root(), rulefile::kUplinkList);
     for (QDomNode row = uplink.firstChild(); !row.isNull(); row = row.nextSibling()) {
         // The rules that the compiler puts into the device, not only those
         // whose Enable reads exactly "Y": a hand-edited " y " or a missing
         // Enable compiles too and must fit the payload as well.
-        if (!compilesAsRule(row, xml::attribute(row, QStringLiteral("Enable"))))
+        if (!compilesAsRule(row, xml::attribute(row, rulefile::kEnable)))
             continue;
-        const std::optional<QString> numByte = xml::attribute(row, QStringLiteral("NumByte"));
+        const std::optional<QString> numByte = xml::attribute(row, rulefile::kNumByte);
         const qint64 count = numByte ? decimalOr(*numByte, -1) : -1;
         // 64-bit so that P - 2 cannot wrap for an extreme payload text.
         if (count < 0 || count > payload - 2)

@@ -1,9 +1,13 @@
 #include "image/USaveBincc.h"
 
 #include "common/AtomicFile.h"
+#include "common/ToolMessages.h"
 #include "common/TextUtil.h"
 #include "common/XmlDocument.h"
-#include "lorawan/RuleTables.h"
+#include "session/ProjectFiles.h"
+#include "lorawan/PortSettings.h"
+#include "lorawan/RuleFileNames.h"
+#include "params/ParameterFileNames.h"
 
 #include <QDir>
 
@@ -35,16 +39,16 @@ void put32(std::uint8_t *at, qint64 value) {
 
 // The reading rule of the parameter file: the text of the root's child element
 // of that name; a missing (or unreadable) element gives the fallback.
-QString textOr(const QDomNode &root, const char *name, const QString &fallback = QString()) {
-    return xml::childText(root, QLatin1String(name)).value_or(fallback);
+QString textOr(const QDomNode &root, pargen::Name name, const QString &fallback = QString()) {
+    return xml::childText(root, name).value_or(fallback);
 }
-int numberOr(const QDomNode &root, const char *name, int fallback) {
-    const std::optional<QString> text = xml::childText(root, QLatin1String(name));
+int numberOr(const QDomNode &root, pargen::Name name, int fallback) {
+    const std::optional<QString> text = xml::childText(root, name);
     return text ? decimalOr(*text, fallback) : fallback;
 }
 // Flags compare exactly, without trimming.
-bool isExactly(const QDomNode &root, const char *name, const char *wanted) {
-    const std::optional<QString> text = xml::childText(root, QLatin1String(name));
+bool isExactly(const QDomNode &root, pargen::Name name, const char *wanted) {
+    const std::optional<QString> text = xml::childText(root, name);
     return text && *text == QLatin1String(wanted);
 }
 
@@ -56,10 +60,9 @@ struct RowAttributes {
     std::optional<QString> values[Count];
 
     explicit RowAttributes(const QDomNode &node) {
-        static const QString names[Count] = {QStringLiteral("Enable"),  QStringLiteral("StartByte"),
-                                             QStringLiteral("NumByte"), QStringLiteral("OnChange"),
-                                             QStringLiteral("OnCMD"),   QStringLiteral("OnTimer"),
-                                             QStringLiteral("Time"),    QStringLiteral("FPort")};
+        static constexpr rulefile::Name names[Count] = {
+            rulefile::kEnable,  rulefile::kStartByte, rulefile::kNumByte, rulefile::kOnChange,
+            rulefile::kOnCmd,   rulefile::kOnTimer,   rulefile::kTime,    rulefile::kFPort};
         const QDomNamedNodeMap map = node.attributes();
         for (int i = 0, n = map.length(); i < n; ++i) {
             const QDomAttr attribute = map.item(i).toAttr();
@@ -186,29 +189,25 @@ void BankCompiler::Fill_Parameter_Bank(const QDomNode &root) {
     std::memcpy(b + P::kVersionText, kVersionTextBytes, sizeof kVersionTextBytes - 1);
 
     // One byte per character; the last byte stays zero so the name is terminated.
-    const QString name = textOr(root, "Eth_Conn_Device_Name");
+    const QString name = textOr(root, pargen::kDeviceName);
     std::fill_n(b + P::kDeviceName, P::kDeviceNameSize, 0);
     for (qsizetype i = 0; i < std::min<qsizetype>(name.size(), P::kDeviceNameMaxChars); ++i)
         b[P::kDeviceName + i] = std::uint8_t(name.at(i).unicode() & 0xFF);
 
     std::uint16_t dhcp = 0;
-    if (isExactly(root, "Eth_Conn_DHCP_Cable", "1"))
+    if (isExactly(root, pargen::kDhcpCable, "1"))
         dhcp |= P::kDhcpCableBit;
-    if (isExactly(root, "Eth_Conn_DHCP_WiFi", "1"))
+    if (isExactly(root, pargen::kDhcpWiFi, "1"))
         dhcp |= P::kDhcpWiFiBit;
     put16(b + P::kDhcpFlags, dhcp);
 
     std::fill_n(b + P::kSecondaryDns, P::kAddressSize, 0);
     std::fill_n(b + P::kPrimaryDns, P::kAddressSize, 0);
-    if (isExactly(root, "Eth_Conn_Enable_DNS", "1")) {
-        static const char *secondary[4] = {"Eth_Conn_Secondary_DNS1", "Eth_Conn_Secondary_DNS2",
-                                           "Eth_Conn_Secondary_DNS3", "Eth_Conn_Secondary_DNS4"};
-        static const char *primary[4] = {"Eth_Conn_Primary_DNS1", "Eth_Conn_Primary_DNS2",
-                                         "Eth_Conn_Primary_DNS3", "Eth_Conn_Primary_DNS4"};
+    if (isExactly(root, pargen::kEnableDns, "1")) {
         for (int i = 0; i < 4; ++i) {
             put8(b + P::kSecondaryDns + i,
-                 numberOr(root, secondary[i], P::kSecondaryDnsFallback[i]));
-            put8(b + P::kPrimaryDns + i, numberOr(root, primary[i], P::kPrimaryDnsFallback[i]));
+                 numberOr(root, pargen::kSecondaryDns[i], P::kSecondaryDnsFallback[i]));
+            put8(b + P::kPrimaryDns + i, numberOr(root, pargen::kPrimaryDns[i], P::kPrimaryDnsFallback[i]));
         }
     }
 
@@ -217,26 +216,22 @@ void BankCompiler::Fill_Parameter_Bank(const QDomNode &root) {
     put8(b + P::kFixed435, P::kFixed435Value);
     put8(b + P::kDataBits, P::kDataBitsValue);
 
-    static const char *ip[4] = {"Ethernet_IP1", "Ethernet_IP2", "Ethernet_IP3", "Ethernet_IP4"};
-    static const char *mask[4] = {"Ethernet_SM1", "Ethernet_SM2", "Ethernet_SM3", "Ethernet_SM4"};
-    static const char *gateway[4] = {"Ethernet_GAT1", "Ethernet_GAT2", "Ethernet_GAT3",
-                                     "Ethernet_GAT4"};
-    const bool gatewayEnabled = isExactly(root, "Ethernet_EN_GAT", "1");
+    const bool gatewayEnabled = isExactly(root, pargen::kGatewayEnabled, "1");
     for (int i = 0; i < 4; ++i) {
-        put8(b + P::kEthernetIp + i, numberOr(root, ip[i], P::kIpFallback[i]));
-        put8(b + P::kSubnetMask + i, numberOr(root, mask[i], P::kMaskFallback[i]));
+        put8(b + P::kEthernetIp + i, numberOr(root, pargen::kIp[i], P::kIpFallback[i]));
+        put8(b + P::kSubnetMask + i, numberOr(root, pargen::kSubnetMask[i], P::kMaskFallback[i]));
         put8(b + P::kGateway + i, gatewayEnabled
-                                      ? numberOr(root, gateway[i], P::kGatewayFallback[i])
+                                      ? numberOr(root, pargen::kGateway[i], P::kGatewayFallback[i])
                                       : P::kDisabledGateway[i]);
     }
 
-    put8(b + P::kSerialFlag, isExactly(root, "SERIAL_SERIAL", "0") ? 1 : 0);
-    const int baudIndex = numberOr(root, "SERIAL_BAUDRATE", P::kBaudIndexFallback);
+    put8(b + P::kSerialFlag, isExactly(root, pargen::kSerialInterface, "0") ? 1 : 0);
+    const int baudIndex = numberOr(root, pargen::kBaudRate, P::kBaudIndexFallback);
     put32(b + P::kBaudRate, baudIndex >= 0 && baudIndex < int(std::size(P::kBaudTable))
                                 ? P::kBaudTable[baudIndex]
                                 : P::kBaudOutsideTable);
-    put8(b + P::kParity, numberOr(root, "SERIAL_PARITY", 0));
-    const int stopBits = numberOr(root, "SERIAL_STOPBITS", 0);
+    put8(b + P::kParity, numberOr(root, pargen::kParity, 0));
+    const int stopBits = numberOr(root, pargen::kStopBits, 0);
     put8(b + P::kStopBits, stopBits == 1 ? 2 : stopBits);
 }
 
@@ -257,33 +252,29 @@ void BankCompiler::Default_LoRaWAN_Block() {
 
 Status BankCompiler::readLoRaWANSettings(const QDomNode &root, const QString &pathForMessages) {
     LoRaWANSettings &s = m_settings;
-    s.rfBand = rfBandCode(textOr(root, "LoRa_RF_Band"));
-    s.networkType = networkTypeCode(textOr(root, "LoRa_Network_Type"));
-    s.activationMethod = activationMethodCode(textOr(root, "LoRa_Activation_Method"));
-    s.adaptiveDataRate = std::uint8_t(numberOr(root, "LoRa_Adaptive_DataRate", 0));
-    s.dataRate = dataRateCode(textOr(root, "LoRa_DataRate"));
-    s.transmissionType = transmissionTypeCode(textOr(root, "LoRa_Transmission_Type"));
-    s.payloadSize = std::uint8_t(numberOr(root, "LoRa_Payload_Size", 1));
-    s.transmitInterval = std::uint32_t(numberOr(root, "LoRa_Transmit_Interval", 1));
-    s.portMode = portModeCode(textOr(root, "LoRa_FPort"));
-    s.frequencySubBand = std::uint8_t(numberOr(root, "LoRa_Frequency_SubBand", 1));
-    s.linkCheckPeriod = std::uint8_t(numberOr(root, "LoRa_LNCHECK", 5));
+    s.rfBand = rfBandCode(textOr(root, pargen::kRfBand));
+    s.networkType = networkTypeCode(textOr(root, pargen::kNetworkType));
+    s.activationMethod = activationMethodCode(textOr(root, pargen::kActivationMethod));
+    s.adaptiveDataRate = std::uint8_t(numberOr(root, pargen::kAdaptiveDataRate, 0));
+    s.dataRate = dataRateCode(textOr(root, pargen::kDataRate));
+    s.transmissionType = transmissionTypeCode(textOr(root, pargen::kTransmissionType));
+    s.payloadSize = std::uint8_t(numberOr(root, pargen::kPayloadSize, 1));
+    s.transmitInterval = std::uint32_t(numberOr(root, pargen::kTransmitInterval, 1));
+    s.portMode = portModeCode(textOr(root, pargen::kFPort));
+    s.frequencySubBand = std::uint8_t(numberOr(root, pargen::kFrequencySubBand, 1));
+    s.linkCheckPeriod = std::uint8_t(numberOr(root, pargen::kLinkCheck, 5));
 
     // A hex text longer than its field cannot come from the parameter window;
     // keeping only part of a key would load a device that silently fails to
     // join, so the compile is refused instead.
-    auto readHex = [&](const char *element, auto &field) -> Status {
+    auto readHex = [&](pargen::Name element, auto &field) -> Status {
         const QString text = textOr(root, element);
         const std::optional<QByteArray> bytes = hexTextToBytes(text, int(field.size()));
         if (!bytes) {
-            return Status::failure(
-                QStringLiteral(
-                    "\"%1\": the element %2 holds %3 characters; its field takes at most %4 "
-                    "hexadecimal digits (%5 bytes)")
-                    .arg(displayPath(pathForMessages), QLatin1String(element))
-                    .arg(text.size())
-                    .arg(2 * field.size())
-                    .arg(field.size()));
+            return Status::failure(toolMessage(
+                ToolMessage::HexTextTooLong,
+                {displayPath(pathForMessages), element, argument(text.size()),
+                 argument(2 * field.size()), argument(field.size())}));
         }
         std::copy_n(reinterpret_cast<const std::uint8_t *>(bytes->constData()), field.size(),
                     field.begin());
@@ -291,17 +282,17 @@ Status BankCompiler::readLoRaWANSettings(const QDomNode &root, const QString &pa
     };
     // Only the fields of the chosen activation method are read; the others
     // keep their zero default whatever the file holds.
-    if (Status st = readHex("LoRa_JoinEUI", s.joinEui); !st)
+    if (Status st = readHex(pargen::kJoinEui, s.joinEui); !st)
         return st;
     if (s.activationMethod == 0) {
-        if (Status st = readHex("LoRa_Device_Address", s.deviceAddress); !st)
+        if (Status st = readHex(pargen::kDeviceAddress, s.deviceAddress); !st)
             return st;
-        if (Status st = readHex("LoRa_Network_Session_Key", s.networkSessionKey); !st)
+        if (Status st = readHex(pargen::kNetworkSessionKey, s.networkSessionKey); !st)
             return st;
-        if (Status st = readHex("LoRa_Application_Session_Key", s.applicationSessionKey); !st)
+        if (Status st = readHex(pargen::kApplicationSessionKey, s.applicationSessionKey); !st)
             return st;
     } else {
-        if (Status st = readHex("LoRa_Application_Key", s.applicationKey); !st)
+        if (Status st = readHex(pargen::kApplicationKey, s.applicationKey); !st)
             return st;
     }
     return {};
@@ -318,11 +309,11 @@ Status BankCompiler::Read_Access_Table(std::uint32_t loadAddress, const QDomNode
     if (ruleRoot.isNull())
         return {};
     // A missing list compiles as an empty one.
-    if (Status s = readTable(xml::childElement(ruleRoot, QStringLiteral("LoRaWAN_Uplink")), true,
+    if (Status s = readTable(xml::childElement(ruleRoot, rulefile::kUplinkList), true,
                              pathForMessages);
         !s)
         return s;
-    return readTable(xml::childElement(ruleRoot, QStringLiteral("LoRaWAN_Downlink")), false,
+    return readTable(xml::childElement(ruleRoot, rulefile::kDownlinkList), false,
                      pathForMessages);
 }
 
@@ -335,11 +326,9 @@ Status BankCompiler::readTable(const QDomElement &list, bool uplink,
         if (!compilesAsRule(node, row.values[RowAttributes::Enable]))
             continue;
         if (count == A::kTableRecords) {
-            return Status::failure(
-                QStringLiteral("\"%1\": the list %2 holds more than %3 enabled rules; the device's "
-                               "table has room for %3")
-                    .arg(displayPath(pathForMessages), list.tagName())
-                    .arg(A::kTableRecords));
+            return Status::failure(toolMessage(
+                ToolMessage::TooManyRules,
+                {displayPath(pathForMessages), list.tagName(), argument(A::kTableRecords)}));
         }
         RuleRecord &record = table[count];
         record.startByte = std::uint16_t(row.numberOr(RowAttributes::StartByte, 0));
@@ -443,12 +432,12 @@ Status BankCompiler::Compile_Banks(const ProjectDocuments &documents) {
 }
 
 Status BankCompiler::Save_Bank_Files(const QString &configurationFolder) const {
-    return writeBankFiles(QDir(configurationFolder).filePath(QLatin1String(bank::kBinFolderName)));
+    return writeBankFiles(binFolderIn(configurationFolder));
 }
 
 Status BankCompiler::writeBankFiles(const QString &folder) const {
     if (m_parameterImage.size() != P::kSize || m_accessImage.size() != A::kSize)
-        return Status::failure(QStringLiteral("No bank has been compiled; nothing was written"));
+        return Status::failure(toolMessage(ToolMessage::NothingCompiled));
     if (Status s = ensureFolder(folder, true); !s)
         return s;
     const QDir dir(folder);

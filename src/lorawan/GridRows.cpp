@@ -2,6 +2,7 @@
 
 #include "common/TextUtil.h"
 #include "lang/StringTable.h"
+#include "lang/TextIds.h"
 #include "platform/MessageBoxes.h"
 
 namespace lf {
@@ -42,18 +43,18 @@ void Grid_Copy_Row(const TextGrid &grid, int row, QStringList &clipboard) {
 bool Grid_Paste_Row(TextGrid &grid, int row, bool copied, const QStringList &clipboard,
                     MessageBoxes &messages, const StringTable &strings) {
     if (!copied) {
-        messages.error(strings[1102]);
+        messages.error(strings[txt::grid::kNothingCopied]);
         return false;
     }
     const int dataColumns = grid.gridColumnCount() - 1;
     if (clipboard.size() != dataColumns) {
-        messages.error(strings[1101]);
+        messages.error(strings[txt::grid::kClipboardDoesNotFit]);
         return false;
     }
     bool inUse = false;
     for (int c = 1; c <= dataColumns && !inUse; ++c)
         inUse = !grid.isCheckBoxColumn(c) && !trimControl(grid.cellText(row, c)).isEmpty();
-    if (inUse && !messages.confirm(strings[1100]))
+    if (inUse && !messages.confirm(strings[txt::grid::kOverwriteRow]))
         return false;
     for (int c = 1; c <= dataColumns; ++c)
         grid.setCellText(row, c, clipboard.at(c - 1));

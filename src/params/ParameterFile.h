@@ -12,8 +12,6 @@ namespace lf {
 
 class XmlDocument;
 
-inline const QString kParameterRootName = QStringLiteral("Par_Gen");
-
 // The 44 elements of ParGen.xml in file order, each with its text as written
 // for these parameters.
 QList<QPair<QString, QString>> parameterElements(const ParameterSet &parameters);

@@ -2,6 +2,7 @@
 
 #include "common/TextUtil.h"
 #include "lang/StringTable.h"
+#include "lang/TextIds.h"
 
 namespace lf {
 
@@ -48,26 +49,27 @@ private:
 
 } // namespace
 
-QList<ParameterFault> Controllo_Dati(const ParameterSet &p, const StringTable &strings) {
+QList<ParameterFault> checkParameters(const ParameterSet &p, const StringTable &strings) {
+    namespace T = txt::parGen;
     Checker check(strings);
     // DNS and gateway addresses only matter while they are in use.
     if (p.enableDns) {
-        check.octets(p.primaryDns, 1, 2925);
-        check.octets(p.secondaryDns, 2, 2929);
+        check.octets(p.primaryDns, 1, T::kPrimaryDnsFirstFault);
+        check.octets(p.secondaryDns, 2, T::kSecondaryDnsFirstFault);
     }
-    check.require(!trimControl(p.rfBandText()).isEmpty(), 3, 493);
-    check.require(!p.networkTypeText().isEmpty(), 4, 494);
-    check.require(!p.dataRateText().isEmpty(), 5, 495);
-    check.require(!p.transmissionTypeText().isEmpty(), 6, 496);
-    check.payload(p.payloadSize, p.maxPayload(), 7, 497);
-    check.require(!p.activationMethodText().isEmpty(), 8, 499);
+    check.require(!trimControl(p.rfBandText()).isEmpty(), 3, T::kRfBandEmpty);
+    check.require(!p.networkTypeText().isEmpty(), 4, T::kNetworkTypeEmpty);
+    check.require(!p.dataRateText().isEmpty(), 5, T::kDataRateEmpty);
+    check.require(!p.transmissionTypeText().isEmpty(), 6, T::kTransmissionTypeEmpty);
+    check.payload(p.payloadSize, p.maxPayload(), 7, T::kPayloadSizeRange);
+    check.require(!p.activationMethodText().isEmpty(), 8, T::kActivationMethodEmpty);
     const int linkCheck = numberOrMinusOne(p.linkCheck);
-    check.require(linkCheck >= 5 && linkCheck <= 60, 9, 2935);
-    check.octets(p.ipAddress, 10, 465);
-    check.octets(p.subnetMask, 11, 469);
+    check.require(linkCheck >= 5 && linkCheck <= 60, 9, T::kLinkCheckRange);
+    check.octets(p.ipAddress, 10, T::kIpFirstFault);
+    check.octets(p.subnetMask, 11, T::kSubnetMaskFirstFault);
     if (p.gatewayEnabled)
-        check.octets(p.gateway, 12, 473);
-    check.require(!(p.stopBits > 0 && p.parity > 0), 13, 750);
+        check.octets(p.gateway, 12, T::kGatewayFirstFault);
+    check.require(!(p.stopBits > 0 && p.parity > 0), 13, T::kStopBitsWithParity);
     return check.faults();
 }
 

@@ -21,6 +21,6 @@ struct ParameterFault {
 // The checks made before ParGen.xml is written, in their fixed order, every
 // failing one reported (every octet with its own message). The window shows
 // the first; an empty list means the parameters may be saved.
-QList<ParameterFault> Controllo_Dati(const ParameterSet &parameters, const StringTable &strings);
+QList<ParameterFault> checkParameters(const ParameterSet &parameters, const StringTable &strings);
 
 } // namespace lf

@@ -1,19 +1,17 @@
 #include "session/AppContext.h"
 
-#include "session/SettingsFile.h"
+#include "session/ProjectFiles.h"
 
 #include <QDir>
 
 namespace lf {
 
-void AppContext::setFiles() {
-    const QDir folder(activeConfigurationFolder);
-    parameterFilePath = activeConfigurationFolder.isEmpty()
-                            ? QString()
-                            : folder.filePath(QStringLiteral("ParGen.xml"));
-    ruleFilePath = activeConfigurationFolder.isEmpty()
-                       ? QString()
-                       : folder.filePath(QStringLiteral("LoRaWAN_SetAccess.xml"));
+QString AppContext::parameterFilePath() const {
+    return isConfigurationOpen() ? parameterFileIn(activeConfigurationFolder) : QString();
+}
+
+QString AppContext::ruleFilePath() const {
+    return isConfigurationOpen() ? ruleFileIn(activeConfigurationFolder) : QString();
 }
 
 void AppContext::setApplicationFolder(const QString &folder) {
@@ -26,28 +24,6 @@ void AppContext::setApplicationFolder(const QString &folder) {
 
 QString AppContext::settingsFilePath() const {
     return QDir(applicationFolder).filePath(kSettingsFileName);
-}
-
-void AppContext::applySettings(const Settings &s) {
-    configurationName = s.projectName;
-    lastDeviceIp = s.ipAddress;
-    language = s.language;
-    enableInternet = s.enableInternet;
-    enableUpdate = s.enableUpdate;
-    enableJumpFieldTables = s.enableJumpFieldTables;
-    doubleClickAutoSize = s.doubleClickAutoSize;
-}
-
-Settings AppContext::settings() const {
-    Settings s;
-    s.projectName = configurationName;
-    s.ipAddress = lastDeviceIp;
-    s.language = language;
-    s.enableInternet = enableInternet;
-    s.enableUpdate = enableUpdate;
-    s.enableJumpFieldTables = enableJumpFieldTables;
-    s.doubleClickAutoSize = doubleClickAutoSize;
-    return s;
 }
 
 } // namespace lf

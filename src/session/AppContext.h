@@ -2,13 +2,12 @@
 
 #include "lang/StringTable.h"
 #include "platform/Services.h"
+#include "session/SettingsFile.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace lf {
-
-struct Settings;
 
 // The process-wide values that every window reads and writes. One instance
 // lives from start to end of the process; windows get it in their constructor.
@@ -20,20 +19,14 @@ struct AppContext {
     QString languageFolder;
 
     // A configuration is open exactly when activeConfigurationFolder is not
-    // empty; the name may stay set without an open folder (remembered name
-    // whose folder is gone), and it is still written back then.
-    QString configurationName;
+    // empty. The configuration name (settings.configurationName) may stay set
+    // without an open folder (a remembered name whose folder is gone); it is
+    // still written back then.
     QString activeConfigurationFolder;
-    QString parameterFilePath;
-    QString ruleFilePath;
 
-    // Kept in the settings file.
-    QString lastDeviceIp = QStringLiteral("192.168.2.205");
-    QString language = QStringLiteral("English");
-    bool enableInternet = false;
-    bool enableUpdate = false;
-    bool enableJumpFieldTables = false;
-    bool doubleClickAutoSize = false;
+    // The values kept in the settings file: configuration name, last device
+    // address, language and the four options.
+    Settings settings;
 
     // Kept only for the run.
     int lastUpdateOption = 0;
@@ -45,14 +38,13 @@ struct AppContext {
 
     bool isConfigurationOpen() const { return !activeConfigurationFolder.isEmpty(); }
 
-    // Recomputes the project file paths from the active configuration folder.
-    void setFiles();
+    // The project files of the open configuration; empty while none is open.
+    QString parameterFilePath() const;
+    QString ruleFilePath() const;
+
     // Sets the folders from the application folder.
     void setApplicationFolder(const QString &folder);
     QString settingsFilePath() const;
-
-    void applySettings(const Settings &settings);
-    Settings settings() const;
 };
 
 } // namespace lf

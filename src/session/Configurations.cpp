@@ -2,6 +2,8 @@
 
 #include "session/AppContext.h"
 #include "common/TextUtil.h"
+#include "lang/TextIds.h"
+#include "session/ProjectFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,11 +42,11 @@ QString findConfigurationFolder(const QString &projectsFolder, const QString &na
 int messageIndex(CreateOutcome outcome) {
     switch (outcome) {
     case CreateOutcome::EmptyName:
-        return 107;
+        return txt::newProject::kNameEmpty;
     case CreateOutcome::AlreadyExists:
-        return 106;
+        return txt::newProject::kAlreadyExists;
     case CreateOutcome::NotCreatable:
-        return 105;
+        return txt::newProject::kNameNotValid;
     case CreateOutcome::Created:
         break;
     }
@@ -63,7 +65,7 @@ CreateOutcome createConfiguration(const QString &projectsFolder, const QString &
     if (!projects.exists() || !projects.mkdir(name))
         return CreateOutcome::NotCreatable;
     // A bin folder that cannot be made is not fatal: the banks say so later.
-    QDir(projects.filePath(name)).mkpath(QStringLiteral("bin"));
+    QDir(projects.filePath(name)).mkpath(kBinFolderName);
     return CreateOutcome::Created;
 }
 
@@ -80,16 +82,15 @@ int Search_Open_Conf(const QStringList &entries, const QString &snc) {
 }
 
 void openConfiguration(AppContext &context, const QString &name) {
-    context.configurationName = name;
+    context.settings.configurationName = name;
     if (!isSingleFolderName(name)) {
         context.activeConfigurationFolder.clear();
     } else {
         const QString onDisk = findConfigurationFolder(context.projectsFolder, name);
-        context.configurationName = onDisk.isEmpty() ? name : onDisk;
+        context.settings.configurationName = onDisk.isEmpty() ? name : onDisk;
         context.activeConfigurationFolder =
-            QDir(context.projectsFolder).filePath(context.configurationName);
+            QDir(context.projectsFolder).filePath(context.settings.configurationName);
     }
-    context.setFiles();
 }
 
 QString activeConfigurationName(const AppContext &context) {

@@ -52,8 +52,8 @@ SettingsReading readSettingsFile(const QString &path) {
     }
     const QDomNode root = document->root();
     Settings &s = reading.settings;
-    readText(root, kProjectName, s.projectName);
-    readText(root, kIpAddress, s.ipAddress);
+    readText(root, kProjectName, s.configurationName);
+    readText(root, kIpAddress, s.lastDeviceIp);
     readText(root, kLanguage, s.language);
     readFlag(root, kEnableInternet, s.enableInternet);
     readFlag(root, kEnableUpdate, s.enableUpdate);
@@ -66,9 +66,9 @@ Status writeSettingsFile(const QString &path, const Settings &settings) {
     XmlDocument document;
     QDomElement root = document.addRoot(kRoot);
     QDomElement lastproj = xml::addChild(root, QLatin1String(kProjectName.group));
-    xml::addTextChild(lastproj, QLatin1String(kProjectName.value), settings.projectName);
+    xml::addTextChild(lastproj, QLatin1String(kProjectName.value), settings.configurationName);
     QDomElement lastipadd = xml::addChild(root, QLatin1String(kIpAddress.group));
-    xml::addTextChild(lastipadd, QLatin1String(kIpAddress.value), settings.ipAddress);
+    xml::addTextChild(lastipadd, QLatin1String(kIpAddress.value), settings.lastDeviceIp);
     QDomElement lastlang = xml::addChild(root, QLatin1String(kLanguage.group));
     xml::addTextChild(lastlang, QLatin1String(kLanguage.value), settings.language);
     QDomElement internet = xml::addChild(root, QLatin1String(kEnableInternet.group));

@@ -8,8 +8,8 @@ namespace lf {
 
 // The tool's own settings, remembered between runs in Linkforger.xml.
 struct Settings {
-    QString projectName;
-    QString ipAddress = QStringLiteral("192.168.2.205");
+    QString configurationName;
+    QString lastDeviceIp = QStringLiteral("192.168.2.205");
     QString language = QStringLiteral("English");
     bool enableInternet = false;
     bool enableUpdate = false;

@@ -4,6 +4,7 @@
 #include "session/Configurations.h"
 #include "session/SettingsFile.h"
 #include "common/AtomicFile.h"
+#include "common/ToolMessages.h"
 #include "lang/ULanguage.h"
 
 #include <QDir>
@@ -44,42 +45,34 @@ QStringList startUp(AppContext &context, const QString &applicationFolder) {
             folderProblems << made.error() + u'.';
     }
     if (!folderProblems.isEmpty()) {
-        folderProblems << QStringLiteral(
-            "Start the configurator with --home DIR, or set LINKFORGER_HOME, to work in a folder "
-            "where it may write.");
+        folderProblems << toolMessage(ToolMessage::FolderAdvice);
         problems << folderProblems.join(u'\n');
     }
 
-    context.configurationName.clear();
+    context.settings.configurationName.clear();
     context.lastReadBack = true;
 
     const SettingsReading reading = readSettingsFile(context.settingsFilePath());
-    context.applySettings(reading.settings);
+    context.settings = reading.settings;
     if (!reading.problem.isEmpty()) {
-        problems << QStringLiteral("The settings could not be read, so the defaults are used; the "
-                                   "file is written anew "
-                                   "when the configurator closes.\n%1")
-                        .arg(reading.problem);
+        problems << toolMessage(ToolMessage::SettingsUnreadable, {reading.problem});
     }
 
     const Status language =
-        Select_Language(context.strings, context.language, context.languageFolder);
+        Select_Language(context.strings, context.settings.language, context.languageFolder);
     if (!language) {
-        problems << QStringLiteral(
-                        "The language file could not be read, so the English texts are used.\n%1")
-                        .arg(language.error());
+        problems << toolMessage(ToolMessage::LanguageUnreadable, {language.error()});
     }
 
     // A remembered name whose folder is gone opens nothing but stays set, so it
     // is written back unchanged.
     const QString onDisk =
-        findConfigurationFolder(context.projectsFolder, context.configurationName);
+        findConfigurationFolder(context.projectsFolder, context.settings.configurationName);
     if (!onDisk.isEmpty())
         openConfiguration(context, onDisk);
     else
         context.activeConfigurationFolder.clear();
 
-    context.setFiles();
     context.rowClipboard.clear();
     return problems;
 }

@@ -77,7 +77,7 @@ TEST_F(MainWindowTest, NewConfigurationOpensItAndClosingRemembersIt) {
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_TRUE(QFileInfo(home.file("PROJECTS/Plant A/bin")).isDir());
     EXPECT_EQ(context.activeConfigurationFolder, home.file("PROJECTS/Plant A"));
-    EXPECT_EQ(context.ruleFilePath, home.file("PROJECTS/Plant A/LoRaWAN_SetAccess.xml"));
+    EXPECT_EQ(context.ruleFilePath(), home.file("PROJECTS/Plant A/LoRaWAN_SetAccess.xml"));
     EXPECT_EQ(window->L_Name_Conf->text(), "Opened Configuration of the Converter : ");
     EXPECT_EQ(window->L_Name_Conf_L2->text(), "Plant A");
 
@@ -202,7 +202,7 @@ TEST_F(MainWindowTest, EnterInTheNameFieldActsAsOk) {
     auto window = start();
     scriptNewConfiguration("ByEnter", true);
     window->Btn_New->click();
-    EXPECT_EQ(context.configurationName, "ByEnter");
+    EXPECT_EQ(context.settings.configurationName, "ByEnter");
     EXPECT_TRUE(QFileInfo(home.file("PROJECTS/ByEnter")).isDir());
 }
 

@@ -179,7 +179,6 @@ TEST(CompileConfiguration, FromTheContextWritesIntoTheConfigurationsBin) {
     AppContext context;
     EXPECT_EQ(compileConfiguration(context).kind, CompileOutcome::Kind::Error); // nothing open
     context.activeConfigurationFolder = config.folder();
-    context.setFiles();
     const CompileOutcome outcome = compileConfiguration(context);
     ASSERT_EQ(outcome.kind, CompileOutcome::Kind::Written) << outcome.error.toStdString();
     EXPECT_EQ(outcome.bank2Path, QDir(config.binFolder()).filePath(QStringLiteral("bank2.bin")));

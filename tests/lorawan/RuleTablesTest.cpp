@@ -1,3 +1,5 @@
+#include "lorawan/RuleCheck.h"
+#include "lorawan/RuleFile.h"
 #include "lorawan/RuleTables.h"
 
 #include "common/XmlDocument.h"
@@ -27,7 +29,7 @@ protected:
     RuleTablesTest() { Load_Default_Texts(strings); }
     QStringList check(const RuleTables &tables, int payload, bool fixed) {
         QStringList messages;
-        for (const RuleFault &fault : Controllo_dati(tables, PortSettings{payload, fixed}, strings))
+        for (const RuleFault &fault : checkRuleTables(tables, PortSettings{payload, fixed}, strings))
             messages << fault.message;
         return messages;
     }
@@ -287,7 +289,7 @@ TEST_F(RuleTablesTest, FolderCheckUsesThePortModeAndReportsRowsThatDoNotFit) {
     tables.uplink[223][rules::kNumByte - 1] = "10"; // beyond the grid: not checked
     tables.downlink = {downlinkRow("0", "10", "1")};
     ASSERT_TRUE(writeRuleFile(home.file("LoRaWAN_SetAccess.xml"), tables).ok());
-    const Result<QStringList> found = checkRuleTables(home.path(), strings);
+    const Result<QStringList> found = checkConfigurationRules(home.path(), strings);
     ASSERT_TRUE(found.ok()) << found.error().toStdString();
     ASSERT_EQ(found->size(), 3) << found->join('\n').toStdString();
     EXPECT_TRUE(found->at(0).startsWith("LoRaWAN Uplink: the file holds 224 rows"));
@@ -295,7 +297,7 @@ TEST_F(RuleTablesTest, FolderCheckUsesThePortModeAndReportsRowsThatDoNotFit) {
     EXPECT_EQ(found->at(2), "Error row 1!! [LoraWAN Downlink] Number Byte must be between 0 and 9");
 
     home.write("LoRaWAN_SetAccess.xml", "<LoRaWAN_Set_Access>");
-    const Result<QStringList> bad = checkRuleTables(home.path(), strings);
+    const Result<QStringList> bad = checkConfigurationRules(home.path(), strings);
     ASSERT_FALSE(bad.ok());
     EXPECT_TRUE(bad.error().contains("LoRaWAN_SetAccess.xml")) << bad.error().toStdString();
 }

@@ -138,7 +138,7 @@ TEST(ParameterValidation, RulesInOrderWithTheirBoundaries) {
         ParameterSet p;
         c.change(p);
         QList<int> indices;
-        for (const ParameterFault &fault : Controllo_Dati(p, strings))
+        for (const ParameterFault &fault : checkParameters(p, strings))
             indices << fault.textIndex;
         EXPECT_EQ(indices, c.textIndices);
     }
@@ -155,7 +155,7 @@ TEST(ParameterValidation, MessagesComeFromTheTableWithTheMaximum) {
     p.parity = 1;
     QStringList messages;
     QList<int> steps;
-    for (const ParameterFault &fault : Controllo_Dati(p, strings)) {
+    for (const ParameterFault &fault : checkParameters(p, strings)) {
         messages << fault.message;
         steps << fault.step;
     }
@@ -170,8 +170,8 @@ TEST(ParameterValidation, MessagesComeFromTheTableWithTheMaximum) {
     p.selectBand(5);
     p.payloadSize = "12";
     strings.replace(497, "Nutzlast 1 bis %d");
-    ASSERT_EQ(Controllo_Dati(p, strings).size(), 1);
-    EXPECT_EQ(Controllo_Dati(p, strings).first().message, "Nutzlast 1 bis 11");
+    ASSERT_EQ(checkParameters(p, strings).size(), 1);
+    EXPECT_EQ(checkParameters(p, strings).first().message, "Nutzlast 1 bis 11");
 }
 
 } // namespace

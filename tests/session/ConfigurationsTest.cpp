@@ -76,13 +76,13 @@ TEST(Configurations, OpeningUsesTheFolderAsSpelledOnDisk) {
     context.setApplicationFolder(home.path());
     openConfiguration(context, "Plant1");
     EXPECT_EQ(context.activeConfigurationFolder, home.file("PROJECTS/plant1"));
-    EXPECT_EQ(context.parameterFilePath, home.file("PROJECTS/plant1/ParGen.xml"));
-    EXPECT_EQ(context.ruleFilePath, home.file("PROJECTS/plant1/LoRaWAN_SetAccess.xml"));
+    EXPECT_EQ(context.parameterFilePath(), home.file("PROJECTS/plant1/ParGen.xml"));
+    EXPECT_EQ(context.ruleFilePath(), home.file("PROJECTS/plant1/LoRaWAN_SetAccess.xml"));
     EXPECT_EQ(activeConfigurationName(context), "plant1");
 
     openConfiguration(context, "");
     EXPECT_FALSE(context.isConfigurationOpen());
-    EXPECT_TRUE(context.parameterFilePath.isEmpty());
+    EXPECT_TRUE(context.parameterFilePath().isEmpty());
     openConfiguration(context, "../plant1");
     EXPECT_FALSE(context.isConfigurationOpen());
 }

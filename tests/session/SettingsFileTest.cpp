@@ -16,8 +16,8 @@ const QByteArray kFull =
 
 Settings fullSettings() {
     Settings s;
-    s.projectName = "Plant1";
-    s.ipAddress = "10.1.2.3";
+    s.configurationName = "Plant1";
+    s.lastDeviceIp = "10.1.2.3";
     s.language = "Italiano";
     s.enableInternet = s.enableUpdate = s.enableJumpFieldTables = s.doubleClickAutoSize = true;
     return s;
@@ -80,7 +80,7 @@ TEST(SettingsFile, ReadingEdgeCases) {
                                    "<ipaddress><x/></ipaddress>"),
          [] {
              Settings s = fullSettings();
-             s.ipAddress = "192.168.2.205";
+             s.lastDeviceIp = "192.168.2.205";
              return s;
          }()},
         {"extra elements", QByteArray(kFull).replace("<lastproj>", "<extra>1</extra><lastproj>"),

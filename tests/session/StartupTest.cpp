@@ -25,9 +25,9 @@ TEST(Startup, FirstStartInAnEmptyFolder) {
     for (const char *folder : {"MASTER", "PROJECTS", "LANGUAGE"})
         EXPECT_TRUE(QFileInfo(home.file(folder)).isDir()) << folder;
     EXPECT_FALSE(context.isConfigurationOpen());
-    EXPECT_TRUE(context.configurationName.isEmpty());
-    EXPECT_EQ(context.lastDeviceIp, "192.168.2.205");
-    EXPECT_EQ(context.language, "English");
+    EXPECT_TRUE(context.settings.configurationName.isEmpty());
+    EXPECT_EQ(context.settings.lastDeviceIp, "192.168.2.205");
+    EXPECT_EQ(context.settings.language, "English");
     EXPECT_EQ(context.strings.size(), 6400);
     EXPECT_EQ(context.strings[9], "None Configuration Opened ");
     EXPECT_FALSE(QFileInfo::exists(home.file("Linkforger.xml"))); // written only on closing
@@ -59,10 +59,10 @@ TEST(Startup, RememberedConfiguration) {
         EXPECT_EQ(context.activeConfigurationFolder, expected) << c.name;
         if (expected.isEmpty()) {
             // The name stays set, so closing writes the same name back.
-            EXPECT_EQ(context.configurationName, QString(c.remembered)) << c.name;
-            EXPECT_EQ(context.settings().projectName, QString(c.remembered)) << c.name;
+            EXPECT_EQ(context.settings.configurationName, QString(c.remembered)) << c.name;
+            EXPECT_EQ(context.settings.configurationName, QString(c.remembered)) << c.name;
         } else {
-            EXPECT_EQ(context.parameterFilePath, QDir(expected).filePath("ParGen.xml")) << c.name;
+            EXPECT_EQ(context.parameterFilePath(), QDir(expected).filePath("ParGen.xml")) << c.name;
         }
     }
 }
@@ -78,7 +78,7 @@ TEST(Startup, LanguageOfTheSettingsAndItsFallback) {
     home.write("Linkforger.xml", settingsNaming("", "Klingon"));
     AppContext missing;
     startUp(missing, home.path());
-    EXPECT_EQ(missing.language, "English");
+    EXPECT_EQ(missing.settings.language, "English");
     EXPECT_EQ(missing.strings[0], "Begin");
 }
 
@@ -90,7 +90,7 @@ TEST(Startup, MalformedSettingsGiveDefaultsAndOneProblem) {
     ASSERT_EQ(problems.size(), 1);
     EXPECT_TRUE(problems[0].contains("Linkforger.xml")) << problems[0].toStdString();
     EXPECT_TRUE(problems[0].contains("line 2")) << problems[0].toStdString();
-    EXPECT_EQ(context.language, "English");
+    EXPECT_EQ(context.settings.language, "English");
     EXPECT_EQ(context.strings[0], "Begin");
     EXPECT_TRUE(QFileInfo(home.file("PROJECTS")).isDir());
 }

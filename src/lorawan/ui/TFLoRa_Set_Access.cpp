@@ -5,6 +5,8 @@
 #include "ui/Look.h"
 #include "ui/RuleGrid.h"
 #include "lorawan/GridRows.h"
+#include "lorawan/RuleCheck.h"
+#include "lorawan/RuleFile.h"
 #include "lorawan/RuleTables.h"
 #include "platform/MessageBoxes.h"
 
@@ -123,7 +125,7 @@ void TFLoRa_Set_Access::setupGrid(RuleGrid *grid) {
     connect(grid->horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this,
             [this, grid](int column) { DblClickCell(grid, 0, column); });
     grid->setKeyHandler(
-        [this, grid](int &key) { Grid_Enter_Jump(*grid, key, m_context.enableJumpFieldTables); });
+        [this, grid](int &key) { Grid_Enter_Jump(*grid, key, m_context.settings.enableJumpFieldTables); });
 }
 
 void TFLoRa_Set_Access::Set_Lang() {
@@ -175,7 +177,7 @@ void TFLoRa_Set_Access::FormShow() {
     PC_LoRa->setCurrentWidget(TS_LoRa_Uplink);
     FPortFixed = true;
     MaxPayloadSize = 0;
-    const Result<PortSettings> ports = readPortSettings(m_context.parameterFilePath);
+    const Result<PortSettings> ports = readPortSettings(m_context.parameterFilePath());
     if (ports) {
         MaxPayloadSize = ports->maxPayloadSize;
         FPortFixed = ports->fPortFixed;
@@ -212,7 +214,7 @@ void TFLoRa_Set_Access::FormShow() {
 }
 
 void TFLoRa_Set_Access::loadRuleFile() {
-    const Result<RuleTables> tables = readRuleFile(m_context.ruleFilePath);
+    const Result<RuleTables> tables = readRuleFile(m_context.ruleFilePath());
     m_ruleFileUnreadable = !tables.ok();
     if (!tables) {
         m_context.services.messages->error(tables.error());
@@ -243,7 +245,7 @@ RuleTables TFLoRa_Set_Access::gridTables() const {
 }
 
 bool TFLoRa_Set_Access::Controllo_dati() {
-    const QList<RuleFault> faults = lf::Controllo_dati(
+    const QList<RuleFault> faults = checkRuleTables(
         gridTables(), PortSettings{MaxPayloadSize, FPortFixed}, m_context.strings);
     if (faults.isEmpty())
         return true;
@@ -255,9 +257,9 @@ void TFLoRa_Set_Access::Btn_OKClick() {
     if (!Controllo_dati())
         return;
     if (m_ruleFileUnreadable && !m_context.services.messages->confirm(
-                                    replaceUnreadableFileQuestion(m_context.ruleFilePath)))
+                                    replaceUnreadableFileQuestion(m_context.ruleFilePath())))
         return;
-    const Status saved = writeRuleFile(m_context.ruleFilePath, gridTables());
+    const Status saved = writeRuleFile(m_context.ruleFilePath(), gridTables());
     if (!saved) {
         // The window stays open with its edits; the old file is whole.
         m_context.services.messages->error(saved.error());
@@ -313,7 +315,7 @@ void TFLoRa_Set_Access::ClickCell(RuleGrid *grid, int row, int column) {
 }
 
 void TFLoRa_Set_Access::DblClickCell(RuleGrid *grid, int row, int column) {
-    Grid_AutoSize_On_DblClick(*grid, row, column, m_context.doubleClickAutoSize);
+    Grid_AutoSize_On_DblClick(*grid, row, column, m_context.settings.doubleClickAutoSize);
 }
 
 QString TFLoRa_Set_Access::GridHint(RuleGrid *grid, int row, int column) const {

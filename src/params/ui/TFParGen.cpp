@@ -3,9 +3,11 @@
 #include "session/AppContext.h"
 #include "common/AtomicFile.h"
 #include "common/TextUtil.h"
+#include "common/ToolMessages.h"
 #include "ui/CategoryPanelGroup.h"
 #include "ui/Look.h"
 #include "params/ParameterFile.h"
+#include "params/ParameterFileNames.h"
 #include "params/ParameterValidation.h"
 #include "params/RegionalRules.h"
 #include "platform/MessageBoxes.h"
@@ -383,15 +385,12 @@ void TFParGen::showEvent(QShowEvent *event) {
 }
 
 void TFParGen::FormShow() {
-    const Result<ParameterSet> loaded = loadParameterFile(m_context.parameterFilePath);
+    const Result<ParameterSet> loaded = loadParameterFile(m_context.parameterFilePath());
     m_fileUnreadable = !loaded.ok();
     if (!loaded) {
         // The broken file stays as it is unless the user confirms the window.
         showParameters(defaultParameters());
-        m_context.services.messages->error(
-            loaded.error() +
-            QStringLiteral("\n\nThe window shows the default values: OK replaces the file with "
-                           "them, Cancel leaves it unchanged."));
+        m_context.services.messages->error(toolMessage(ToolMessage::ShowsDefaults, {loaded.error()}));
         return;
     }
     showParameters(loaded.value());
@@ -400,34 +399,31 @@ void TFParGen::FormShow() {
 
 void TFParGen::warnAboutLongTexts(const ParameterSet &loaded) {
     const struct {
-        const char *element;
+        pargen::Name element;
         const QString &stored;
         const QLineEdit *field;
     } texts[] = {
-        {"Eth_Conn_Device_Name", loaded.deviceName, E_EthConn_Device_Name},
-        {"LoRa_Device_Address", loaded.deviceAddress, E_LoRa_Device_Address},
-        {"LoRa_JoinEUI", loaded.joinEui, E_LoRa_JoinEUI},
-        {"LoRa_Network_Session_Key", loaded.networkSessionKey, E_LoRa_Network_Session_Key},
-        {"LoRa_Application_Session_Key", loaded.applicationSessionKey,
+        {pargen::kDeviceName, loaded.deviceName, E_EthConn_Device_Name},
+        {pargen::kDeviceAddress, loaded.deviceAddress, E_LoRa_Device_Address},
+        {pargen::kJoinEui, loaded.joinEui, E_LoRa_JoinEUI},
+        {pargen::kNetworkSessionKey, loaded.networkSessionKey, E_LoRa_Network_Session_Key},
+        {pargen::kApplicationSessionKey, loaded.applicationSessionKey,
          E_LoRa_Application_Session_Key},
-        {"LoRa_Application_Key", loaded.applicationKey, E_LoRa_Application_Key},
-        {"LoRa_LNCHECK", loaded.linkCheck, E_LoRa_LNCHECK},
+        {pargen::kApplicationKey, loaded.applicationKey, E_LoRa_Application_Key},
+        {pargen::kLinkCheck, loaded.linkCheck, E_LoRa_LNCHECK},
     };
     QStringList tooLong;
     for (const auto &text : texts) {
         if (text.stored.size() > text.field->maxLength()) {
-            tooLong << QStringLiteral("%1: %2 characters, the field holds %3")
-                           .arg(QLatin1String(text.element))
-                           .arg(text.stored.size())
-                           .arg(text.field->maxLength());
+            tooLong << toolMessage(ToolMessage::TextTooLong,
+                                   {text.element, argument(text.stored.size()),
+                                    argument(text.field->maxLength())});
         }
     }
     if (tooLong.isEmpty())
         return;
-    m_context.services.messages->warning(
-        QStringLiteral("\"%1\" holds texts longer than their fields:\n%2\nOK saves them "
-                       "shortened; Cancel leaves the file unchanged.")
-            .arg(displayPath(m_context.parameterFilePath), tooLong.join(u'\n')));
+    m_context.services.messages->warning(toolMessage(
+        ToolMessage::TextsTooLong, {displayPath(m_context.parameterFilePath()), tooLong.join(u'\n')}));
 }
 
 void TFParGen::showParameters(const ParameterSet &p) {
@@ -531,7 +527,7 @@ void TFParGen::Set_Max_Payload_Size() {
 }
 
 bool TFParGen::Controllo_Dati() {
-    const QList<ParameterFault> faults = lf::Controllo_Dati(shownParameters(), m_context.strings);
+    const QList<ParameterFault> faults = checkParameters(shownParameters(), m_context.strings);
     if (faults.isEmpty())
         return true;
     m_context.services.messages->error(faults.first().message);
@@ -542,9 +538,9 @@ void TFParGen::Btn_OKClick() {
     if (!Controllo_Dati())
         return;
     if (m_fileUnreadable && !m_context.services.messages->confirm(
-                                replaceUnreadableFileQuestion(m_context.parameterFilePath)))
+                                replaceUnreadableFileQuestion(m_context.parameterFilePath())))
         return;
-    const Status saved = saveParameterFile(shownParameters(), m_context.parameterFilePath);
+    const Status saved = saveParameterFile(shownParameters(), m_context.parameterFilePath());
     if (!saved) {
         // Nothing was replaced; the user's values stay in the window.
         m_context.services.messages->error(saved.error());

@@ -2,6 +2,8 @@
 
 #include "ui/RuleGrid.h"
 #include "lang/ULanguage.h"
+#include "lorawan/RuleCheck.h"
+#include "lorawan/RuleFile.h"
 #include "lorawan/RuleTables.h"
 #include "support/ui/WindowFixture.h"
 
@@ -45,7 +47,6 @@ protected:
         Load_Default_Texts(context.strings);
         home.makeFolder("PROJECTS/Plant");
         context.activeConfigurationFolder = home.file("PROJECTS/Plant");
-        context.setFiles();
         window = std::make_unique<TFLoRa_Set_Access>(context);
     }
     void writeParameters(const char *text) { home.write("PROJECTS/Plant/ParGen.xml", text); }
@@ -293,7 +294,7 @@ TEST_F(SetAccessTest, ClicksKeysAndDoubleClicksOnTheGrid) {
         up->setCurrentGridCell(256, 7);
         QTest::keyClick(up, Qt::Key_Return);
         EXPECT_EQ(up->currentColumn(), 7);
-        context.enableJumpFieldTables = true;
+        context.settings.enableJumpFieldTables = true;
         QTest::keyClick(up, Qt::Key_Return);
         EXPECT_EQ(up->currentColumn(), 9);
         QTest::keyClick(up, Qt::Key_Return);
@@ -311,7 +312,7 @@ TEST_F(SetAccessTest, ClicksKeysAndDoubleClicksOnTheGrid) {
         w.DblClickCell(up, 0, 9);
         Q_EMIT up->horizontalHeader()->sectionHandleDoubleClicked(9);
         EXPECT_EQ(up->columnWidth(9), 280);
-        context.doubleClickAutoSize = true;
+        context.settings.doubleClickAutoSize = true;
         w.DblClickCell(up, 5, 9);
         EXPECT_EQ(up->columnWidth(9), 280);
         w.DblClickCell(up, 0, 9);

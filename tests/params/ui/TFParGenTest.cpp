@@ -27,9 +27,8 @@ protected:
         Load_Default_Texts(f.context.strings);
         f.context.setApplicationFolder(f.home.path());
         f.home.makeFolder("PROJECTS/Plant");
-        f.context.configurationName = "Plant";
+        f.context.settings.configurationName = "Plant";
         f.context.activeConfigurationFolder = f.home.file("PROJECTS/Plant");
-        f.context.setFiles();
         window = std::make_unique<TFParGen>(f.context);
     }
 
@@ -66,7 +65,7 @@ TEST_F(ParGenWindow, ConfirmingANewConfigurationWritesTheDefaults) {
     test::TempHome reference;
     ASSERT_TRUE(saveParameterFile(defaultParameters(), reference.file("ParGen.xml")));
     EXPECT_EQ(parGen(), reference.read("ParGen.xml"));
-    const Result<ParameterSet> reread = loadParameterFile(f.context.parameterFilePath);
+    const Result<ParameterSet> reread = loadParameterFile(f.context.parameterFilePath());
     ASSERT_TRUE(reread);
     EXPECT_EQ(reread.value(), defaultParameters());
     EXPECT_TRUE(parGen().contains("<LoRa_DataRate>6\t- LoRa: SF7/250kHz 11000 [bit/s]<"));
@@ -103,7 +102,7 @@ TEST_F(ParGenWindow, EveryValueGoesFromFileToControlsAndBack) {
     p.baudRate = 3;
     p.parity = 2;
     p.stopBits = 0;
-    ASSERT_TRUE(saveParameterFile(p, f.context.parameterFilePath));
+    ASSERT_TRUE(saveParameterFile(p, f.context.parameterFilePath()));
     const QByteArray before = parGen();
 
     EXPECT_EQ(open([&](TFParGen &w) {
@@ -254,7 +253,7 @@ TEST_F(ParGenWindow, CancelWritesNothingAndTheNextOpeningReloads) {
                   return cancel(w);
               }),
               QDialog::Rejected);
-    EXPECT_FALSE(QFile::exists(f.context.parameterFilePath));
+    EXPECT_FALSE(QFile::exists(f.context.parameterFilePath()));
     EXPECT_EQ(window->E_EthConn_Device_Name->text(), "typed");
 
     writeParGen("<Par_Gen><Eth_Conn_Device_Name>stored</Eth_Conn_Device_Name></Par_Gen>");
@@ -277,7 +276,7 @@ TEST_F(ParGenWindow, OkShowsOnlyTheFirstFaultAndStaysOpen) {
         EXPECT_EQ(f.messages.texts(),
                   QStringList{"Error Primary DNS!! DNS 1 must be between 0 and 255"});
         EXPECT_TRUE(w.isVisible());
-        EXPECT_FALSE(QFile::exists(f.context.parameterFilePath));
+        EXPECT_FALSE(QFile::exists(f.context.parameterFilePath()));
 
         // Without DNS the octet is not checked; the link check is next.
         w.CB_EthConn_Enable_DNS->setChecked(false);
@@ -300,7 +299,7 @@ TEST_F(ParGenWindow, MalformedFileIsReportedAndOnlyReplacedOnOk) {
     ASSERT_EQ(f.messages.shown.size(), 1);
     EXPECT_EQ(f.messages.shown.first().kind, "error");
     const QString message = f.messages.shown.first().text;
-    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(f.context.parameterFilePath)))
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(f.context.parameterFilePath())))
         << message.toStdString();
     EXPECT_TRUE(message.contains("line 3")) << message.toStdString();
     EXPECT_EQ(parGen(), broken);
@@ -323,7 +322,7 @@ TEST_F(ParGenWindow, MalformedFileIsReportedAndOnlyReplacedOnOk) {
 
     f.messages.answers = {true};
     EXPECT_EQ(open(confirm), QDialog::Accepted);
-    const Result<ParameterSet> reread = loadParameterFile(f.context.parameterFilePath);
+    const Result<ParameterSet> reread = loadParameterFile(f.context.parameterFilePath());
     ASSERT_TRUE(reread);
     EXPECT_EQ(reread.value(), defaultParameters());
 }

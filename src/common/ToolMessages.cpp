@@ -1,0 +1,54 @@
+#include "common/ToolMessages.h"
+
+namespace lf {
+
+// One message a line, in enum order.
+// clang-format off
+const ToolMessageText kToolMessages[] = {
+    {ToolMessage::CannotRead, "Cannot read \"%1\": %2"},
+    {ToolMessage::CannotWrite, "Cannot write \"%1\": %2"},
+    {ToolMessage::ShortWrite, "only %1 of %2 bytes could be written"},
+    {ToolMessage::CannotCreateFolder, "Cannot create the folder \"%1\": %2"},
+    {ToolMessage::FileInTheWay, "a file of that name is in the way"},
+    {ToolMessage::FolderNotCreated, "it was not created"},
+    {ToolMessage::NotWellFormedXml, "\"%1\" is not well-formed XML: %2 (line %3, column %4)"},
+    {ToolMessage::ReplaceUnreadable, "\"%1\" could not be read when this window opened. Replace it with the values shown?"},
+    {ToolMessage::FolderAdvice, "Start the configurator with --home DIR, or set LINKFORGER_HOME, to work in a folder where it may write."},
+    {ToolMessage::SettingsUnreadable, "The settings could not be read, so the defaults are used; the file is written anew when the configurator closes.\n%1"},
+    {ToolMessage::LanguageUnreadable, "The language file could not be read, so the English texts are used.\n%1"},
+    {ToolMessage::ShowsDefaults, "%1\n\nThe window shows the default values: OK replaces the file with them, Cancel leaves it unchanged."},
+    {ToolMessage::TextsTooLong, "\"%1\" holds texts longer than their fields:\n%2\nOK saves them shortened; Cancel leaves the file unchanged."},
+    {ToolMessage::TextTooLong, "%1: %2 characters, the field holds %3"},
+    {ToolMessage::RowsBeyondGrid, "%1: the file holds %2 rows but the table can show only %3 with the present port setting. The %4 rows beyond (N %5 to %6) are not shown and saving the table with OK drops them."},
+    {ToolMessage::RowsBeyondWarning, "Warning!! %1"},
+    {ToolMessage::HexTextTooLong, "\"%1\": the element %2 holds %3 characters; its field takes at most %4 hexadecimal digits (%5 bytes)"},
+    {ToolMessage::TooManyRules, "\"%1\": the list %2 holds more than %3 enabled rules; the device's table has room for %3"},
+    {ToolMessage::NothingCompiled, "No bank has been compiled; nothing was written"},
+    {ToolMessage::NoConfigurationOpen, "No configuration is open"},
+    {ToolMessage::ConfigurationGone, "The configuration folder \"%1\" no longer exists; nothing was written"},
+    {ToolMessage::BanksWritten, "The configuration was compiled into:\n%1\n%2"},
+};
+// clang-format on
+
+const int kToolMessagesCount = int(std::size(kToolMessages));
+
+QString toolMessage(ToolMessage id, const QStringList &arguments) {
+    const QString text = QString::fromUtf8(kToolMessages[int(id)].text);
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'%' && i + 1 < text.size() && text.at(i + 1).isDigit()) {
+            const int n = text.at(i + 1).digitValue();
+            if (n >= 1 && n <= arguments.size()) {
+                result += arguments.at(n - 1);
+                ++i;
+                continue;
+            }
+        }
+        result += c;
+    }
+    return result;
+}
+
+} // namespace lf

@@ -1,0 +1,62 @@
+#pragma once
+
+// The tool's own messages: what the string table has no text for (start-up
+// notices, file errors, refusals, warnings), all in one list so that a
+// translator finds them together and a language switch has one place to look.
+// Each text is English with %1, %2 ... for the paths, reasons and numbers the
+// caller supplies.
+
+#include <QString>
+#include <QStringList>
+
+namespace lf {
+
+enum class ToolMessage {
+    // Files and folders
+    CannotRead,          // path, reason
+    CannotWrite,         // path, reason
+    ShortWrite,          // bytes written, bytes in all
+    CannotCreateFolder,  // folder, reason
+    FileInTheWay,        //
+    FolderNotCreated,    //
+    NotWellFormedXml,    // path, parser's reason, line, column
+    ReplaceUnreadable,   // path
+    // Start-up
+    FolderAdvice,        //
+    SettingsUnreadable,  // problem
+    LanguageUnreadable,  // problem
+    // Parameter window
+    ShowsDefaults,       // problem
+    TextsTooLong,        // path, one TextTooLong line per text
+    TextTooLong,         // element, characters, field length
+    // Rule window and its check
+    RowsBeyondGrid,      // list name, file rows, capacity, rows beyond, first N, last N
+    RowsBeyondWarning,   // the RowsBeyondGrid messages, one a line
+    // Compile
+    HexTextTooLong,      // path, element, characters, digits, bytes
+    TooManyRules,        // path, list, records
+    NothingCompiled,     //
+    NoConfigurationOpen, //
+    ConfigurationGone,   // folder
+    BanksWritten,        // bank1 path, bank2 path
+};
+
+struct ToolMessageText {
+    ToolMessage id;
+    const char *text; // UTF-8
+};
+
+// Every message in enum order: the translator's list.
+extern const ToolMessageText kToolMessages[];
+extern const int kToolMessagesCount;
+
+// The message with its placeholders filled in one pass, so that a path holding
+// "%2" stays as it is.
+QString toolMessage(ToolMessage id, const QStringList &arguments = {});
+
+// Numbers as placeholders.
+inline QString argument(qint64 number) {
+    return QString::number(number);
+}
+
+} // namespace lf
