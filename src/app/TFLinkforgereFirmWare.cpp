@@ -1,21 +1,21 @@
 #include "app/TFLinkforgereFirmWare.h"
 
-#include "session/AppContext.h"
-#include "common/BuildInfo.h"
-#include "session/SettingsFile.h"
-#include "session/Startup.h"
 #include "app/TFNew_Project.h"
 #include "app/TFOpenConf.h"
 #include "common/AtomicFile.h"
+#include "common/BuildInfo.h"
 #include "common/ToolMessages.h"
-#include "ui/Look.h"
 #include "image/CompileConfiguration.h"
 #include "lang/TextIds.h"
 #include "lorawan/ui/TFLoRa_Set_Access.h"
 #include "params/ui/TFParGen.h"
 #include "platform/MessageBoxes.h"
 #include "platform/UrlOpener.h"
+#include "session/AppContext.h"
+#include "session/SettingsFile.h"
+#include "session/Startup.h"
 #include "ui/DialogRunner.h"
+#include "ui/Look.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -60,10 +60,7 @@ TFLinkforgereFirmWare::TFLinkforgereFirmWare(AppContext &context, QWidget *paren
     FormCreate();
     // The other windows read the string table and software code at creation,
     // so they come after the main window's start-up.
-    m_newProject = std::make_unique<TFNew_Project>(m_context, this);
-    m_openConf = std::make_unique<TFOpenConf>(m_context, this);
-    m_parGen = std::make_unique<TFParGen>(m_context, this);
-    m_loraAccess = std::make_unique<TFLoRa_Set_Access>(m_context, this);
+    m_windows = std::make_unique<WindowRegistry>(m_context, this);
 }
 
 TFLinkforgereFirmWare::~TFLinkforgereFirmWare() = default;
@@ -138,43 +135,41 @@ void TFLinkforgereFirmWare::showStartupProblems() {
 }
 
 void TFLinkforgereFirmWare::Set_Lang() {
+    namespace T = txt::main;
     const StringTable &t = m_context.strings;
-    setLabelText(L_Begin, t[0]);
+    setLabelText(L_Begin, t[T::kBegin]);
     for (int step = 1; step <= 8; ++step)
-        setLabelText(L_Step[step], t[step]);
-    Btn_Info->setToolTip(t[12]);
-    Btn_Opz->setToolTip(t[13]);
-    Btn_Close->setToolTip(t[14]);
-    Btn_New->setText(t[15]);
-    Btn_Open->setText(t[16]);
-    Btn_CreateBin->setText(t[17]);
-    Btn_Prm_Gen->setText(t[20]);
-    Btn_LoRaWAN_Access->setText(t[21]);
-    Btn_New->setToolTip(t[22]);
-    Btn_Open->setToolTip(t[23]);
-    Btn_Prm_Gen->setToolTip(t[24]);
-    Btn_LoRaWAN_Access->setToolTip(t[25]);
-    Btn_CreateBin->setToolTip(t[26]);
+        setLabelText(L_Step[step], t[T::kFirstStep + step - 1]);
+    Btn_Info->setToolTip(t[T::kInfoHint]);
+    Btn_Opz->setToolTip(t[T::kOptionsHint]);
+    Btn_Close->setToolTip(t[T::kCloseHint]);
+    Btn_New->setText(t[T::kNew]);
+    Btn_Open->setText(t[T::kOpen]);
+    Btn_CreateBin->setText(t[T::kUpdateDevice]);
+    Btn_Prm_Gen->setText(t[T::kSetCommunication]);
+    Btn_LoRaWAN_Access->setText(t[T::kSetLoRaWANAccess]);
+    Btn_New->setToolTip(t[T::kNewHint]);
+    Btn_Open->setToolTip(t[T::kOpenHint]);
+    Btn_Prm_Gen->setToolTip(t[T::kSetCommunicationHint]);
+    Btn_LoRaWAN_Access->setToolTip(t[T::kSetLoRaWANAccessHint]);
+    Btn_CreateBin->setToolTip(t[T::kUpdateDeviceHint]);
     showConfigurationLabels();
 }
 
 void TFLinkforgereFirmWare::showConfigurationLabels() {
     const StringTable &t = m_context.strings;
     if (m_context.isConfigurationOpen()) {
-        setLabelText(L_Name_Conf, t[11]);
+        setLabelText(L_Name_Conf, t[txt::main::kOpenedConfiguration]);
         setLabelText(L_Name_Conf_L2, m_context.settings.configurationName);
     } else {
-        setLabelText(L_Name_Conf, t[9]);
-        setLabelText(L_Name_Conf_L2, t[10]);
+        setLabelText(L_Name_Conf, t[txt::main::kNoConfiguration]);
+        setLabelText(L_Name_Conf_L2, t[txt::main::kUseStep1]);
     }
 }
 
 void TFLinkforgereFirmWare::Change_Language() {
     Set_Lang();
-    m_newProject->Set_Lang();
-    m_openConf->Set_Lang();
-    m_parGen->Set_Lang();
-    m_loraAccess->Set_Lang();
+    m_windows->applyTexts();
 }
 
 void TFLinkforgereFirmWare::Btn_Click(QObject *sender) {
@@ -187,11 +182,11 @@ void TFLinkforgereFirmWare::Btn_Click(QObject *sender) {
     } else if (sender == Btn_Info || sender == Btn_Opz) {
         // The About box and the options dialog are not part of this build yet.
     } else if (!m_context.isConfigurationOpen()) {
-        m_context.services.messages->error(m_context.strings[18]);
+        m_context.services.messages->error(m_context.strings[txt::main::kProjectNotValid]);
     } else if (sender == Btn_Prm_Gen) {
-        m_context.services.dialogs->run(*m_parGen);
+        m_context.services.dialogs->run(window<TFParGen>());
     } else if (sender == Btn_LoRaWAN_Access) {
-        m_context.services.dialogs->run(*m_loraAccess);
+        m_context.services.dialogs->run(window<TFLoRa_Set_Access>());
     } else if (sender == Btn_CreateBin) {
         Update_Device();
     }
@@ -217,14 +212,15 @@ void TFLinkforgereFirmWare::Update_Device() {
 }
 
 void TFLinkforgereFirmWare::Create_New_Project() {
-    if (m_context.services.dialogs->run(*m_newProject) == QDialog::Accepted)
+    if (m_context.services.dialogs->run(window<TFNew_Project>()) == QDialog::Accepted)
         showConfigurationLabels();
 }
 
 void TFLinkforgereFirmWare::Open_Project() {
-    if (m_context.services.dialogs->run(*m_openConf) != QDialog::Accepted)
+    TFOpenConf &dialog = window<TFOpenConf>();
+    if (m_context.services.dialogs->run(dialog) != QDialog::Accepted)
         return;
-    m_openConf->openChosenConfiguration();
+    dialog.openChosenConfiguration();
     showConfigurationLabels();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/WindowRegistry.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -13,10 +15,6 @@ class QFrame;
 namespace lf {
 
 struct AppContext;
-class TFNew_Project;
-class TFOpenConf;
-class TFParGen;
-class TFLoRa_Set_Access;
 
 // The main window: start-up of the process-wide values, the four steps, and
 // the settings written when it closes. Closing it ends the program.
@@ -40,10 +38,8 @@ public:
     bool Save_Setting();
     void L_TorvexClick();
 
-    TFNew_Project &newProjectDialog() { return *m_newProject; }
-    TFOpenConf &openConfDialog() { return *m_openConf; }
-    TFParGen &parGenWindow() { return *m_parGen; }
-    TFLoRa_Set_Access &loraAccessWindow() { return *m_loraAccess; }
+    // The window of that class, created once at start.
+    template <class Window> Window &window() const { return m_windows->get<Window>(); }
     QTimer *timerUpdate() const { return Timer_Update; }
 
     QLabel *L_SW_Code = nullptr;
@@ -79,10 +75,7 @@ private:
 
     AppContext &m_context;
     QStringList m_startupProblems;
-    std::unique_ptr<TFNew_Project> m_newProject;
-    std::unique_ptr<TFOpenConf> m_openConf;
-    std::unique_ptr<TFParGen> m_parGen;
-    std::unique_ptr<TFLoRa_Set_Access> m_loraAccess;
+    std::unique_ptr<WindowRegistry> m_windows;
 };
 
 } // namespace lf

@@ -1,9 +1,10 @@
 #include "app/TFNew_Project.h"
 
+#include "lang/TextIds.h"
+#include "platform/MessageBoxes.h"
 #include "session/AppContext.h"
 #include "session/Configurations.h"
 #include "ui/Look.h"
-#include "platform/MessageBoxes.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,21 +15,17 @@ namespace lf {
 namespace {
 constexpr int kClientWidth = 331;
 constexpr int kClientHeight = 162;
-constexpr int kButtonPanelHeight = 40;
 } // namespace
 
 TFNew_Project::TFNew_Project(AppContext &context, QWidget *parent)
-    : QDialog(parent), m_context(context) {
-    const TitlePanel title = setUpWindow(*this, "FNew_Project", kClientWidth, true);
-    L_SW_Code = title.L_SW_Code;
-    L_SW_Desc = title.L_SW_Desc;
-    Label1 = makeLabel(this, "Label1", 16, 70);
-    E_New_Proj = new QLineEdit(this);
+    : ConfiguratorDialog(context, "FNew_Project", true, parent) {
+    Label1 = makeLabel(body(), "Label1", 16, 1);
+    E_New_Proj = new QLineEdit(body());
     E_New_Proj->setObjectName(QStringLiteral("E_New_Proj"));
-    E_New_Proj->setGeometry(16, 94, 297, 22);
-    const int panelTop = kClientHeight - kButtonPanelHeight;
-    Btn_OK = makeButton(this, "Btn_OK", 85, panelTop + 6, 110, 28);
-    Btn_Cancel = makeButton(this, "Btn_Cancel", 203, panelTop + 6, 110, 28);
+    E_New_Proj->setGeometry(16, 25, 297, 22);
+    buttons()->keepTo(Qt::AlignRight, 18);
+    Btn_OK = buttons()->addButton("Btn_OK");
+    Btn_Cancel = buttons()->addButton("Btn_Cancel");
 
     // Enter in the name field confirms, exactly like OK.
     connect(E_New_Proj, &QLineEdit::returnPressed, this, &TFNew_Project::Btn_OKClick);
@@ -40,20 +37,16 @@ TFNew_Project::TFNew_Project(AppContext &context, QWidget *parent)
 }
 
 void TFNew_Project::Set_Lang() {
+    namespace T = txt::newProject;
     const StringTable &t = m_context.strings;
-    setWindowTitle(t[100]);
-    setLabelText(L_SW_Desc, t[101]);
-    setLabelText(Label1, t[102]);
-    Btn_OK->setText(t[103]);
-    Btn_Cancel->setText(t[104]);
-    E_New_Proj->setToolTip(t[108]);
-    Btn_OK->setToolTip(t[109]);
-    Btn_Cancel->setToolTip(t[110]);
-}
-
-void TFNew_Project::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
-    FormShow();
+    setWindowTitle(t[T::kCaption]);
+    setLabelText(L_SW_Desc, t[T::kSubtitle]);
+    setLabelText(Label1, t[T::kNameLabel]);
+    Btn_OK->setText(t[T::kOk]);
+    Btn_Cancel->setText(t[T::kCancel]);
+    E_New_Proj->setToolTip(t[T::kNameHint]);
+    Btn_OK->setToolTip(t[T::kOkHint]);
+    Btn_Cancel->setToolTip(t[T::kCancelHint]);
 }
 
 void TFNew_Project::FormShow() {

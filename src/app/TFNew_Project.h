@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/ConfiguratorDialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -8,31 +8,20 @@ class QPushButton;
 
 namespace lf {
 
-struct AppContext;
-
 // Step 1, "New Configuration": creates the configuration folder and opens it.
-class TFNew_Project : public QDialog {
+class TFNew_Project : public ConfiguratorDialog {
     Q_OBJECT
 public:
     explicit TFNew_Project(AppContext &context, QWidget *parent = nullptr);
 
-    void Set_Lang();
+    void Set_Lang() override;
+    void FormShow() override;
     void Btn_OKClick();
 
-    QLabel *L_SW_Code = nullptr;
-    QLabel *L_SW_Desc = nullptr;
     QLabel *Label1 = nullptr;
     QLineEdit *E_New_Proj = nullptr;
     QPushButton *Btn_OK = nullptr;
     QPushButton *Btn_Cancel = nullptr;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    void FormShow();
-
-    AppContext &m_context;
 };
 
 } // namespace lf

@@ -1,5 +1,6 @@
 #include "app/TFOpenConf.h"
 
+#include "lang/TextIds.h"
 #include "session/AppContext.h"
 #include "session/Configurations.h"
 #include "ui/Look.h"
@@ -7,32 +8,32 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace lf {
 
 namespace {
 constexpr int kClientWidth = 377;
 constexpr int kClientHeight = 351;
-constexpr int kButtonPanelHeight = 40;
+// The list follows the window on all four sides, inside these margins.
 constexpr int kListLeft = 16;
-constexpr int kListTop = 94;
-constexpr int kListRightMargin = 26;
-constexpr int kListGapAboveButtons = 8;
+constexpr int kListTop = 25;
+constexpr int kListRight = 26;
+constexpr int kListBottom = 8;
 } // namespace
 
-TFOpenConf::TFOpenConf(AppContext &context, QWidget *parent) : QDialog(parent), m_context(context) {
-    const TitlePanel title = setUpWindow(*this, "FOpenConf", kClientWidth, false);
-    m_titlePanel = title.panel;
-    L_SW_Code = title.L_SW_Code;
-    L_SW_Desc = title.L_SW_Desc;
-    Label1 = makeLabel(this, "Label1", 16, 70);
-    ListBox1 = new QListWidget(this);
+TFOpenConf::TFOpenConf(AppContext &context, QWidget *parent)
+    : ConfiguratorDialog(context, "FOpenConf", false, parent) {
+    Label1 = makeLabel(body(), "Label1", 16, 1);
+    ListBox1 = new QListWidget(body());
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    P_Button = new QWidget(this);
-    P_Button->setObjectName(QStringLiteral("P_Button"));
-    Btn_OK = makeButton(P_Button, "Btn_OK", 0, 6, 110, 28);
-    Btn_Cancel = makeButton(P_Button, "Btn_Cancel", 0, 6, 110, 28);
+    auto *listArea = new QVBoxLayout(body());
+    listArea->setContentsMargins(kListLeft, kListTop, kListRight, kListBottom);
+    listArea->addWidget(ListBox1);
+    buttons()->keepTo(Qt::AlignRight, kListRight);
+    Btn_OK = buttons()->addButton("Btn_OK");
+    Btn_Cancel = buttons()->addButton("Btn_Cancel");
 
     connect(ListBox1, &QListWidget::currentRowChanged, this, [this] { ListBox1Click(); });
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
@@ -44,37 +45,24 @@ TFOpenConf::TFOpenConf(AppContext &context, QWidget *parent) : QDialog(parent), 
 }
 
 void TFOpenConf::Set_Lang() {
+    namespace T = txt::openConf;
     const StringTable &t = m_context.strings;
-    setWindowTitle(t[200]);
-    setLabelText(L_SW_Desc, t[201]);
-    setLabelText(Label1, t[202]);
-    Btn_OK->setText(t[203]);
-    Btn_Cancel->setText(t[204]);
-    ListBox1->setToolTip(t[205]);
-    Btn_OK->setToolTip(t[206]);
-    Btn_Cancel->setToolTip(t[207]);
-}
-
-void TFOpenConf::resizeEvent(QResizeEvent *event) {
-    QDialog::resizeEvent(event);
-    // The list follows the window on all four sides; the buttons keep to the
-    // right edge of the panel at the bottom.
-    m_titlePanel->resize(width(), m_titlePanel->height());
-    const int panelTop = height() - kButtonPanelHeight;
-    ListBox1->setGeometry(kListLeft, kListTop, width() - kListLeft - kListRightMargin,
-                          panelTop - kListGapAboveButtons - kListTop);
-    P_Button->setGeometry(0, panelTop, width(), kButtonPanelHeight);
-    Btn_Cancel->move(width() - kListRightMargin - Btn_Cancel->width(), 6);
-    Btn_OK->move(Btn_Cancel->x() - 8 - Btn_OK->width(), 6);
-}
-
-void TFOpenConf::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
-    FormShow();
+    setWindowTitle(t[T::kCaption]);
+    setLabelText(L_SW_Desc, t[T::kSubtitle]);
+    setLabelText(Label1, t[T::kListLabel]);
+    Btn_OK->setText(t[T::kOk]);
+    Btn_Cancel->setText(t[T::kCancel]);
+    ListBox1->setToolTip(t[T::kListHint]);
+    Btn_OK->setToolTip(t[T::kOkHint]);
+    Btn_Cancel->setToolTip(t[T::kCancelHint]);
 }
 
 void TFOpenConf::Load_Existing_Configuration() {
-    SL = lf::Load_Existing_Configuration(m_context.projectsFolder);
+    SL = listConfigurations(m_context.projectsFolder);
+}
+
+int TFOpenConf::Search_Open_Conf(const QString &snc) const {
+    return indexIgnoringAsciiCase(SL, snc);
 }
 
 void TFOpenConf::FormShow() {
@@ -82,7 +70,7 @@ void TFOpenConf::FormShow() {
     const QSignalBlocker blocker(ListBox1);
     ListBox1->clear();
     ListBox1->addItems(SL);
-    int selected = Search_Open_Conf(SL, activeConfigurationName(m_context));
+    int selected = Search_Open_Conf(activeConfigurationName(m_context));
     if (selected < 0 && !SL.isEmpty())
         selected = 0;
     if (selected >= 0) {

@@ -1,27 +1,27 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/ConfiguratorDialog.h"
+
 #include <QStringList>
 
 class QLabel;
 class QListWidget;
 class QPushButton;
-class QWidget;
 
 namespace lf {
 
-struct AppContext;
-
 // Step 1, "Open Configuration": lists the configuration folders and returns
 // the chosen name in Name_Conf.
-class TFOpenConf : public QDialog {
+class TFOpenConf : public ConfiguratorDialog {
     Q_OBJECT
 public:
     explicit TFOpenConf(AppContext &context, QWidget *parent = nullptr);
 
-    void Set_Lang();
-    void FormShow();
+    void Set_Lang() override;
+    void FormShow() override;
     void Load_Existing_Configuration();
+    // The index of snc in SL, ignoring ASCII letter case; -1 when absent.
+    int Search_Open_Conf(const QString &snc) const;
     void ListBox1Click();
     // After OK: makes Name_Conf the open configuration (none when empty).
     void openChosenConfiguration();
@@ -29,21 +29,10 @@ public:
     QStringList SL;
     QString Name_Conf;
 
-    QLabel *L_SW_Code = nullptr;
-    QLabel *L_SW_Desc = nullptr;
     QLabel *Label1 = nullptr;
     QListWidget *ListBox1 = nullptr;
-    QWidget *P_Button = nullptr;
     QPushButton *Btn_OK = nullptr;
     QPushButton *Btn_Cancel = nullptr;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    AppContext &m_context;
-    QWidget *m_titlePanel = nullptr;
 };
 
 } // namespace lf

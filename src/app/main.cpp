@@ -1,7 +1,7 @@
-#include "session/AppContext.h"
-#include "common/BuildInfo.h"
-#include "session/Startup.h"
 #include "app/TFLinkforgereFirmWare.h"
+#include "common/BuildInfo.h"
+#include "session/AppContext.h"
+#include "session/Startup.h"
 #include "ui/QtServices.h"
 
 #include <QApplication>
@@ -28,7 +28,7 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationName(QStringLiteral("linkforger"));
     QApplication::setApplicationDisplayName(lf::kSiteName);
 
-    QStringList arguments = QApplication::arguments();
+    const lf::StartOptions options = lf::parseStartOptions(QApplication::arguments());
     lf::AppContext context;
     lf::QtMessageBoxes messages;
     lf::ModalDialogRunner dialogs;
@@ -37,15 +37,13 @@ int main(int argc, char *argv[]) {
     context.services.dialogs = &dialogs;
     context.services.urls = &urls;
     context.applicationFolder =
-        lf::resolveApplicationFolder(arguments, QApplication::applicationDirPath());
-
-    const bool exitWhenShown = arguments.removeAll(QStringLiteral("--exit-when-shown")) > 0;
+        lf::resolveApplicationFolder(options.home, QApplication::applicationDirPath());
 
     lf::TFLinkforgereFirmWare mainWindow(context);
     if (const QScreen *screen = QApplication::primaryScreen())
         mainWindow.move(screen->availableGeometry().center() - mainWindow.rect().center());
     ExitWhenShown exitFilter;
-    if (exitWhenShown)
+    if (options.exitWhenShown)
         mainWindow.installEventFilter(&exitFilter);
     mainWindow.show();
     // Problems of the start-up are told once, over the window they concern.

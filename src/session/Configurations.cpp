@@ -1,8 +1,8 @@
 #include "session/Configurations.h"
 
-#include "session/AppContext.h"
 #include "common/TextUtil.h"
 #include "lang/TextIds.h"
+#include "session/AppContext.h"
 #include "session/ProjectFiles.h"
 
 #include <QDir>
@@ -35,7 +35,7 @@ QString findConfigurationFolder(const QString &projectsFolder, const QString &na
     const QStringList all = QDir(projectsFolder)
                                 .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
                                            QDir::Name | QDir::IgnoreCase);
-    const int found = Search_Open_Conf(all, name);
+    const int found = indexIgnoringAsciiCase(all, name);
     return found < 0 ? QString() : all.at(found);
 }
 
@@ -69,13 +69,13 @@ CreateOutcome createConfiguration(const QString &projectsFolder, const QString &
     return CreateOutcome::Created;
 }
 
-QStringList Load_Existing_Configuration(const QString &projectsFolder) {
+QStringList listConfigurations(const QString &projectsFolder) {
     return folderNames(projectsFolder);
 }
 
-int Search_Open_Conf(const QStringList &entries, const QString &snc) {
+int indexIgnoringAsciiCase(const QStringList &entries, const QString &name) {
     for (int i = 0; i < entries.size(); ++i) {
-        if (equalsIgnoringAsciiCase(entries.at(i), snc))
+        if (equalsIgnoringAsciiCase(entries.at(i), name))
             return i;
     }
     return -1;

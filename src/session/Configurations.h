@@ -28,10 +28,10 @@ int messageIndex(CreateOutcome outcome);
 CreateOutcome createConfiguration(const QString &projectsFolder, const QString &name);
 
 // The configuration folders, hidden ones left out, sorted ignoring case.
-QStringList Load_Existing_Configuration(const QString &projectsFolder);
+QStringList listConfigurations(const QString &projectsFolder);
 
-// Index of the first entry equal to snc ignoring ASCII case, or -1.
-int Search_Open_Conf(const QStringList &entries, const QString &snc);
+// Index of the first entry equal to name ignoring ASCII case, or -1.
+int indexIgnoringAsciiCase(const QStringList &entries, const QString &name);
 
 // Makes name the open configuration (its folder as spelled on disk when it
 // exists) and recomputes the project file paths; an empty name closes it.

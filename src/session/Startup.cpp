@@ -1,31 +1,32 @@
 #include "session/Startup.h"
 
-#include "session/AppContext.h"
-#include "session/Configurations.h"
-#include "session/SettingsFile.h"
 #include "common/AtomicFile.h"
 #include "common/ToolMessages.h"
 #include "lang/ULanguage.h"
+#include "session/AppContext.h"
+#include "session/Configurations.h"
+#include "session/SettingsFile.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 
 namespace lf {
 
-QString resolveApplicationFolder(QStringList &arguments, const QString &executableFolder) {
-    QString folder;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        if (argument == QLatin1String("--home") && i + 1 < arguments.size()) {
-            folder = arguments.at(i + 1);
-            arguments.remove(i, 2);
-            break;
-        }
-        if (argument.startsWith(QLatin1String("--home="))) {
-            folder = argument.mid(7);
-            arguments.remove(i);
-            break;
-        }
-    }
+StartOptions parseStartOptions(const QStringList &arguments) {
+    const QCommandLineOption home(QStringLiteral("home"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption exitWhenShown(QStringLiteral("exit-when-shown"));
+    QCommandLineParser parser;
+    parser.addOptions({home, exitWhenShown});
+    // Unknown options are no error here: they may be the windowing system's.
+    parser.parse(arguments);
+    StartOptions options;
+    options.home = parser.value(home);
+    options.exitWhenShown = parser.isSet(exitWhenShown);
+    return options;
+}
+
+QString resolveApplicationFolder(const QString &home, const QString &executableFolder) {
+    QString folder = home;
     if (folder.isEmpty())
         folder = qEnvironmentVariable("LINKFORGER_HOME");
     if (folder.isEmpty())

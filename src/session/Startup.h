@@ -7,9 +7,17 @@ namespace lf {
 
 struct AppContext;
 
-// The folder the tool works in: --home DIR, else LINKFORGER_HOME, else the
-// executable's folder. Removes --home and its value from arguments.
-QString resolveApplicationFolder(QStringList &arguments, const QString &executableFolder);
+// The configurator's own command-line options. Anything else on the command
+// line is ignored, as the windowing system's options are.
+struct StartOptions {
+    QString home;               // --home DIR
+    bool exitWhenShown = false; // --exit-when-shown: end once the main window has painted
+};
+StartOptions parseStartOptions(const QStringList &arguments);
+
+// The folder the tool works in: the --home folder, else LINKFORGER_HOME, else
+// the executable's folder.
+QString resolveApplicationFolder(const QString &home, const QString &executableFolder);
 
 // Start-up of the process-wide values, in order: folders (MASTER, PROJECTS and
 // LANGUAGE created when missing), settings file, string table for the

@@ -1,8 +1,5 @@
 #include "ui/Look.h"
 
-#include "common/BuildInfo.h"
-
-#include <QDialog>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -51,27 +48,14 @@ void setLabelText(QLabel *label, const QString &text) {
     label->adjustSize();
 }
 
-TitlePanel makeTitlePanel(QWidget *parent, int width) {
+TitlePanel makeTitlePanel(QWidget *parent) {
     TitlePanel title;
     title.panel = new QWidget(parent);
     title.panel->setObjectName(QStringLiteral("P_Title"));
-    title.panel->setGeometry(0, 0, width, TitlePanel::kHeight);
+    title.panel->setFixedHeight(TitlePanel::kHeight);
     title.L_SW_Code = makeLabel(title.panel, "L_SW_Code", 16, 8);
     title.L_SW_Code->setFont(formFont(32));
     title.L_SW_Desc = makeLabel(title.panel, "L_SW_Desc", 16, 42, true);
-    return title;
-}
-
-TitlePanel setUpWindow(QDialog &window, const char *name, int width, bool fixedSize) {
-    window.setObjectName(QLatin1String(name));
-    Qt::WindowFlags flags =
-        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (fixedSize)
-        flags |= Qt::MSWindowsFixedSizeDialogHint;
-    window.setWindowFlags(flags);
-    applyFormLook(window);
-    const TitlePanel title = makeTitlePanel(&window, width);
-    setLabelText(title.L_SW_Code, kSoftwareCode);
     return title;
 }
 

@@ -4,7 +4,6 @@
 #include <QFont>
 #include <QString>
 
-class QDialog;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -30,19 +29,15 @@ QPushButton *makeButton(QWidget *parent, const char *name, int left, int top, in
 // Sets a label's text and grows it to fit.
 void setLabelText(QLabel *label, const QString &text);
 
-// The title strip at the top of every window: software code in large grey
-// letters, the window's subtitle below it in bold grey.
+// The title strip at the top of every dialog: software code in large grey
+// letters, the window's subtitle below it in bold grey. It takes the width of
+// its window's layout.
 struct TitlePanel {
     static constexpr int kHeight = 69;
     QWidget *panel = nullptr;
     QLabel *L_SW_Code = nullptr;
     QLabel *L_SW_Desc = nullptr;
 };
-TitlePanel makeTitlePanel(QWidget *parent, int width);
-
-// Sets up a modal window of the configurator: its objectName, a close box as
-// the only border icon (and a fixed size when asked), the common look, and
-// the title strip showing the software code.
-TitlePanel setUpWindow(QDialog &window, const char *name, int width, bool fixedSize);
+TitlePanel makeTitlePanel(QWidget *parent);
 
 } // namespace lf

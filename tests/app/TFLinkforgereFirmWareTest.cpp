@@ -1,10 +1,10 @@
 #include "app/TFLinkforgereFirmWare.h"
 #include "app/TFNew_Project.h"
 #include "app/TFOpenConf.h"
-#include "ui/RuleGrid.h"
 #include "lorawan/ui/TFLoRa_Set_Access.h"
 #include "params/ui/TFParGen.h"
 #include "support/ui/WindowFixture.h"
+#include "ui/RuleGrid.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,8 +12,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTest>
 #include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -183,7 +185,7 @@ TEST_F(MainWindowTest, NewConfigurationErrorsKeepTheDialogOpen) {
         {"..", "Error! Name project is not valid"},
         {QString(300, 'n'), "Error! Name project is not valid"},
     };
-    TFNew_Project &dialog = window->newProjectDialog();
+    TFNew_Project &dialog = window->window<TFNew_Project>();
     for (const Case &c : cases) {
         messages.shown.clear();
         dialog.show();
@@ -196,6 +198,41 @@ TEST_F(MainWindowTest, NewConfigurationErrorsKeepTheDialogOpen) {
         dialog.hide();
     }
     EXPECT_FALSE(context.isConfigurationOpen());
+}
+
+TEST_F(MainWindowTest, ARestoreBySystemKeepsWhatTheDialogsShow) {
+    home.makeFolder("PROJECTS/alpha");
+    home.makeFolder("PROJECTS/beta");
+    auto window = start();
+    // A show that the system sends (restoring a minimised window) is no new
+    // opening: nothing is reloaded or cleared.
+    const auto restore = [](QWidget &dialog) {
+        QShowEvent show;
+        QSpontaneKeyEvent::setSpontaneous(&show);
+        // Straight to the handler: sending would clear the flag.
+        static_cast<QObject &>(dialog).event(&show);
+    };
+    TFNew_Project &newProject = window->window<TFNew_Project>();
+    newProject.show();
+    newProject.E_New_Proj->setText("half typed");
+    restore(newProject);
+    EXPECT_EQ(newProject.E_New_Proj->text(), "half typed");
+    newProject.hide();
+    newProject.show();
+    EXPECT_EQ(newProject.E_New_Proj->text(), "");
+    newProject.hide();
+
+    TFOpenConf &open = window->window<TFOpenConf>();
+    open.show();
+    open.ListBox1->setCurrentRow(1);
+    home.makeFolder("PROJECTS/gamma");
+    restore(open);
+    EXPECT_EQ(open.Name_Conf, "beta");
+    EXPECT_EQ(open.ListBox1->count(), 2);
+    open.hide();
+    open.show();
+    EXPECT_EQ(open.ListBox1->count(), 3);
+    open.hide();
 }
 
 TEST_F(MainWindowTest, EnterInTheNameFieldActsAsOk) {
@@ -269,7 +306,7 @@ TEST_F(MainWindowTest, StartsInTheRememberedLanguageAndChangesEveryWindow) {
                                  "</Conf_Settings>");
     auto window = start();
     EXPECT_EQ(window->Btn_New->text(), "Nuova Configurazione");
-    EXPECT_EQ(window->newProjectDialog().Label1->text(), "Nome");
+    EXPECT_EQ(window->window<TFNew_Project>().Label1->text(), "Nome");
 
     context.strings.replace(202, "Liste");
     context.strings.replace(16, "Ouvrir");
@@ -277,9 +314,9 @@ TEST_F(MainWindowTest, StartsInTheRememberedLanguageAndChangesEveryWindow) {
     context.strings.replace(1200, "Accès LoRaWAN");
     window->Change_Language();
     EXPECT_EQ(window->Btn_Open->text(), "Ouvrir");
-    EXPECT_EQ(window->openConfDialog().Label1->text(), "Liste");
-    EXPECT_EQ(window->parGenWindow().windowTitle(), "Communication");
-    EXPECT_EQ(window->loraAccessWindow().windowTitle(), "Accès LoRaWAN");
+    EXPECT_EQ(window->window<TFOpenConf>().Label1->text(), "Liste");
+    EXPECT_EQ(window->window<TFParGen>().windowTitle(), "Communication");
+    EXPECT_EQ(window->window<TFLoRa_Set_Access>().windowTitle(), "Accès LoRaWAN");
 }
 
 TEST_F(MainWindowTest, StartupProblemsAreToldOnce) {

@@ -55,18 +55,17 @@ TEST(Configurations, ListingLeavesOutFilesAndHiddenFoldersAndSortsIgnoringCase) 
          {"PROJECTS/beta", "PROJECTS/Alpha", "PROJECTS/.hidden", "PROJECTS/gamma/bin"})
         home.makeFolder(folder);
     home.write("PROJECTS/file.xml", "x");
-    EXPECT_EQ(Load_Existing_Configuration(home.file("PROJECTS")),
-              QStringList({"Alpha", "beta", "gamma"}));
-    EXPECT_TRUE(Load_Existing_Configuration(home.file("missing")).isEmpty());
+    EXPECT_EQ(listConfigurations(home.file("PROJECTS")), QStringList({"Alpha", "beta", "gamma"}));
+    EXPECT_TRUE(listConfigurations(home.file("missing")).isEmpty());
 }
 
 TEST(Configurations, SearchIgnoresAsciiCaseOnly) {
     const QStringList entries = {"alpha", "plant1", "PLANT1", QString::fromUtf8("é")};
-    EXPECT_EQ(Search_Open_Conf(entries, "Plant1"), 1);
-    EXPECT_EQ(Search_Open_Conf(entries, "ALPHA"), 0);
-    EXPECT_EQ(Search_Open_Conf(entries, "plant"), -1);
-    EXPECT_EQ(Search_Open_Conf(entries, QString::fromUtf8("É")), -1);
-    EXPECT_EQ(Search_Open_Conf({}, ""), -1);
+    EXPECT_EQ(indexIgnoringAsciiCase(entries, "Plant1"), 1);
+    EXPECT_EQ(indexIgnoringAsciiCase(entries, "ALPHA"), 0);
+    EXPECT_EQ(indexIgnoringAsciiCase(entries, "plant"), -1);
+    EXPECT_EQ(indexIgnoringAsciiCase(entries, QString::fromUtf8("É")), -1);
+    EXPECT_EQ(indexIgnoringAsciiCase({}, ""), -1);
 }
 
 TEST(Configurations, OpeningUsesTheFolderAsSpelledOnDisk) {

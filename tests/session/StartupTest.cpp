@@ -111,15 +111,18 @@ TEST(Startup, FoldersThatCannotBeCreatedAreNamedOnceWithTheWayOut) {
 
 TEST(Startup, ApplicationFolderFromArgumentsEnvironmentOrExecutable) {
     qputenv("LINKFORGER_HOME", "/tmp/from-env");
-    QStringList withHome = {"prog", "--home", "/tmp/from-arg", "x"};
-    EXPECT_EQ(resolveApplicationFolder(withHome, "/opt/exe"), "/tmp/from-arg");
-    EXPECT_EQ(withHome, QStringList({"prog", "x"}));
-    QStringList withEquals = {"prog", "--home=/tmp/eq"};
-    EXPECT_EQ(resolveApplicationFolder(withEquals, "/opt/exe"), "/tmp/eq");
-    QStringList plain = {"prog"};
-    EXPECT_EQ(resolveApplicationFolder(plain, "/opt/exe"), "/tmp/from-env");
+    const auto folderFor = [](const QStringList &arguments, const QString &executableFolder) {
+        return resolveApplicationFolder(parseStartOptions(arguments).home, executableFolder);
+    };
+    EXPECT_EQ(folderFor({"prog", "--home", "/tmp/from-arg", "x"}, "/opt/exe"), "/tmp/from-arg");
+    EXPECT_EQ(folderFor({"prog", "--home=/tmp/eq"}, "/opt/exe"), "/tmp/eq");
+    // Options of the windowing system pass unharmed.
+    EXPECT_EQ(folderFor({"prog", "--unknown", "--home", "/tmp/a"}, "/opt/exe"), "/tmp/a");
+    EXPECT_EQ(folderFor({"prog"}, "/opt/exe"), "/tmp/from-env");
     qunsetenv("LINKFORGER_HOME");
-    EXPECT_EQ(resolveApplicationFolder(plain, "/opt/exe/"), "/opt/exe");
+    EXPECT_EQ(folderFor({"prog"}, "/opt/exe/"), "/opt/exe");
+    EXPECT_TRUE(parseStartOptions({"prog", "--exit-when-shown"}).exitWhenShown);
+    EXPECT_FALSE(parseStartOptions({"prog", "--home", "x"}).exitWhenShown);
 }
 
 } // namespace

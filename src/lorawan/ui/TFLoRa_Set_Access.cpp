@@ -1,28 +1,30 @@
 #include "lorawan/ui/TFLoRa_Set_Access.h"
 
-#include "session/AppContext.h"
 #include "common/AtomicFile.h"
-#include "ui/Look.h"
-#include "ui/RuleGrid.h"
+#include "common/ToolMessages.h"
+#include "lang/TextIds.h"
 #include "lorawan/GridRows.h"
 #include "lorawan/RuleCheck.h"
 #include "lorawan/RuleFile.h"
 #include "lorawan/RuleTables.h"
 #include "platform/MessageBoxes.h"
+#include "session/AppContext.h"
+#include "ui/Look.h"
+#include "ui/RuleGrid.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace lf {
 
 namespace {
+namespace T = txt::setAccess;
+
 constexpr int kClientWidth = 900;
 constexpr int kClientHeight = 337;
-constexpr int kButtonPanelHeight = 40;
 
 // Column colours (the group a column belongs to).
 const QColor kEnableColour(255, 216, 176);  // light orange
@@ -40,11 +42,6 @@ const QList<RuleGrid::Column> kDownlinkColumns = {
     {40, QColor(), false},     {50, kEnableColour, true}, {80, kRangeColour, false},
     {80, kRangeColour, false}, {60, kPortColour, false},  {550, kTextColour, false}};
 
-constexpr int kUplinkHeaders[] = {1216, 1217, 1218, 1219, 1220, 1221, 1222, 1223, 1250, 1224};
-constexpr int kDownlinkHeaders[] = {1233, 1234, 1235, 1236, 1252, 1237};
-constexpr int kUplinkHints[] = {1225, 1226, 1227, 1228, 1229, 1230, 1231, 1251, 1232};
-constexpr int kDownlinkHints[] = {1238, 1239, 1240, 1253, 1241};
-
 RuleRows gridRows(const RuleGrid &grid) {
     RuleRows rows;
     for (int r = 1; r < grid.gridRowCount(); ++r) {
@@ -58,16 +55,13 @@ RuleRows gridRows(const RuleGrid &grid) {
 } // namespace
 
 TFLoRa_Set_Access::TFLoRa_Set_Access(AppContext &context, QWidget *parent)
-    : QDialog(parent), m_context(context) {
-    const TitlePanel title = setUpWindow(*this, "FLoRa_Set_Access", kClientWidth, true);
-    L_SW_Code = title.L_SW_Code;
-    L_SW_Desc = title.L_SW_Desc;
-
-    PC_LoRa = new QTabWidget(this);
+    : ConfiguratorDialog(context, "FLoRa_Set_Access", true, parent) {
+    PC_LoRa = new QTabWidget(body());
     PC_LoRa->setObjectName(QStringLiteral("PC_LoRa"));
-    PC_LoRa->setGeometry(0, TitlePanel::kHeight, kClientWidth,
-                         kClientHeight - TitlePanel::kHeight - kButtonPanelHeight);
     PC_LoRa->setFont(formFont());
+    auto *bodyLayout = new QVBoxLayout(body());
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->addWidget(PC_LoRa);
     auto makeTab = [this](const char *tabName, const char *gridName, RuleGrid *&grid) {
         auto *tab = new QWidget;
         tab->setObjectName(QLatin1String(tabName));
@@ -86,17 +80,14 @@ TFLoRa_Set_Access::TFLoRa_Set_Access(AppContext &context, QWidget *parent)
     for (RuleGrid *grid : {ACG_LoRa_Uplink, ACG_LoRa_Downlink})
         setupGrid(grid);
 
-    const int buttonTop = kClientHeight - kButtonPanelHeight + 6;
-    int left = 8;
+    buttons()->keepTo(Qt::AlignLeft, 8);
     for (auto [button, name] : {std::pair{&Btn_OK, "Btn_OK"},
                                 {&Btn_Cancel, "Btn_Cancel"},
                                 {&Btn_DelRow, "Btn_DelRow"},
                                 {&Btn_InsRow, "Btn_InsRow"},
                                 {&Btn_CopyRow, "Btn_CopyRow"},
-                                {&Btn_PasteRow, "Btn_PasteRow"}}) {
-        *button = makeButton(this, name, left, buttonTop, 110, 28);
-        left += 118;
-    }
+                                {&Btn_PasteRow, "Btn_PasteRow"}})
+        *button = buttons()->addButton(name);
     // Enter belongs to the grids (Enter jump), never to a default button.
     for (QPushButton *button : findChildren<QPushButton *>())
         button->setAutoDefault(false);
@@ -124,43 +115,36 @@ void TFLoRa_Set_Access::setupGrid(RuleGrid *grid) {
             [this, grid](int column) { DblClickCell(grid, 0, column); });
     connect(grid->horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this,
             [this, grid](int column) { DblClickCell(grid, 0, column); });
-    grid->setKeyHandler(
-        [this, grid](int &key) { Grid_Enter_Jump(*grid, key, m_context.settings.enableJumpFieldTables); });
+    grid->setKeyHandler([this, grid](int &key) {
+        Grid_Enter_Jump(*grid, key, m_context.settings.enableJumpFieldTables);
+    });
 }
 
 void TFLoRa_Set_Access::Set_Lang() {
     const StringTable &t = m_context.strings;
-    setWindowTitle(t[1200]);
-    setLabelText(L_SW_Desc, t[1201]);
-    const std::pair<QPushButton *, int> buttons[] = {{Btn_OK, 1202},      {Btn_Cancel, 1203},
-                                                     {Btn_DelRow, 1204},  {Btn_InsRow, 1205},
-                                                     {Btn_CopyRow, 1206}, {Btn_PasteRow, 1207}};
-    for (const auto &[button, caption] : buttons) {
-        button->setText(t[caption]);
-        button->setToolTip(t[caption + 6]);
+    setWindowTitle(t[T::kCaption]);
+    setLabelText(L_SW_Desc, t[T::kSubtitle]);
+    QPushButton *const captioned[] = {Btn_OK,     Btn_Cancel,  Btn_DelRow,
+                                      Btn_InsRow, Btn_CopyRow, Btn_PasteRow};
+    for (int i = 0; i < int(std::size(captioned)); ++i) {
+        captioned[i]->setText(t[T::kFirstButton + i]);
+        captioned[i]->setToolTip(t[T::kFirstButton + i + T::kButtonHintOffset]);
     }
-    PC_LoRa->setTabText(PC_LoRa->indexOf(TS_LoRa_Uplink), t[1214]);
-    PC_LoRa->setTabText(PC_LoRa->indexOf(TS_LoRa_Downlink), t[1215]);
+    PC_LoRa->setTabText(PC_LoRa->indexOf(TS_LoRa_Uplink), t[T::kUplinkTab]);
+    PC_LoRa->setTabText(PC_LoRa->indexOf(TS_LoRa_Downlink), t[T::kDownlinkTab]);
 
     Hint_UpLink.clear();
-    for (int index : kUplinkHints)
+    for (int index : T::kUplinkHints)
         Hint_UpLink << t[index];
     Hint_DownLink.clear();
-    for (int index : kDownlinkHints)
+    for (int index : T::kDownlinkHints)
         Hint_DownLink << t[index];
     // The header cells carry the hints of their real columns.
-    for (int c = 0; c < int(std::size(kUplinkHeaders)); ++c)
-        ACG_LoRa_Uplink->setHeaderText(c, t[kUplinkHeaders[c]], c > 0 ? Hint_UpLink[c - 1] : "");
-    for (int c = 0; c < int(std::size(kDownlinkHeaders)); ++c)
-        ACG_LoRa_Downlink->setHeaderText(c, t[kDownlinkHeaders[c]],
+    for (int c = 0; c < int(std::size(T::kUplinkHeaders)); ++c)
+        ACG_LoRa_Uplink->setHeaderText(c, t[T::kUplinkHeaders[c]], c > 0 ? Hint_UpLink[c - 1] : "");
+    for (int c = 0; c < int(std::size(T::kDownlinkHeaders)); ++c)
+        ACG_LoRa_Downlink->setHeaderText(c, t[T::kDownlinkHeaders[c]],
                                          c > 0 ? Hint_DownLink[c - 1] : "");
-}
-
-void TFLoRa_Set_Access::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
-    // Restoring a minimised window is no new showing.
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void TFLoRa_Set_Access::FormShow() {
@@ -202,7 +186,7 @@ void TFLoRa_Set_Access::FormShow() {
     if (!ports)
         m_context.services.messages->error(ports.error());
     else if (MaxPayloadSize == 0)
-        m_context.services.messages->warning(m_context.strings[1242]);
+        m_context.services.messages->warning(m_context.strings[T::kPayloadSizeNotSet]);
 
     // 6. and 7. The rule file.
     loadRuleFile();
@@ -233,8 +217,8 @@ void TFLoRa_Set_Access::loadRuleFile() {
             lost << rowsBeyondGridMessage(list, int(rows.size()), capacity, m_context.strings);
     }
     if (!lost.isEmpty())
-        m_context.services.messages->warning(QStringLiteral("Warning!! ") +
-                                             lost.join(QStringLiteral("\n")));
+        m_context.services.messages->warning(
+            toolMessage(ToolMessage::RowsBeyondWarning, {lost.join(u'\n')}));
 }
 
 RuleTables TFLoRa_Set_Access::gridTables() const {
@@ -245,8 +229,8 @@ RuleTables TFLoRa_Set_Access::gridTables() const {
 }
 
 bool TFLoRa_Set_Access::Controllo_dati() {
-    const QList<RuleFault> faults = checkRuleTables(
-        gridTables(), PortSettings{MaxPayloadSize, FPortFixed}, m_context.strings);
+    const QList<RuleFault> faults =
+        checkRuleTables(gridTables(), PortSettings{MaxPayloadSize, FPortFixed}, m_context.strings);
     if (faults.isEmpty())
         return true;
     m_context.services.messages->error(faults.first().message);
@@ -256,16 +240,9 @@ bool TFLoRa_Set_Access::Controllo_dati() {
 void TFLoRa_Set_Access::Btn_OKClick() {
     if (!Controllo_dati())
         return;
-    if (m_ruleFileUnreadable && !m_context.services.messages->confirm(
-                                    replaceUnreadableFileQuestion(m_context.ruleFilePath())))
-        return;
-    const Status saved = writeRuleFile(m_context.ruleFilePath(), gridTables());
-    if (!saved) {
-        // The window stays open with its edits; the old file is whole.
-        m_context.services.messages->error(saved.error());
-        return;
-    }
-    accept();
+    const QString path = m_context.ruleFilePath();
+    saveAndAccept(path, m_ruleFileUnreadable,
+                  [this, &path] { return writeRuleFile(path, gridTables()); });
 }
 
 RuleGrid *TFLoRa_Set_Access::activeGrid() const {
@@ -277,7 +254,8 @@ void TFLoRa_Set_Access::Btn_DelRowClick() {
     const int row = grid->currentGridRow();
     if (row < 1)
         return;
-    if (!m_context.services.messages->confirm(m_context.strings[1249] + QString::number(row)))
+    if (!m_context.services.messages->confirm(m_context.strings[T::kDeleteRowQuestion] +
+                                              QString::number(row)))
         return;
     Grid_Delete_Row(row, *grid);
 }

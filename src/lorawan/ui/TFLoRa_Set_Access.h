@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/ConfiguratorDialog.h"
+
 #include <QStringList>
 
 class QLabel;
@@ -10,19 +11,19 @@ class QWidget;
 
 namespace lf {
 
-struct AppContext;
 class RuleGrid;
 struct RuleTables;
 
 // Step 3, "Set LoRaWAN Access": edits the uplink and downlink rule tables and
 // saves them to LoRaWAN_SetAccess.xml. Each showing reloads both project
 // files; OK checks and saves, Cancel writes nothing.
-class TFLoRa_Set_Access : public QDialog {
+class TFLoRa_Set_Access : public ConfiguratorDialog {
     Q_OBJECT
 public:
     explicit TFLoRa_Set_Access(AppContext &context, QWidget *parent = nullptr);
 
-    void Set_Lang();
+    void Set_Lang() override;
+    void FormShow() override;
 
     void Btn_OKClick();
     void Btn_DelRowClick();
@@ -41,8 +42,6 @@ public:
     // The grid on the active tab.
     RuleGrid *activeGrid() const;
 
-    QLabel *L_SW_Code = nullptr;
-    QLabel *L_SW_Desc = nullptr;
     QTabWidget *PC_LoRa = nullptr;
     QWidget *TS_LoRa_Uplink = nullptr;
     QWidget *TS_LoRa_Downlink = nullptr;
@@ -62,18 +61,12 @@ public:
     bool Do_Copy_Uplink = false;
     bool Do_Copy_Downlink = false;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void FormShow();
     void setupGrid(RuleGrid *grid);
     void loadRuleFile();
     // True while the grids replace a rule file that could not be read.
     bool m_ruleFileUnreadable = false;
     RuleTables gridTables() const;
-
-    AppContext &m_context;
 };
 
 } // namespace lf

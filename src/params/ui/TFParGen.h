@@ -1,10 +1,7 @@
 #pragma once
 
 #include "params/ParameterSet.h"
-
-#include <QDialog>
-
-#include <array>
+#include "ui/ConfiguratorDialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -15,7 +12,7 @@ class QWidget;
 
 namespace lf {
 
-struct AppContext;
+class AddressInput;
 class CategoryPanel;
 class CategoryPanelGroup;
 
@@ -23,17 +20,22 @@ class CategoryPanelGroup;
 // configuration and writes them to ParGen.xml on OK. Created once; every
 // showing reloads the file (or the defaults). Opened modally through
 // context.services.dialogs; the caller needs no result.
-class TFParGen : public QDialog {
+//
+// The code is spread by concern: construction and the OK flow here,
+// TFParGenTexts.cpp (captions, hints, tab order), TFParGenModel.cpp (values
+// in and out of the controls), TFParGenLayout.cpp (the panels' rows) and
+// TFParGenKeys.cpp (key filter and wheel).
+class TFParGen : public ConfiguratorDialog {
     Q_OBJECT
 public:
     explicit TFParGen(AppContext &context, QWidget *parent = nullptr);
 
     // Copies every caption and hint from the string table; the panel captions
     // and the list items keep their texts.
-    void Set_Lang();
+    void Set_Lang() override;
 
     // Loads the parameter file into the controls (the window's show handler).
-    void FormShow();
+    void FormShow() override;
     // Validates, saves and closes; on a fault the window stays open.
     void Btn_OKClick();
     // The first validation fault, if any, in an error box; true when none.
@@ -52,9 +54,7 @@ public:
     void showParameters(const ParameterSet &parameters);
     ParameterSet shownParameters() const;
 
-    // Title and buttons
-    QLabel *L_SW_Code = nullptr;
-    QLabel *L_SW_Desc = nullptr;
+    // Buttons
     QPushButton *Btn_OK = nullptr;
     QPushButton *Btn_Cancel = nullptr;
 
@@ -146,43 +146,34 @@ public:
     QLineEdit *E_Ethernet_UDP_Port = nullptr;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    using OctetFields = std::array<QLineEdit *, 4>;
-
     void FormCreate();
+    void createControls();
+    void connectControls();
     void Order_TAB_Panels();
     // Warns when the file holds texts longer than their fields can show: OK
     // would save them shortened.
     void warnAboutLongTexts(const ParameterSet &loaded);
-    // True while the shown values replace a ParGen.xml that could not be read.
-    bool m_fileUnreadable = false;
-    void FormResize();
-    // The dot key of an octet field; the hexadecimal filter of the key fields.
-    bool KeyPress(QLineEdit *field, const QString &typed);
+    // The hexadecimal filter of the key fields: true swallows the typed text.
     bool OnKeyPress(const QString &typed) const;
-    QLineEdit *nextInChain(QLineEdit *field) const;
 
     void layOutEthernetConnection();
     void layOutLoRa();
     void layOutSerial();
     void layOutEthernet();
 
-    AppContext &m_context;
-    QWidget *m_buttonPanel = nullptr;
-    OctetFields m_primaryDns{};
-    OctetFields m_secondaryDns{};
-    OctetFields m_ip{};
-    OctetFields m_mask{};
-    OctetFields m_gateway{};
-    std::array<QLabel *, 15> m_dots{};
+    // The dotted addresses; the dot key runs from the primary to the
+    // secondary DNS, and from the address to the mask and the gateway.
+    AddressInput *m_primaryDns = nullptr;
+    AddressInput *m_secondaryDns = nullptr;
+    AddressInput *m_ip = nullptr;
+    AddressInput *m_mask = nullptr;
+    AddressInput *m_gateway = nullptr;
     QList<QLineEdit *> m_hexFields;
-    // The fields the dot key walks through: the DNS octets, then the address,
-    // mask and gateway octets.
-    QList<QList<QLineEdit *>> m_dotChains;
+    // True while the shown values replace a ParGen.xml that could not be read.
+    bool m_fileUnreadable = false;
     bool m_loading = false;
 };
 

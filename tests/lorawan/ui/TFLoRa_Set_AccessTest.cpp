@@ -1,11 +1,11 @@
 #include "lorawan/ui/TFLoRa_Set_Access.h"
 
-#include "ui/RuleGrid.h"
 #include "lang/ULanguage.h"
 #include "lorawan/RuleCheck.h"
 #include "lorawan/RuleFile.h"
 #include "lorawan/RuleTables.h"
 #include "support/ui/WindowFixture.h"
+#include "ui/RuleGrid.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -41,41 +41,23 @@ const char *const kSomeRules =
     "<row Enable=\"Y\" StartByte=\"514\" NumByte=\"1\" FPort=\"11\" Mnemonic=\"Pump on/off\"/>"
     "</LoRaWAN_Downlink></LoRaWAN_Set_Access><!--SW_VERSION = 1.000-->\n";
 
-class SetAccessTest : public ::testing::Test, public test::WindowFixture {
+class SetAccessTest : public test::ProjectWindowTest<TFLoRa_Set_Access> {
 protected:
-    SetAccessTest() {
-        Load_Default_Texts(context.strings);
-        home.makeFolder("PROJECTS/Plant");
-        context.activeConfigurationFolder = home.file("PROJECTS/Plant");
-        window = std::make_unique<TFLoRa_Set_Access>(context);
-    }
-    void writeParameters(const char *text) { home.write("PROJECTS/Plant/ParGen.xml", text); }
+    void writeParameters(const char *text) { writeProjectFile(QStringLiteral("ParGen.xml"), text); }
     void writeRules(const QByteArray &text) {
-        home.write("PROJECTS/Plant/LoRaWAN_SetAccess.xml", text);
+        writeProjectFile(QStringLiteral("LoRaWAN_SetAccess.xml"), text);
     }
-    QByteArray rules() const { return home.read("PROJECTS/Plant/LoRaWAN_SetAccess.xml"); }
-    // Shows the window as the main window does and acts on it.
-    int show(std::function<int(TFLoRa_Set_Access &)> act) {
-        dialogs.actions <<
-            [act](QDialog &dialog) { return act(static_cast<TFLoRa_Set_Access &>(dialog)); };
-        return context.services.dialogs->run(*window);
-    }
-    static int pressOk(TFLoRa_Set_Access &w) {
-        w.Btn_OK->click();
-        return w.result();
-    }
+    QByteArray rules() const { return projectFile(QStringLiteral("LoRaWAN_SetAccess.xml")); }
     static QStringList row(const RuleGrid *grid, int r) {
         QStringList texts;
         for (int c = 0; c < grid->gridColumnCount(); ++c)
             texts << grid->cellText(r, c);
         return texts;
     }
-
-    std::unique_ptr<TFLoRa_Set_Access> window;
 };
 
 TEST_F(SetAccessTest, WithoutParameterFileWarnsHidesPortsAndOkFailsOnNumByte) {
-    show([](TFLoRa_Set_Access &w) {
+    open([](TFLoRa_Set_Access &w) {
         EXPECT_EQ(w.windowTitle(), "Set LoRaWAN Access");
         EXPECT_EQ(w.L_SW_Code->text(), "VOR8A31");
         EXPECT_EQ(w.size(), QSize(900, 337));
@@ -111,7 +93,7 @@ TEST_F(SetAccessTest, WithoutParameterFileWarnsHidesPortsAndOkFailsOnNumByte) {
 TEST_F(SetAccessTest, VariablePortsShowThePortColumnsAnd223RulesAndCheckThem) {
     writeParameters(kVariablePorts);
     writeRules(kSomeRules);
-    show([](TFLoRa_Set_Access &w) {
+    open([](TFLoRa_Set_Access &w) {
         EXPECT_FALSE(w.FPortFixed);
         EXPECT_EQ(w.MaxPayloadSize, 51);
         EXPECT_FALSE(w.ACG_LoRa_Uplink->isColumnHidden(8));
@@ -131,7 +113,7 @@ TEST_F(SetAccessTest, VariablePortsShowThePortColumnsAnd223RulesAndCheckThem) {
 
     // The next showing follows the parameter file of that moment.
     writeParameters(kFixedPorts);
-    show([](TFLoRa_Set_Access &w) {
+    open([](TFLoRa_Set_Access &w) {
         EXPECT_TRUE(w.ACG_LoRa_Uplink->isColumnHidden(8));
         EXPECT_EQ(w.ACG_LoRa_Uplink->gridRowCount(), 257);
         EXPECT_EQ(row(w.ACG_LoRa_Uplink, 256),
@@ -145,7 +127,7 @@ TEST_F(SetAccessTest, SaveThenShowAgainReproducesEveryCellAndKeepsHiddenPorts) {
     writeParameters(kFixedPorts);
     writeRules(kSomeRules);
     QList<QStringList> before;
-    EXPECT_EQ(show([&](TFLoRa_Set_Access &w) {
+    EXPECT_EQ(open([&](TFLoRa_Set_Access &w) {
                   EXPECT_EQ(w.GridHint(w.ACG_LoRa_Uplink, 0, 8),
                             "Insert a description of the LoRaWAN Uplink Rule");
                   EXPECT_EQ(w.ACG_LoRa_Uplink->cellText(2, 8), "2"); // kept while hidden
@@ -164,7 +146,7 @@ TEST_F(SetAccessTest, SaveThenShowAgainReproducesEveryCellAndKeepsHiddenPorts) {
     EXPECT_TRUE(rules().contains("<row Enable=\"N\" StartByte=\" x \" NumByte=\" x \""));
     EXPECT_FALSE(rules().contains("99999"));
 
-    show([&](TFLoRa_Set_Access &w) {
+    open([&](TFLoRa_Set_Access &w) {
         for (int r = 1; r < 6; ++r)
             EXPECT_EQ(row(w.ACG_LoRa_Uplink, r), before[r - 1]) << r;
         EXPECT_EQ(row(w.ACG_LoRa_Uplink, 6),
@@ -181,7 +163,7 @@ TEST_F(SetAccessTest, RowsThatDoNotFitAreAnnouncedAndCancelKeepsThem) {
     tables.uplink = RuleRows(256, QStringList{"Y", "0", "1", "N", "N", "N", "", "1", "r"});
     ASSERT_TRUE(writeRuleFile(home.file("PROJECTS/Plant/LoRaWAN_SetAccess.xml"), tables).ok());
     const QByteArray saved = rules();
-    show([](TFLoRa_Set_Access &w) {
+    open([](TFLoRa_Set_Access &w) {
         EXPECT_EQ(w.ACG_LoRa_Uplink->cellText(223, 9), "r");
         w.Btn_Cancel->click();
         return w.result();
@@ -198,7 +180,7 @@ TEST_F(SetAccessTest, RowsThatDoNotFitAreAnnouncedAndCancelKeepsThem) {
 TEST_F(SetAccessTest, MalformedFilesAreReportedWithTheirPlaceAndNothingIsWritten) {
     writeParameters("<Par_Gen>\n<LoRa_FPort>Variable</LoRa_FPort>\n");
     writeRules("<LoRaWAN_Set_Access>\n<LoRaWAN_Uplink>\n<row Enable=\"Y\"\n");
-    show([](TFLoRa_Set_Access &w) {
+    open([](TFLoRa_Set_Access &w) {
         // The rule file's rows stay as an empty table.
         EXPECT_EQ(w.ACG_LoRa_Uplink->cellText(1, 2), "");
         w.Btn_Cancel->click();
@@ -216,7 +198,7 @@ TEST_F(SetAccessTest, MalformedFilesAreReportedWithTheirPlaceAndNothingIsWritten
     // OK asks before it replaces the unreadable rule file; No keeps it.
     messages.shown.clear();
     messages.answers = {false};
-    show([](TFLoRa_Set_Access &w) {
+    open([](TFLoRa_Set_Access &w) {
         w.Btn_OK->click();
         EXPECT_TRUE(w.isVisible());
         w.Btn_Cancel->click();
@@ -231,7 +213,7 @@ TEST_F(SetAccessTest, MalformedFilesAreReportedWithTheirPlaceAndNothingIsWritten
 TEST_F(SetAccessTest, RowButtonsWorkOnTheActiveGridAndPasteStaysInItsGrid) {
     writeParameters(kFixedPorts);
     writeRules(kSomeRules);
-    show([this](TFLoRa_Set_Access &w) {
+    open([this](TFLoRa_Set_Access &w) {
         RuleGrid *up = w.ACG_LoRa_Uplink;
         const QStringList second = row(up, 2);
         up->setCurrentGridCell(1, 2);
@@ -270,7 +252,7 @@ TEST_F(SetAccessTest, RowButtonsWorkOnTheActiveGridAndPasteStaysInItsGrid) {
 TEST_F(SetAccessTest, ClicksKeysAndDoubleClicksOnTheGrid) {
     writeParameters(kFixedPorts);
     writeRules(kSomeRules);
-    show([this](TFLoRa_Set_Access &w) {
+    open([this](TFLoRa_Set_Access &w) {
         RuleGrid *up = w.ACG_LoRa_Uplink;
         // A click on the N cell selects that row.
         QTest::mouseClick(up->viewport(), Qt::LeftButton, {},
@@ -326,7 +308,7 @@ TEST_F(SetAccessTest, Screenshots) {
     writeRules(kSomeRules);
     for (const char *mode : {"fixed", "variable"}) {
         writeParameters(QByteArray(mode) == "fixed" ? kFixedPorts : kVariablePorts);
-        show([mode](TFLoRa_Set_Access &w) {
+        open([mode](TFLoRa_Set_Access &w) {
             w.ACG_LoRa_Uplink->setCurrentGridCell(2, 2);
             test::saveScreenshot(w, QStringLiteral("lorawan_uplink_%1").arg(mode));
             w.PC_LoRa->setCurrentWidget(w.TS_LoRa_Downlink);

@@ -1,8 +1,8 @@
 #include "params/ui/TFParGen.h"
-#include "ui/CategoryPanelGroup.h"
 #include "lang/ULanguage.h"
 #include "params/ParameterFile.h"
 #include "support/ui/WindowFixture.h"
+#include "ui/CategoryPanelGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,39 +19,12 @@
 namespace lf {
 namespace {
 
-using test::WindowFixture;
-
-class ParGenWindow : public ::testing::Test {
+class ParGenWindow : public test::ProjectWindowTest<TFParGen> {
 protected:
-    ParGenWindow() {
-        Load_Default_Texts(f.context.strings);
-        f.context.setApplicationFolder(f.home.path());
-        f.home.makeFolder("PROJECTS/Plant");
-        f.context.settings.configurationName = "Plant";
-        f.context.activeConfigurationFolder = f.home.file("PROJECTS/Plant");
-        window = std::make_unique<TFParGen>(f.context);
+    QByteArray parGen() const { return projectFile(QStringLiteral("ParGen.xml")); }
+    void writeParGen(const QByteArray &bytes) {
+        writeProjectFile(QStringLiteral("ParGen.xml"), bytes);
     }
-
-    // Opens the window as Step 2 does and runs action on it.
-    int open(std::function<int(TFParGen &)> action) {
-        f.dialogs.actions <<
-            [action](QDialog &dialog) { return action(static_cast<TFParGen &>(dialog)); };
-        return f.context.services.dialogs->run(*window);
-    }
-    static int confirm(TFParGen &w) {
-        w.Btn_OK->click();
-        return w.result();
-    }
-    static int cancel(TFParGen &w) {
-        w.Btn_Cancel->click();
-        return w.result();
-    }
-
-    QByteArray parGen() const { return f.home.read("PROJECTS/Plant/ParGen.xml"); }
-    void writeParGen(const QByteArray &bytes) { f.home.write("PROJECTS/Plant/ParGen.xml", bytes); }
-
-    WindowFixture f;
-    std::unique_ptr<TFParGen> window;
 };
 
 int labelRow(const QLabel *label) {
@@ -59,13 +32,13 @@ int labelRow(const QLabel *label) {
 }
 
 TEST_F(ParGenWindow, ConfirmingANewConfigurationWritesTheDefaults) {
-    EXPECT_EQ(open(confirm), QDialog::Accepted);
-    EXPECT_TRUE(f.messages.shown.isEmpty()) << f.messages.texts().join("|").toStdString();
+    EXPECT_EQ(open(pressOk), QDialog::Accepted);
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join("|").toStdString();
 
     test::TempHome reference;
     ASSERT_TRUE(saveParameterFile(defaultParameters(), reference.file("ParGen.xml")));
     EXPECT_EQ(parGen(), reference.read("ParGen.xml"));
-    const Result<ParameterSet> reread = loadParameterFile(f.context.parameterFilePath());
+    const Result<ParameterSet> reread = loadParameterFile(context.parameterFilePath());
     ASSERT_TRUE(reread);
     EXPECT_EQ(reread.value(), defaultParameters());
     EXPECT_TRUE(parGen().contains("<LoRa_DataRate>6\t- LoRa: SF7/250kHz 11000 [bit/s]<"));
@@ -102,7 +75,7 @@ TEST_F(ParGenWindow, EveryValueGoesFromFileToControlsAndBack) {
     p.baudRate = 3;
     p.parity = 2;
     p.stopBits = 0;
-    ASSERT_TRUE(saveParameterFile(p, f.context.parameterFilePath()));
+    ASSERT_TRUE(saveParameterFile(p, context.parameterFilePath()));
     const QByteArray before = parGen();
 
     EXPECT_EQ(open([&](TFParGen &w) {
@@ -112,7 +85,7 @@ TEST_F(ParGenWindow, EveryValueGoesFromFileToControlsAndBack) {
                             "8  - LoRa: SF12/500kHz 980 [bit/s]");
                   // DHCP read as ticked disables the address fields at once.
                   EXPECT_FALSE(w.E_Ethernet_IP1->isEnabled());
-                  return confirm(w);
+                  return pressOk(w);
               }),
               QDialog::Accepted);
     EXPECT_EQ(parGen(), before);
@@ -149,7 +122,7 @@ TEST_F(ParGenWindow, BandChangeRebuildsDataRatesAndShowsSubBandOnlyWhereItApplie
         EXPECT_EQ(w.E_LoRa_Payload_Size->text(), "51");
         // The hidden sub-band keeps its value and is still saved.
         EXPECT_EQ(w.shownParameters().frequencySubBand, 4);
-        return cancel(w);
+        return pressCancel(w);
     });
 }
 
@@ -171,7 +144,7 @@ TEST_F(ParGenWindow, OtaaHidesTheSessionRowsAndMovesThePortUp) {
         EXPECT_EQ(labelRow(w.L_LoRa_FPort), portAbp - 56);
         EXPECT_EQ(w.CP_LoRa->panelHeight(), panelAbp - 56);
         EXPECT_EQ(w.CB_LoRa_FPort->y(), labelRow(w.L_LoRa_FPort) - 3);
-        return cancel(w);
+        return pressCancel(w);
     });
 }
 
@@ -219,7 +192,7 @@ TEST_F(ParGenWindow, DotKeyWalksTheOctetChains) {
         w.E_Ethernet_IP1->clear();
         QTest::keyClicks(w.E_Ethernet_IP1, "1x -");
         EXPECT_EQ(w.E_Ethernet_IP1->text(), "1x -");
-        return cancel(w);
+        return pressCancel(w);
     });
 }
 
@@ -243,24 +216,24 @@ TEST_F(ParGenWindow, KeyFieldsTakeHexDigitsBlanksAndControlKeysInCapitals) {
         EXPECT_EQ(w.E_LoRa_Application_Key->maxLength(), 32);
         EXPECT_EQ(w.E_EthConn_Device_Name->maxLength(), 31);
         EXPECT_TRUE(w.E_LoRa_Payload_Size->isReadOnly());
-        return cancel(w);
+        return pressCancel(w);
     });
 }
 
 TEST_F(ParGenWindow, CancelWritesNothingAndTheNextOpeningReloads) {
     EXPECT_EQ(open([](TFParGen &w) {
                   w.E_EthConn_Device_Name->setText("typed");
-                  return cancel(w);
+                  return pressCancel(w);
               }),
               QDialog::Rejected);
-    EXPECT_FALSE(QFile::exists(f.context.parameterFilePath()));
+    EXPECT_FALSE(QFile::exists(context.parameterFilePath()));
     EXPECT_EQ(window->E_EthConn_Device_Name->text(), "typed");
 
     writeParGen("<Par_Gen><Eth_Conn_Device_Name>stored</Eth_Conn_Device_Name></Par_Gen>");
     open([](TFParGen &w) {
         EXPECT_EQ(w.E_EthConn_Device_Name->text(), "stored");
         w.E_EthConn_Device_Name->setText("changed");
-        return cancel(w);
+        return pressCancel(w);
     });
     EXPECT_EQ(parGen(), "<Par_Gen><Eth_Conn_Device_Name>stored</Eth_Conn_Device_Name></Par_Gen>");
 }
@@ -273,21 +246,20 @@ TEST_F(ParGenWindow, OkShowsOnlyTheFirstFaultAndStaysOpen) {
         w.CB_Serial_StopBits->setCurrentIndex(1);
         w.Cb_Serial_Parity->setCurrentIndex(1);
         w.Btn_OK->click();
-        EXPECT_EQ(f.messages.texts(),
+        EXPECT_EQ(messages.texts(),
                   QStringList{"Error Primary DNS!! DNS 1 must be between 0 and 255"});
         EXPECT_TRUE(w.isVisible());
-        EXPECT_FALSE(QFile::exists(f.context.parameterFilePath()));
+        EXPECT_FALSE(QFile::exists(context.parameterFilePath()));
 
         // Without DNS the octet is not checked; the link check is next.
         w.CB_EthConn_Enable_DNS->setChecked(false);
         w.Btn_OK->click();
-        EXPECT_EQ(f.messages.texts().last(),
-                  "Error LoRa!! LNCHECK must be between 5 and 60 minutes");
+        EXPECT_EQ(messages.texts().last(), "Error LoRa!! LNCHECK must be between 5 and 60 minutes");
         w.E_LoRa_LNCHECK->setText("60");
         w.Cb_Serial_Parity->setCurrentIndex(0);
-        return confirm(w);
+        return pressOk(w);
     });
-    EXPECT_EQ(f.messages.shown.size(), 2);
+    EXPECT_EQ(messages.shown.size(), 2);
     EXPECT_TRUE(parGen().contains("<Eth_Conn_Primary_DNS1>300<"));
     EXPECT_TRUE(parGen().contains("<SERIAL_STOPBITS>1<"));
 }
@@ -295,19 +267,19 @@ TEST_F(ParGenWindow, OkShowsOnlyTheFirstFaultAndStaysOpen) {
 TEST_F(ParGenWindow, MalformedFileIsReportedAndOnlyReplacedOnOk) {
     const QByteArray broken = "<Par_Gen>\n<LoRa_RF_Band>AU915</LoRa_RF_Band>\n<Eth";
     writeParGen(broken);
-    EXPECT_EQ(open(cancel), QDialog::Rejected);
-    ASSERT_EQ(f.messages.shown.size(), 1);
-    EXPECT_EQ(f.messages.shown.first().kind, "error");
-    const QString message = f.messages.shown.first().text;
-    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(f.context.parameterFilePath())))
+    EXPECT_EQ(open(pressCancel), QDialog::Rejected);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown.first().kind, "error");
+    const QString message = messages.shown.first().text;
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(context.parameterFilePath())))
         << message.toStdString();
     EXPECT_TRUE(message.contains("line 3")) << message.toStdString();
     EXPECT_EQ(parGen(), broken);
     EXPECT_EQ(window->shownParameters(), defaultParameters());
 
     // OK asks before it replaces the unreadable file; No keeps it.
-    f.messages.shown.clear();
-    f.messages.answers = {false};
+    messages.shown.clear();
+    messages.answers = {false};
     EXPECT_EQ(open([](TFParGen &w) {
                   w.Btn_OK->click();
                   EXPECT_TRUE(w.isVisible());
@@ -315,14 +287,14 @@ TEST_F(ParGenWindow, MalformedFileIsReportedAndOnlyReplacedOnOk) {
                   return w.result();
               }),
               QDialog::Rejected);
-    ASSERT_EQ(f.messages.shown.size(), 2);
-    EXPECT_EQ(f.messages.shown[1].kind, "confirm");
-    EXPECT_TRUE(f.messages.shown[1].text.contains("ParGen.xml"));
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_EQ(messages.shown[1].kind, "confirm");
+    EXPECT_TRUE(messages.shown[1].text.contains("ParGen.xml"));
     EXPECT_EQ(parGen(), broken);
 
-    f.messages.answers = {true};
-    EXPECT_EQ(open(confirm), QDialog::Accepted);
-    const Result<ParameterSet> reread = loadParameterFile(f.context.parameterFilePath());
+    messages.answers = {true};
+    EXPECT_EQ(open(pressOk), QDialog::Accepted);
+    const Result<ParameterSet> reread = loadParameterFile(context.parameterFilePath());
     ASSERT_TRUE(reread);
     EXPECT_EQ(reread.value(), defaultParameters());
 }
@@ -334,10 +306,10 @@ TEST_F(ParGenWindow, TextsLongerThanTheirFieldsAreToldBeforeOkShortensThem) {
                             "</LoRa_JoinEUI><LoRa_Device_Address>1A2B</LoRa_Device_Address>"
                             "</Par_Gen>";
     writeParGen(file);
-    EXPECT_EQ(open(cancel), QDialog::Rejected);
-    ASSERT_EQ(f.messages.shown.size(), 1);
-    EXPECT_EQ(f.messages.shown[0].kind, "warning");
-    const QString text = f.messages.shown[0].text;
+    EXPECT_EQ(open(pressCancel), QDialog::Rejected);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].kind, "warning");
+    const QString text = messages.shown[0].text;
     EXPECT_TRUE(text.contains("Eth_Conn_Device_Name: 40 characters, the field holds 31"))
         << text.toStdString();
     EXPECT_TRUE(text.contains("LoRa_JoinEUI: 20 characters, the field holds 16"))
@@ -358,12 +330,12 @@ TEST_F(ParGenWindow, DhcpDisablesTheAddressFieldsButKeepsThemChecked) {
         EXPECT_FALSE(w.CB_EthConn_En_DHCP_WiFi->isEnabled());
         w.E_Ethernet_IP2->setText("");
         w.Btn_OK->click();
-        EXPECT_EQ(f.messages.texts(),
+        EXPECT_EQ(messages.texts(),
                   QStringList{"Error Ethernet!! IP Address 2 must be between 0 and 255"});
         w.CB_EthConn_En_DHCP_Cable->setChecked(false);
         EXPECT_TRUE(w.E_Ethernet_IP1->isEnabled());
         EXPECT_TRUE(w.CB_Ethernet_En_GAT->isEnabled());
-        return cancel(w);
+        return pressCancel(w);
     });
 }
 
@@ -421,8 +393,8 @@ TEST_F(ParGenWindow, PanelsCaptionsHintsAndSize) {
                            "E_LoRa_LNCHECK", "CB_Serial_Serial"}));
 
     // A new language reaches captions and hints, not the panel headers or items.
-    f.context.strings.replace(2933, "LNCHECK alle xx Min");
-    f.context.strings.replace(2906, "Ethernet-Verbindung");
+    context.strings.replace(2933, "LNCHECK alle xx Min");
+    context.strings.replace(2906, "Ethernet-Verbindung");
     window->Set_Lang();
     EXPECT_EQ(window->L_LoRa_LNCHECK->text(), "LNCHECK alle xx Min");
     EXPECT_EQ(panels[0]->caption(), "1. Ethernet Connection");
@@ -459,7 +431,7 @@ TEST_F(ParGenWindow, WheelOverThePanelGroupScrollsIt) {
         QApplication::sendEvent(list, &wheel);
         EXPECT_EQ(list->currentIndex(), item);
         EXPECT_EQ(bar->value(), down);
-        return cancel(w);
+        return pressCancel(w);
     });
 }
 
@@ -482,13 +454,13 @@ TEST_F(ParGenWindow, Screenshots) {
             QApplication::processEvents();
             test::saveScreenshot(w, shot.name);
             w.resize(460, 700);
-            return cancel(w);
+            return pressCancel(w);
         });
     }
     open([](TFParGen &w) {
         QApplication::processEvents();
         test::saveScreenshot(w, "pargen_default");
-        return cancel(w);
+        return pressCancel(w);
     });
 }
 

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "lang/ULanguage.h"
 #include "session/AppContext.h"
-#include "ui/DialogRunner.h"
 #include "support/core/Fakes.h"
+#include "ui/DialogRunner.h"
 
 #include <QDialog>
-
 #include <QList>
+
 #include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
 
 class QWidget;
 
@@ -32,6 +36,45 @@ struct WindowFixture {
     ScriptedDialogRunner dialogs;
     RecordingUrlOpener urls;
     AppContext context;
+};
+
+// The shape of every test of a project window: English texts, the open
+// configuration "Plant" in a fresh home, the window created as at start, and
+// open() to show it as the main window does while the test acts as the user.
+template <class Window> class ProjectWindowTest : public ::testing::Test, public WindowFixture {
+protected:
+    ProjectWindowTest() {
+        Load_Default_Texts(context.strings);
+        context.setApplicationFolder(home.path());
+        home.makeFolder(QStringLiteral("PROJECTS/Plant"));
+        context.settings.configurationName = QStringLiteral("Plant");
+        context.activeConfigurationFolder = home.file(QStringLiteral("PROJECTS/Plant"));
+        window = std::make_unique<Window>(context);
+    }
+
+    // Shows the window modally and runs act on it; returns the window's result.
+    int open(std::function<int(Window &)> act) {
+        dialogs.actions << [act](QDialog &dialog) { return act(static_cast<Window &>(dialog)); };
+        return context.services.dialogs->run(*window);
+    }
+    static int pressOk(Window &w) {
+        w.Btn_OK->click();
+        return w.result();
+    }
+    static int pressCancel(Window &w) {
+        w.Btn_Cancel->click();
+        return w.result();
+    }
+
+    // A file of the open configuration.
+    void writeProjectFile(const QString &name, const QByteArray &bytes) const {
+        home.write(QStringLiteral("PROJECTS/Plant/") + name, bytes);
+    }
+    QByteArray projectFile(const QString &name) const {
+        return home.read(QStringLiteral("PROJECTS/Plant/") + name);
+    }
+
+    std::unique_ptr<Window> window;
 };
 
 // Renders a window into the screenshot folder as NAME.png.

@@ -1,0 +1,25 @@
+#include "app/WindowRegistry.h"
+
+#include "app/TFNew_Project.h"
+#include "app/TFOpenConf.h"
+#include "lorawan/ui/TFLoRa_Set_Access.h"
+#include "params/ui/TFParGen.h"
+
+namespace lf {
+
+WindowRegistry::WindowRegistry(AppContext &context, QWidget *owner) {
+    // The order in which the windows come to life.
+    add<TFNew_Project>(context, owner);
+    add<TFOpenConf>(context, owner);
+    add<TFParGen>(context, owner);
+    add<TFLoRa_Set_Access>(context, owner);
+}
+
+WindowRegistry::~WindowRegistry() = default;
+
+void WindowRegistry::applyTexts() {
+    for (const auto &window : m_windows)
+        window->Set_Lang();
+}
+
+} // namespace lf

@@ -1,0 +1,51 @@
+// The key filter of the parameter window's hexadecimal fields, and its wheel.
+#include "params/ui/TFParGen.h"
+
+#include "ui/CategoryPanelGroup.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWheelEvent>
+
+namespace lf {
+
+namespace {
+bool isHexDigit(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'F') || (u >= u'a' && u <= u'f');
+}
+} // namespace
+
+bool TFParGen::OnKeyPress(const QString &typed) const {
+    for (const QChar c : typed) {
+        if (c.unicode() > 32 && !isHexDigit(c))
+            return true;
+    }
+    return false;
+}
+
+bool TFParGen::FormMouseWheel(const QPoint &globalPosition, int delta) {
+    QWidget *area = CPG->viewport();
+    if (!area->rect().contains(area->mapFromGlobal(globalPosition)))
+        return false;
+    CPG->scrollByWheel(delta);
+    return true;
+}
+
+bool TFParGen::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto *field = qobject_cast<QLineEdit *>(watched);
+        const QString typed = static_cast<QKeyEvent *>(event)->text();
+        if (field && !typed.isEmpty() && m_hexFields.contains(field))
+            return OnKeyPress(typed);
+    } else if (event->type() == QEvent::Wheel) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        // Drop-down lists open in windows of their own: those keep the wheel.
+        if (widget && widget->window() == this && wheel->angleDelta().y() != 0)
+            return FormMouseWheel(wheel->globalPosition().toPoint(), wheel->angleDelta().y());
+    }
+    return ConfiguratorDialog::eventFilter(watched, event);
+}
+
+} // namespace lf

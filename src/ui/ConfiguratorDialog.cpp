@@ -1,0 +1,97 @@
+#include "ui/ConfiguratorDialog.h"
+
+#include "common/AtomicFile.h"
+#include "common/BuildInfo.h"
+#include "platform/MessageBoxes.h"
+#include "session/AppContext.h"
+#include "ui/Look.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace lf {
+
+namespace {
+constexpr int kButtonWidth = 110;
+constexpr int kButtonHeight = 28;
+constexpr int kButtonTop = 6;
+constexpr int kButtonGap = 8;
+} // namespace
+
+ButtonStrip::ButtonStrip(QWidget *parent) : QWidget(parent) {
+    setFixedHeight(kHeight);
+    m_layout = new QHBoxLayout(this);
+    m_layout->setSpacing(kButtonGap);
+    keepTo(Qt::AlignRight, kButtonGap);
+}
+
+void ButtonStrip::keepTo(Qt::AlignmentFlag side, int margin) {
+    const int bottom = kHeight - kButtonTop - kButtonHeight;
+    if (side == Qt::AlignLeft)
+        m_layout->setContentsMargins(margin, kButtonTop, 0, bottom);
+    else
+        m_layout->setContentsMargins(0, kButtonTop, margin, bottom);
+    m_layout->setAlignment(side);
+}
+
+QPushButton *ButtonStrip::addButton(const char *name) {
+    QPushButton *button = makeButton(this, name, 0, 0, kButtonWidth, kButtonHeight);
+    button->setFixedSize(kButtonWidth, kButtonHeight);
+    m_layout->addWidget(button);
+    return button;
+}
+
+ConfiguratorDialog::ConfiguratorDialog(AppContext &context, const char *name, bool fixedSize,
+                                       QWidget *parent)
+    : QDialog(parent), m_context(context) {
+    setObjectName(QLatin1String(name));
+    Qt::WindowFlags flags =
+        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (fixedSize)
+        flags |= Qt::MSWindowsFixedSizeDialogHint;
+    setWindowFlags(flags);
+    applyFormLook(*this);
+
+    const TitlePanel title = makeTitlePanel(this);
+    m_titlePanel = title.panel;
+    L_SW_Code = title.L_SW_Code;
+    L_SW_Desc = title.L_SW_Desc;
+    setLabelText(L_SW_Code, kSoftwareCode);
+
+    m_body = new QWidget(this);
+    m_body->setObjectName(QStringLiteral("P_Body"));
+    m_buttons = new ButtonStrip(this);
+    m_buttons->setObjectName(QStringLiteral("P_Button"));
+
+    auto *frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    frame->addWidget(m_titlePanel);
+    frame->addWidget(m_body, 1);
+    frame->addWidget(m_buttons);
+}
+
+void ConfiguratorDialog::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void ConfiguratorDialog::saveAndAccept(const QString &path, bool unreadableWhenOpened,
+                                       const std::function<Status()> &save) {
+    MessageBoxes &messages = *m_context.services.messages;
+    if (unreadableWhenOpened && !messages.confirm(replaceUnreadableFileQuestion(path)))
+        return;
+    const Status saved = save();
+    if (!saved) {
+        // Nothing was replaced; the user's values stay in the window.
+        messages.error(saved.error());
+        return;
+    }
+    accept();
+}
+
+} // namespace lf

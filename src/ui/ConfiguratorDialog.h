@@ -1,0 +1,76 @@
+#pragma once
+
+#include "common/Result.h"
+
+#include <QDialog>
+#include <QWidget>
+
+#include <functional>
+
+class QBoxLayout;
+class QLabel;
+class QPushButton;
+
+namespace lf {
+
+struct AppContext;
+
+// The strip of push buttons at the bottom of a dialog: 40 pixels high, buttons
+// of 110 x 28 six pixels from its top, eight apart, kept to one side.
+class ButtonStrip : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 40;
+
+    explicit ButtonStrip(QWidget *parent = nullptr);
+    // The side the buttons keep to, and their distance from its edge.
+    void keepTo(Qt::AlignmentFlag side, int margin);
+    QPushButton *addButton(const char *name);
+
+private:
+    QBoxLayout *m_layout = nullptr;
+};
+
+// The skeleton of the configurator's dialogs: the common look, the title
+// strip (software code, subtitle L_SW_Desc) on top, the body, the button strip
+// at the bottom, Set_Lang, and FormShow on every opening but never on a
+// restore by the system, which would throw away what the user typed.
+class ConfiguratorDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Copies every text of the window from the string table.
+    virtual void Set_Lang() = 0;
+    // Loads the window's data afresh; runs on every opening.
+    virtual void FormShow() {}
+
+    QLabel *L_SW_Code = nullptr;
+    QLabel *L_SW_Desc = nullptr;
+
+protected:
+    // name is the objectName; a fixed-size dialog gets no sizing border.
+    ConfiguratorDialog(AppContext &context, const char *name, bool fixedSize, QWidget *parent);
+
+    QWidget *titlePanel() const { return m_titlePanel; }
+    // Between the title and the buttons; it takes the room the window gives.
+    QWidget *body() const { return m_body; }
+    ButtonStrip *buttons() const { return m_buttons; }
+
+    // The end of OK for a window that edits one project file: the caller has
+    // checked the values. A file that could not be read when the window
+    // opened is replaced only when the user agrees; a failed save is told and
+    // keeps the window open with the user's values; otherwise the window
+    // closes with the OK result.
+    void saveAndAccept(const QString &path, bool unreadableWhenOpened,
+                       const std::function<Status()> &save);
+
+    void showEvent(QShowEvent *event) override;
+
+    AppContext &m_context;
+
+private:
+    QWidget *m_titlePanel = nullptr;
+    QWidget *m_body = nullptr;
+    ButtonStrip *m_buttons = nullptr;
+};
+
+} // namespace lf
