@@ -12,7 +12,8 @@ namespace lf {
 QString trimControl(const QString &text);
 
 // A decimal whole number: optional sign, digits, nothing else (no blanks, no
-// base prefix). Values outside 32 bits are not numbers.
+// base prefix). Values outside 32 bits are not numbers. Hand-written because
+// QString::toInt accepts blanks around the digits, which the files must not.
 std::optional<int> parseDecimal(const QString &text);
 
 // parseDecimal with a fallback for text that is not a whole number.

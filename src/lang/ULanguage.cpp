@@ -15,8 +15,9 @@ namespace {
 constexpr char16_t kPilcrow = u'\u00B6';
 const QString kCommentMark = QStringLiteral("/#/");
 
-// Windows-1252 differs from Latin-1 only in 0x80..0x9F; its five unassigned
-// codes pass through as the C1 controls.
+// Written by hand on purpose: Qt decodes Windows-1252 only when it is built
+// with ICU, which Debian's Qt may lack. Windows-1252 differs from Latin-1 only
+// in 0x80..0x9F; its five unassigned codes pass through as the C1 controls.
 constexpr char16_t kCp1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,

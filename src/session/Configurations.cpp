@@ -15,17 +15,6 @@ bool isSingleFolderName(const QString &name) {
            name != QLatin1String(".") && name != QLatin1String("..");
 }
 
-namespace {
-
-QStringList folderNames(const QString &projectsFolder) {
-    // Without QDir::Hidden, dot-named folders (POSIX) and hidden folders
-    // (Windows) stay out, as do files.
-    return QDir(projectsFolder)
-        .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-}
-
-} // namespace
-
 QString findConfigurationFolder(const QString &projectsFolder, const QString &name) {
     if (!isSingleFolderName(name))
         return {};
@@ -70,7 +59,10 @@ CreateOutcome createConfiguration(const QString &projectsFolder, const QString &
 }
 
 QStringList listConfigurations(const QString &projectsFolder) {
-    return folderNames(projectsFolder);
+    // Without QDir::Hidden, dot-named folders (POSIX) and hidden folders
+    // (Windows) stay out, as do files.
+    return QDir(projectsFolder)
+        .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
 }
 
 int indexIgnoringAsciiCase(const QStringList &entries, const QString &name) {
