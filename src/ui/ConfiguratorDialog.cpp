@@ -80,6 +80,10 @@ void ConfiguratorDialog::showEvent(QShowEvent *event) {
         FormShow();
 }
 
+void ConfiguratorDialog::showError(const QString &message) {
+    m_context.services.messages->error(message);
+}
+
 void ConfiguratorDialog::saveAndAccept(const QString &path, bool unreadableWhenOpened,
                                        const std::function<Status()> &save) {
     MessageBoxes &messages = *m_context.services.messages;

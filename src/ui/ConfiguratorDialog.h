@@ -63,6 +63,16 @@ protected:
     void saveAndAccept(const QString &path, bool unreadableWhenOpened,
                        const std::function<Status()> &save);
 
+    // The check on OK reports only its first fault, in an error box; true
+    // when there is none. Faults are anything with a message.
+    template <class Faults> bool showFirstFault(const Faults &faults) {
+        if (faults.isEmpty())
+            return true;
+        showError(faults.first().message);
+        return false;
+    }
+    void showError(const QString &message);
+
     void showEvent(QShowEvent *event) override;
 
     AppContext &m_context;

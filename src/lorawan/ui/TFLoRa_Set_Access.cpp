@@ -229,12 +229,8 @@ RuleTables TFLoRa_Set_Access::gridTables() const {
 }
 
 bool TFLoRa_Set_Access::Controllo_dati() {
-    const QList<RuleFault> faults =
-        checkRuleTables(gridTables(), PortSettings{MaxPayloadSize, FPortFixed}, m_context.strings);
-    if (faults.isEmpty())
-        return true;
-    m_context.services.messages->error(faults.first().message);
-    return false;
+    return showFirstFault(
+        checkRuleTables(gridTables(), PortSettings{MaxPayloadSize, FPortFixed}, m_context.strings));
 }
 
 void TFLoRa_Set_Access::Btn_OKClick() {

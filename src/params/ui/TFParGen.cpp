@@ -289,11 +289,7 @@ void TFParGen::Set_Max_Payload_Size() {
 }
 
 bool TFParGen::Controllo_Dati() {
-    const QList<ParameterFault> faults = checkParameters(shownParameters(), m_context.strings);
-    if (faults.isEmpty())
-        return true;
-    m_context.services.messages->error(faults.first().message);
-    return false;
+    return showFirstFault(checkParameters(shownParameters(), m_context.strings));
 }
 
 void TFParGen::Btn_OKClick() {
