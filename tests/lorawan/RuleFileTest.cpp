@@ -1,0 +1,87 @@
+#include "lorawan/RuleFile.h"
+#include "common/XmlDocument.h"
+
+#include "support/core/RuleTables.h"
+
+#include <gtest/gtest.h>
+
+namespace lf {
+namespace {
+
+using test::downlinkRow;
+using test::uplinkRow;
+
+class RuleFileTest : public test::RuleTablesTest {};
+
+TEST_F(RuleFileTest, ReadsAttributesWithTheirDefaultsMissingVersusEmpty) {
+    home.write("r.xml", "<LoRaWAN_Set_Access><LoRaWAN_Uplink>"
+                        "<row/>"
+                        "<row Enable=\"\" StartByte=\" 7 \" NumByte=\"\" OnChange=\"\" OnCMD=\"Y\" "
+                        "OnTimer=\"y\" Time=\"60\" FPort=\"5\" Mnemonic=\" a&amp;b \"/>"
+                        "<!-- a comment is no row -->"
+                        "</LoRaWAN_Uplink><LoRaWAN_Downlink><row StartByte=\"3\"/>"
+                        "</LoRaWAN_Downlink></LoRaWAN_Set_Access>");
+    const Result<RuleTables> tables = readRuleFile(home.file("r.xml"));
+    ASSERT_TRUE(tables.ok()) << tables.error().toStdString();
+    EXPECT_EQ(tables->uplink, (RuleRows{{"Y", "", "", "N", "N", "N", "", "", ""},
+                                        {"", " 7 ", "", "", "Y", "y", "60", "5", " a&b "}}));
+    EXPECT_EQ(tables->downlink, (RuleRows{{"Y", "3", "", "", ""}}));
+}
+
+TEST_F(RuleFileTest, MissingFileOrListReadsEmptyAndMalformedFileFailsWithPlace) {
+    const Result<RuleTables> none = readRuleFile(home.file("none.xml"));
+    ASSERT_TRUE(none.ok());
+    EXPECT_TRUE(none->uplink.isEmpty() && none->downlink.isEmpty());
+
+    home.write("down.xml", "<LoRaWAN_Set_Access><LoRaWAN_Downlink><row/></LoRaWAN_Downlink>"
+                           "</LoRaWAN_Set_Access>");
+    const Result<RuleTables> downOnly = readRuleFile(home.file("down.xml"));
+    ASSERT_TRUE(downOnly.ok());
+    EXPECT_TRUE(downOnly->uplink.isEmpty());
+    EXPECT_EQ(downOnly->downlink.size(), 1);
+
+    home.write("bad.xml", "<LoRaWAN_Set_Access>\n<LoRaWAN_Uplink>\n<row Enable=\"Y\">\n"
+                          "</LoRaWAN_Uplink>\n</LoRaWAN_Set_Access>\n");
+    const Result<RuleTables> bad = readRuleFile(home.file("bad.xml"));
+    ASSERT_FALSE(bad.ok());
+    EXPECT_TRUE(bad.error().contains("bad.xml")) << bad.error().toStdString();
+    EXPECT_TRUE(bad.error().contains("line 4")) << bad.error().toStdString();
+}
+
+TEST_F(RuleFileTest, WritesRootListsAndCommentWithEveryAttributeUntrimmed) {
+    RuleTables tables;
+    tables.uplink = {uplinkRow(" 0", "10 ", "Y", "30", "7"),
+                     uplinkRow("nonsense", "x", "N", "", "", "N"),
+                     uplinkRow(" \t", "5"), // the table ends here
+                     uplinkRow("20", "1")};
+    tables.downlink = {downlinkRow("", "1"), downlinkRow("5", "1")};
+    ASSERT_TRUE(writeRuleFile(home.file("w.xml"), tables).ok());
+    EXPECT_EQ(home.read("w.xml"),
+              "<LoRaWAN_Set_Access><LoRaWAN_Uplink>"
+              "<row Enable=\"Y\" StartByte=\" 0\" NumByte=\"10 \" OnChange=\"N\" OnCMD=\"N\" "
+              "OnTimer=\"Y\" Time=\"30\" FPort=\"7\" Mnemonic=\"m\"/>"
+              "<row Enable=\"N\" StartByte=\"nonsense\" NumByte=\"x\" OnChange=\"N\" OnCMD=\"N\" "
+              "OnTimer=\"N\" Time=\"\" FPort=\"\" Mnemonic=\"m\"/>"
+              "</LoRaWAN_Uplink><LoRaWAN_Downlink/></LoRaWAN_Set_Access>"
+              "<!--SW_VERSION = 1.000-->\n");
+
+    // Two empty tables: root, two empty lists, the comment.
+    ASSERT_TRUE(writeRuleFile(home.file("e.xml"), RuleTables{}).ok());
+    EXPECT_EQ(home.read("e.xml"), "<LoRaWAN_Set_Access><LoRaWAN_Uplink/><LoRaWAN_Downlink/>"
+                                  "</LoRaWAN_Set_Access><!--SW_VERSION = 1.000-->\n");
+}
+
+TEST_F(RuleFileTest, WrittenTablesReadBackCellForCell) {
+    RuleTables tables;
+    tables.uplink = {uplinkRow("0", "10", "Y", "30", "17"),
+                     {"N", "1", " 2", "Y", "Y", "N", "", "223", "tab\there <&> \"q\" 'a'"}};
+    tables.downlink = {downlinkRow("100", "4", "9"), downlinkRow("200", "4", "", "N")};
+    ASSERT_TRUE(writeRuleFile(home.file("rt.xml"), tables).ok());
+    const Result<RuleTables> back = readRuleFile(home.file("rt.xml"));
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back->uplink, tables.uplink);
+    EXPECT_EQ(back->downlink, tables.downlink);
+}
+
+} // namespace
+} // namespace lf
