@@ -1,0 +1,30 @@
+#pragma once
+
+#include "common/Result.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace lf {
+
+// One ICMP echo (IPv4) at a time, without blocking: send() puts a request on
+// its way and poll() tells whether its reply has come. The caller keeps the
+// time and decides when to give up, so the window can paint meanwhile.
+class Pinger {
+public:
+    virtual ~Pinger() = default;
+
+    // Sends one echo request to host (a dotted IPv4 address or a host name)
+    // carrying data; a request sent earlier is forgotten. Fails with the
+    // reason when the host cannot be resolved or no echo can be sent.
+    virtual Status send(const QString &host, const QByteArray &data) = 0;
+
+    // The reply to the request sent last, once it has come: the number of
+    // data bytes it carried. A reply to another request, from another host or
+    // meant for another program is never taken for it.
+    virtual std::optional<int> poll() = 0;
+};
+
+} // namespace lf
