@@ -1,5 +1,7 @@
 #include "image/BankDecoder.h"
 
+#include "image/BankBytes.h"
+
 #include <QJsonArray>
 #include <QStringList>
 
@@ -23,10 +25,7 @@ public:
 
     std::uint32_t number(int offset, int size) {
         mark(offset, size);
-        std::uint32_t value = 0;
-        for (int i = size - 1; i >= 0; --i)
-            value = (value << 8) | m_bytes[offset + i];
-        return value;
+        return bank::numberAt(m_bytes + offset, size);
     }
     QString dotted(int offset) {
         mark(offset, 4);
