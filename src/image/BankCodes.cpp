@@ -2,10 +2,17 @@
 
 #include "common/TextUtil.h"
 #include "lorawan/PortSettings.h"
+#include "params/RegionalRules.h"
+
+#include <array>
 
 namespace lf {
 
 namespace {
+
+// The device's code of each RF band, by band index (the order of
+// rfBandTexts()); the texts themselves live with the regional rules.
+constexpr std::array<std::uint8_t, 7> kRfBandCodes = {0, 1, 5, 6, 7, 8, 9};
 
 QString trimmedUpper(const QString &text) {
     return asciiUpper(trimControl(text));
@@ -25,17 +32,24 @@ int hexDigit(QChar c) {
 } // namespace
 
 std::uint8_t rfBandCode(const QString &text) {
-    static const struct {
-        const char *name;
-        std::uint8_t code;
-    } bands[] = {{"AS923", 0}, {"AU915", 1}, {"EU868", 5},       {"KR920", 6},
-                 {"IN865", 7}, {"US915", 8}, {"US915-HYBRID", 9}};
-    const QString key = trimmedUpper(text);
-    for (const auto &band : bands) {
-        if (key == QLatin1String(band.name))
-            return band.code;
+    const QStringList &bands = rfBandTexts();
+    Q_ASSERT(bands.size() == qsizetype(kRfBandCodes.size()));
+    const QString key = trimControl(text);
+    for (qsizetype i = 0; i < bands.size(); ++i) {
+        if (equalsIgnoringAsciiCase(key, bands.at(i)))
+            return kRfBandCodes[std::size_t(i)];
     }
     return 0;
+}
+
+std::optional<QString> rfBandTextOfCode(std::uint8_t code) {
+    const QStringList &bands = rfBandTexts();
+    Q_ASSERT(bands.size() == qsizetype(kRfBandCodes.size()));
+    for (std::size_t i = 0; i < kRfBandCodes.size(); ++i) {
+        if (kRfBandCodes[i] == code)
+            return bands.at(qsizetype(i));
+    }
+    return std::nullopt;
 }
 
 std::uint8_t networkTypeCode(const QString &text) {

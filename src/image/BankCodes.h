@@ -11,8 +11,12 @@
 
 namespace lf {
 
-// RF band name (trimmed, any letter case) to its code; unknown names give 0.
+// A band text of rfBandTexts() (trimmed, any letter case) to its code; other
+// texts give 0.
 std::uint8_t rfBandCode(const QString &text);
+// The band text of a code, as rfBandTexts() spells it; nothing for a code
+// that is no band's.
+std::optional<QString> rfBandTextOfCode(std::uint8_t code);
 // "PUBLIC" (trimmed, any case) 1, anything else 0.
 std::uint8_t networkTypeCode(const QString &text);
 // "OVER-THE-AIR ACTIVATION [OTAA]" (trimmed, any case) 1, anything else 0.

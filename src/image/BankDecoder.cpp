@@ -1,6 +1,8 @@
 #include "image/BankDecoder.h"
 
 #include "image/BankBytes.h"
+#include "image/BankCodes.h"
+#include "params/ParameterSet.h"
 
 #include <QJsonArray>
 #include <QStringList>
@@ -72,25 +74,9 @@ QString listItem(std::uint32_t code, std::initializer_list<const char *> names) 
     return code < names.size() ? QLatin1String(names.begin()[code]) : QStringLiteral("unknown");
 }
 
-QString bandName(std::uint32_t code) {
-    switch (code) {
-    case 0:
-        return QStringLiteral("AS923");
-    case 1:
-        return QStringLiteral("AU915");
-    case 5:
-        return QStringLiteral("EU868");
-    case 6:
-        return QStringLiteral("KR920");
-    case 7:
-        return QStringLiteral("IN865");
-    case 8:
-        return QStringLiteral("US915");
-    case 9:
-        return QStringLiteral("US915-Hybrid");
-    default:
-        return QStringLiteral("unknown");
-    }
+QString listItem(std::uint32_t code, const QStringList &names) {
+    return code < std::uint32_t(names.size()) ? names.at(qsizetype(code))
+                                              : QStringLiteral("unknown");
 }
 
 QString address(std::uint32_t value) {
@@ -122,7 +108,7 @@ void decodeParameterBank(Reader &r, DecodedBank &bank) {
     number("serial_rs232_flag", P::kSerialFlag, 1, b[P::kSerialFlag] == 1 ? "RS232" : "RS485");
     number("serial_baud_rate", P::kBaudRate, 4);
     number("fixed_420", P::kFixed420, 4);
-    number("serial_parity", P::kParity, 1, listItem(b[P::kParity], {"NONE", "ODD", "EVEN"}));
+    number("serial_parity", P::kParity, 1, listItem(b[P::kParity], items::parities()));
     number("fixed_429", P::kFixed429, 1);
     const std::uint8_t stop = b[P::kStopBits];
     number("serial_stop_bits", P::kStopBits, 1,
@@ -199,7 +185,8 @@ void decodeAccessBank(Reader &r, DecodedBank &bank) {
                                  r.hex(A::kSettings + offset, size), QString()};
     };
     const std::uint8_t *s = b + A::kSettings;
-    number("rf_band", S::kRfBand, 1, bandName(s[S::kRfBand]));
+    number("rf_band", S::kRfBand, 1,
+           rfBandTextOfCode(s[S::kRfBand]).value_or(QStringLiteral("unknown")));
     number("network_type", S::kNetworkType, 1, listItem(s[S::kNetworkType], {"private", "public"}));
     number("activation_method", S::kActivationMethod, 1,
            listItem(s[S::kActivationMethod], {"ABP", "OTAA"}));

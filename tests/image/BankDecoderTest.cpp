@@ -1,7 +1,7 @@
 #include "image/BankDecoder.h"
 
-#include "support/core/ProjectFiles.h"
 #include "support/core/Fakes.h"
+#include "support/core/ProjectFiles.h"
 
 #include <QJsonArray>
 
@@ -9,6 +9,24 @@
 
 namespace lf::test {
 namespace {
+
+QJsonValue field(const DecodedBank &bank, const char *key) {
+    for (const BankField &f : bank.fields) {
+        if (f.key == QLatin1String(key))
+            return f.value;
+    }
+    ADD_FAILURE() << "no field " << key;
+    return {};
+}
+
+QString meaning(const DecodedBank &bank, const char *key) {
+    for (const BankField &f : bank.fields) {
+        if (f.key == QLatin1String(key))
+            return f.meaning;
+    }
+    ADD_FAILURE() << "no field " << key;
+    return {};
+}
 
 class BankDecoderTest : public ::testing::Test {
 protected:
@@ -30,14 +48,6 @@ protected:
                         .Compile_Banks(home.file(QStringLiteral("ParGen.xml")),
                                        home.file(QStringLiteral("LoRaWAN_SetAccess.xml")))
                         .ok());
-    }
-    static QJsonValue field(const DecodedBank &bank, const char *key) {
-        for (const BankField &f : bank.fields) {
-            if (f.key == QLatin1String(key))
-                return f.value;
-        }
-        ADD_FAILURE() << "no field " << key;
-        return {};
     }
     BankCompiler compiler;
 };
@@ -109,6 +119,35 @@ TEST(BankDecoder, OtherSizesAreRefused) {
     for (int size : {0, 2047, 2049, 8191, 10240}) {
         SCOPED_TRACE(size);
         EXPECT_FALSE(decodeBank(QByteArray(size, '\0')).ok());
+    }
+}
+
+// The names of the codes are those of the parameter window's lists; a code
+// that names nothing reads "unknown".
+TEST(BankDecoder, CodesAreNamedAsTheParameterWindowNamesThem) {
+    const struct {
+        int bankSize;
+        int offset;
+        const char *key;
+        std::uint8_t code;
+        const char *meaning;
+    } cases[] = {
+        {8192, 0, "rf_band", 0, "AS923"},        {8192, 0, "rf_band", 1, "AU915"},
+        {8192, 0, "rf_band", 2, "unknown"},      {8192, 0, "rf_band", 5, "EU868"},
+        {8192, 0, "rf_band", 6, "KR920"},        {8192, 0, "rf_band", 7, "IN865"},
+        {8192, 0, "rf_band", 8, "US915"},        {8192, 0, "rf_band", 9, "US915-Hybrid"},
+        {8192, 0, "rf_band", 10, "unknown"},     {8192, 0, "rf_band", 255, "unknown"},
+        {2048, 424, "serial_parity", 0, "NONE"}, {2048, 424, "serial_parity", 1, "ODD"},
+        {2048, 424, "serial_parity", 2, "EVEN"}, {2048, 424, "serial_parity", 3, "unknown"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " " << int(c.code));
+        QByteArray bytes(c.bankSize, '\0');
+        bytes[c.offset] = char(c.code);
+        const Result<DecodedBank> bank = decodeBank(bytes);
+        ASSERT_TRUE(bank.ok());
+        EXPECT_EQ(field(bank.value(), c.key).toInt(), c.code);
+        EXPECT_EQ(meaning(bank.value(), c.key), QLatin1String(c.meaning));
     }
 }
 
