@@ -37,13 +37,11 @@ public:
             .arg(m_bytes[offset + 2])
             .arg(m_bytes[offset + 3]);
     }
-    QString hex(int offset, int size, const QString &separator = QString()) {
+    QString hex(int offset, int size, char separator = '\0') {
         mark(offset, size);
-        QStringList pairs;
-        for (int i = 0; i < size; ++i)
-            pairs
-                << QStringLiteral("%1").arg(m_bytes[offset + i], 2, 16, QLatin1Char('0')).toUpper();
-        return pairs.join(separator);
+        const auto bytes =
+            QByteArray::fromRawData(reinterpret_cast<const char *>(m_bytes + offset), size);
+        return QString::fromLatin1(bytes.toHex(separator).toUpper());
     }
     // Single-byte characters up to the first zero byte.
     QString text(int offset, int size) {
@@ -118,7 +116,7 @@ void decodeParameterBank(Reader &r, DecodedBank &bank) {
     number("fixed_435", P::kFixed435, 1);
     number("serial_data_bits", P::kDataBits, 1);
     field("fixed_437", P::kDataBits + 1, P::kDataBitsCount - 1,
-          r.hex(P::kDataBits + 1, P::kDataBitsCount - 1, QStringLiteral(" ")));
+          r.hex(P::kDataBits + 1, P::kDataBitsCount - 1, ' '));
     const std::uint32_t dhcp = r.number(P::kDhcpFlags, 2);
     QStringList dhcpOn;
     if (dhcp & P::kDhcpCableBit)

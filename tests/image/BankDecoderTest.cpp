@@ -61,6 +61,7 @@ TEST_F(BankDecoderTest, ParameterBankFields) {
     EXPECT_EQ(field(bank.value(), "version_text").toString(), QStringLiteral("1.000"));
     EXPECT_EQ(field(bank.value(), "serial_baud_rate").toInt(), 115200);
     EXPECT_EQ(field(bank.value(), "bank2_load_address").toInt(), 0x80000);
+    EXPECT_EQ(field(bank.value(), "fixed_437").toString(), QStringLiteral("08 08 08 08 08 08 08"));
     EXPECT_TRUE(bank->checksumMatches());
     const QJsonObject json = bankToJson(bank.value());
     EXPECT_EQ(json[QLatin1String("checksum")][QLatin1String("matches")].toBool(), true);
