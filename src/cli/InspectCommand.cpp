@@ -1,4 +1,5 @@
 #include "cli/InspectCommand.h"
+#include "cli/BankReport.h"
 
 #include "common/AtomicFile.h"
 #include "image/BankDecoder.h"

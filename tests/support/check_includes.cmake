@@ -12,7 +12,7 @@
 #   bench/...           the core only
 #   tests/...           the core and support/core; the tests of windows
 #                       (tests/app, tests/ui, tests/<layer>/ui) and support/ui
-#                       also the windows
+#                       also the windows, and tests/cli also cli/
 #
 # A Qt header counts as GUI when it lies in the include folder of QtGui or
 # QtWidgets (GUI_INCLUDE_DIRS), so the rule needs no list of header names.
@@ -24,7 +24,7 @@ string(REPLACE "|" ";" LAYERS "${LAYERS}")
 string(REPLACE "|" ";" GUI_INCLUDE_DIRS "${GUI_INCLUDE_DIRS}")
 
 # Zones: core:<rank>, ui:<rank>, sharedui, app, cli, bench, testcore, testui,
-# supportcore, supportui, unknown.
+# testcli, supportcore, supportui, unknown.
 function(zone_of_file relative out)
   set(zone unknown)
   if(relative MATCHES "^src/app/")
@@ -48,6 +48,8 @@ function(zone_of_file relative out)
     set(zone supportui)
   elseif(relative MATCHES "^tests/(app|ui)/|^tests/[^/]+/ui/")
     set(zone testui)
+  elseif(relative MATCHES "^tests/cli/")
+    set(zone testcli)
   elseif(relative MATCHES "^tests/")
     set(zone testcore)
   elseif(relative MATCHES "^bench/")
@@ -117,7 +119,7 @@ function(refusal from to out)
       set(why "the shell app/, which nothing below it includes")
     endif()
   elseif(to STREQUAL "cli")
-    if(NOT from STREQUAL "cli")
+    if(NOT from MATCHES "^(cli|testcli)$")
       set(why "the command line cli/")
     endif()
   elseif(to MATCHES "^core:")
@@ -138,7 +140,7 @@ function(refusal from to out)
       set(why "a ui/ folder outside the windows")
     endif()
   elseif(to STREQUAL "supportcore")
-    if(NOT from MATCHES "^(testcore|testui|supportcore|supportui)$")
+    if(NOT from MATCHES "^(testcore|testui|testcli|supportcore|supportui)$")
       set(why "test support outside the tests")
     endif()
   elseif(to STREQUAL "supportui")
