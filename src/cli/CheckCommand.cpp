@@ -1,4 +1,5 @@
 #include "cli/CheckCommand.h"
+#include "cli/CommandLine.h"
 #include "cli/RuleTableChecker.h"
 
 #include "common/AtomicFile.h"
@@ -14,8 +15,7 @@ namespace lf::cli {
 
 Result<QStringList> ParameterFileChecker::check(const QString &configurationFolder,
                                                 const StringTable &strings) const {
-    const Result<ParameterSet> parameters =
-        loadParameterFile(parameterFileIn(configurationFolder));
+    const Result<ParameterSet> parameters = loadParameterFile(parameterFileIn(configurationFolder));
     if (!parameters)
         return Result<QStringList>::failure(parameters.error());
     QStringList messages;
@@ -31,13 +31,13 @@ CheckCommand::CheckCommand() {
 }
 
 int CheckCommand::run(const QStringList &arguments, CliStreams &io) {
-    QStringList rest = arguments;
-    QString languageFile;
-    if (!takeOptionValue(rest, QStringLiteral("--language-file"), languageFile, io) ||
-        !expectPositionals(rest, 1, *this, io))
+    CommandLine line(*this);
+    const QCommandLineOption languageFile =
+        line.addValueOption(QStringLiteral("language-file"), QStringLiteral("FILE"));
+    if (!line.parse(arguments, 1, io))
         return kExitUnusable;
 
-    const QString folder = rest.first();
+    const QString folder = line.positionals().first();
     if (!QFileInfo(folder).isDir()) {
         io.err << "\"" << displayPath(folder) << "\" cannot be checked: "
                << (QFileInfo::exists(folder) ? "it is not a folder" : "no such folder") << '\n';
@@ -45,7 +45,7 @@ int CheckCommand::run(const QStringList &arguments, CliStreams &io) {
     }
 
     StringTable strings;
-    if (!loadStringTable(strings, languageFile, io))
+    if (!loadStringTable(strings, line.value(languageFile), io))
         return kExitUnusable;
 
     bool faults = false;

@@ -36,15 +36,6 @@ public:
     virtual int run(const QStringList &arguments, CliStreams &io) = 0;
 };
 
-// Takes "--option VALUE" or "--option=VALUE" out of arguments. Returns false
-// (and says so on err) when the option is given without a value.
-bool takeOptionValue(QStringList &arguments, const QString &option, QString &value, CliStreams &io);
-
-// Fails with a usage message when arguments still hold an unknown option or
-// more positional arguments than expected.
-bool expectPositionals(const QStringList &arguments, int count, const CliCommand &command,
-                       CliStreams &io);
-
 // The built-in texts, patched by languageFile when it is given. False (and
 // the reason on err) when that file cannot be read.
 bool loadStringTable(StringTable &table, const QString &languageFile, CliStreams &io);

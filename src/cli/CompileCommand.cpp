@@ -1,4 +1,5 @@
 #include "cli/CompileCommand.h"
+#include "cli/CommandLine.h"
 
 #include "common/AtomicFile.h"
 #include "image/BankLayout.h"
@@ -13,23 +14,23 @@
 namespace lf::cli {
 
 int CompileCommand::run(const QStringList &arguments, CliStreams &io) {
-    QStringList rest = arguments;
-    QString outFolder;
-    if (!takeOptionValue(rest, QStringLiteral("--out"), outFolder, io) ||
-        !expectPositionals(rest, 1, *this, io))
+    CommandLine line(*this);
+    const QCommandLineOption out =
+        line.addValueOption(QStringLiteral("out"), QStringLiteral("DIR"));
+    if (!line.parse(arguments, 1, io))
         return kExitUnusable;
 
-    const QString configurationFolder = rest.first();
+    const QString configurationFolder = line.positionals().first();
     if (!QFileInfo(configurationFolder).isDir()) {
         io.err << "\"" << displayPath(configurationFolder) << "\" is not a configuration folder\n";
         return kExitUnusable;
     }
+    QString outFolder = line.value(out);
     if (outFolder.isEmpty())
         outFolder = binFolderIn(configurationFolder);
 
-    const CompileOutcome outcome =
-        compileConfiguration(parameterFileIn(configurationFolder), ruleFileIn(configurationFolder),
-                             outFolder);
+    const CompileOutcome outcome = compileConfiguration(parameterFileIn(configurationFolder),
+                                                        ruleFileIn(configurationFolder), outFolder);
     switch (outcome.kind) {
     case CompileOutcome::Kind::PayloadCheckFailed: {
         StringTable strings;

@@ -1,4 +1,6 @@
 #include "cli/InspectCommand.h"
+#include "cli/BankReport.h"
+#include "cli/CommandLine.h"
 
 #include "common/AtomicFile.h"
 #include "image/BankDecoder.h"
@@ -8,12 +10,12 @@
 namespace lf::cli {
 
 int InspectCommand::run(const QStringList &arguments, CliStreams &io) {
-    QStringList rest = arguments;
-    const bool json = rest.removeAll(QStringLiteral("--json")) > 0;
-    if (!expectPositionals(rest, 1, *this, io))
+    CommandLine line(*this);
+    const QCommandLineOption jsonFlag = line.addFlag(QStringLiteral("json"));
+    if (!line.parse(arguments, 1, io))
         return kExitUnusable;
 
-    const QString path = rest.first();
+    const QString path = line.positionals().first();
     const Result<QByteArray> bytes = readWholeFile(path);
     if (!bytes) {
         io.err << bytes.error() << '\n';
@@ -24,7 +26,7 @@ int InspectCommand::run(const QStringList &arguments, CliStreams &io) {
         io.err << "\"" << displayPath(path) << "\": " << bank.error() << '\n';
         return kExitFaults;
     }
-    if (json) {
+    if (line.isSet(jsonFlag)) {
         QJsonObject object = bankToJson(bank.value());
         object[QLatin1String("file")] = displayPath(path);
         io.out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));

@@ -1,15 +1,14 @@
 #pragma once
 
 // Reads a bank file back into its named fields, so that a field engineer can
-// see what a device will receive (`linkforger-cli inspect`). The bank is
-// recognised by its size: 2048 bytes the parameter bank, 8192 the access-table
-// bank. Layout: BankLayout.h.
+// see what a device will receive (`linkforger-cli inspect`, which prints them
+// with cli/BankReport.h). The bank is recognised by its size: 2048 bytes the
+// parameter bank, 8192 the access-table bank. Layout: BankLayout.h.
 
 #include "common/Result.h"
 #include "image/USaveBincc.h"
 
 #include <QByteArray>
-#include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
@@ -60,16 +59,5 @@ struct DecodedBank {
 
 // Fails when the size is neither 2048 nor 8192.
 Result<DecodedBank> decodeBank(const QByteArray &bytes);
-
-// A readable listing: one line per field (offset, size, name, value) and, for
-// the access bank, one line per rule.
-QString bankToText(const DecodedBank &bank);
-
-// {"bank": "parameter"|"access", "size", "fields": {key: {offset, size, value,
-// meaning?}}, "checksum": {stored, computed, matches} (parameter bank),
-// "uplink"/"downlink": [{index, start_byte, num_byte, on_change, on_cmd,
-// on_timer, triggers, port, time, reserved, beyond_count}] (access bank),
-// "unnamed_nonzero_bytes"}.
-QJsonObject bankToJson(const DecodedBank &bank);
 
 } // namespace lf

@@ -2,9 +2,11 @@
 
 // The bank compiler: turns the two project files of a configuration into the
 // parameter bank (bank1.bin, 2048 bytes) and the access-table bank (bank2.bin,
-// 8192 bytes) that the updater writes into the device. Layout: BankLayout.h.
+// 8192 bytes) that the updater writes into the device. Layout: BankLayout.h;
+// the settings texts become codes by BankCodes.h.
 
 #include "common/Result.h"
+#include "image/BankCodes.h"
 #include "image/BankLayout.h"
 #include "image/ProjectDocuments.h"
 
@@ -14,7 +16,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 
 namespace lf {
 
@@ -53,24 +54,6 @@ struct RuleRecord {
 };
 
 using RuleTable = std::array<RuleRecord, bank::access::kTableRecords>;
-
-// Conversions of the LoRaWAN settings texts, as the parameter file holds them.
-// RF band name (trimmed, any letter case) to its code; unknown names give 0.
-std::uint8_t rfBandCode(const QString &text);
-// "PUBLIC" (trimmed, any case) 1, anything else 0.
-std::uint8_t networkTypeCode(const QString &text);
-// "OVER-THE-AIR ACTIVATION [OTAA]" (trimmed, any case) 1, anything else 0.
-std::uint8_t activationMethodCode(const QString &text);
-// The number before the first "-" of a data-rate list item; 0 without a "-".
-std::uint8_t dataRateCode(const QString &text);
-// Exactly "Confirmed" 1, anything else 0.
-std::uint8_t transmissionTypeCode(const QString &text);
-// "VARIABLE" (trimmed, any case) 1, anything else 0.
-std::uint8_t portModeCode(const QString &text);
-// A hex text to size bytes in the order of the text: padded on the left with
-// "0" to 2 x size digits; a pair that is not hexadecimal gives 0. Nothing when
-// the text is longer than the field.
-std::optional<QByteArray> hexTextToBytes(const QString &text, int size);
 
 // Holds one compile's data: the parameter bank, the LoRaWAN settings block,
 // the two rule tables and the two bank images. Every compile starts from the

@@ -1,44 +1,33 @@
 #include "image/BankDecoder.h"
 
-#include "support/core/ProjectFiles.h"
-#include "support/core/Fakes.h"
-
-#include <QJsonArray>
+#include "support/core/ExampleBanks.h"
 
 #include <gtest/gtest.h>
 
 namespace lf::test {
 namespace {
 
+QJsonValue field(const DecodedBank &bank, const char *key) {
+    for (const BankField &f : bank.fields) {
+        if (f.key == QLatin1String(key))
+            return f.value;
+    }
+    ADD_FAILURE() << "no field " << key;
+    return {};
+}
+
+QString meaning(const DecodedBank &bank, const char *key) {
+    for (const BankField &f : bank.fields) {
+        if (f.key == QLatin1String(key))
+            return f.meaning;
+    }
+    ADD_FAILURE() << "no field " << key;
+    return {};
+}
+
 class BankDecoderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        TempHome home;
-        home.write(QStringLiteral("ParGen.xml"),
-                   parGenXml({{QStringLiteral("Eth_Conn_Device_Name"), QStringLiteral("gw-7")},
-                              {QStringLiteral("LoRa_RF_Band"), QStringLiteral("EU868")},
-                              {QStringLiteral("LoRa_Device_Address"), QStringLiteral("1A2B")},
-                              {QStringLiteral("LoRa_FPort"), QStringLiteral("Variable")},
-                              {QStringLiteral("Ethernet_IP4"), QStringLiteral("77")}}));
-        home.write(
-            QStringLiteral("LoRaWAN_SetAccess.xml"),
-            ruleXml({uplinkRow(QStringLiteral("Y"), QStringLiteral("10"), QStringLiteral("20"),
-                               QStringLiteral("Y"), QStringLiteral("N"), QStringLiteral("Y"),
-                               QStringLiteral("60"), QStringLiteral("9"))},
-                    {downlinkRow(QStringLiteral("Y"), QStringLiteral("5"), QStringLiteral("6"))}));
-        ASSERT_TRUE(compiler
-                        .Compile_Banks(home.file(QStringLiteral("ParGen.xml")),
-                                       home.file(QStringLiteral("LoRaWAN_SetAccess.xml")))
-                        .ok());
-    }
-    static QJsonValue field(const DecodedBank &bank, const char *key) {
-        for (const BankField &f : bank.fields) {
-            if (f.key == QLatin1String(key))
-                return f.value;
-        }
-        ADD_FAILURE() << "no field " << key;
-        return {};
-    }
+    void SetUp() override { compileExampleBanks(compiler); }
     BankCompiler compiler;
 };
 
@@ -51,13 +40,8 @@ TEST_F(BankDecoderTest, ParameterBankFields) {
     EXPECT_EQ(field(bank.value(), "version_text").toString(), QStringLiteral("1.000"));
     EXPECT_EQ(field(bank.value(), "serial_baud_rate").toInt(), 115200);
     EXPECT_EQ(field(bank.value(), "bank2_load_address").toInt(), 0x80000);
+    EXPECT_EQ(field(bank.value(), "fixed_437").toString(), QStringLiteral("08 08 08 08 08 08 08"));
     EXPECT_TRUE(bank->checksumMatches());
-    const QJsonObject json = bankToJson(bank.value());
-    EXPECT_EQ(json[QLatin1String("checksum")][QLatin1String("matches")].toBool(), true);
-    EXPECT_EQ(json[QLatin1String("fields")][QLatin1String("subnet_mask")][QLatin1String("value")]
-                  .toString(),
-              QStringLiteral("255.255.255.0"));
-    EXPECT_TRUE(bankToText(bank.value()).contains(QStringLiteral("device_name")));
 }
 
 TEST_F(BankDecoderTest, DamagedParameterBankShowsTheMismatch) {
@@ -68,7 +52,6 @@ TEST_F(BankDecoderTest, DamagedParameterBankShowsTheMismatch) {
     EXPECT_FALSE(bank->checksumMatches());
     EXPECT_EQ(bank->computedChecksum, bank->storedChecksum + 1);
     EXPECT_EQ(bank->unnamedNonZeroBytes, 1);
-    EXPECT_TRUE(bankToText(bank.value()).contains(QStringLiteral("DOES NOT MATCH")));
 }
 
 TEST_F(BankDecoderTest, AccessBankSettingsAndRules) {
@@ -83,14 +66,6 @@ TEST_F(BankDecoderTest, AccessBankSettingsAndRules) {
     EXPECT_EQ(bank->uplink[0].record, (RuleRecord{10, 20, 0x05, 9, 60}));
     ASSERT_EQ(bank->downlink.size(), 1);
     EXPECT_EQ(bank->downlink[0].record, (RuleRecord{5, 6, 0, 2, 0}));
-
-    const QJsonObject json = bankToJson(bank.value());
-    const QJsonObject rule = json[QLatin1String("uplink")].toArray().at(0).toObject();
-    EXPECT_TRUE(rule[QLatin1String("on_timer")].toBool());
-    EXPECT_FALSE(rule[QLatin1String("on_cmd")].toBool());
-    const QString text = bankToText(bank.value());
-    EXPECT_TRUE(text.contains(QStringLiteral("on_change,on_timer")));
-    EXPECT_TRUE(text.contains(QStringLiteral("records 1 to 255: all zero")));
 }
 
 TEST_F(BankDecoderTest, RecordsPastTheCountAreShownOnlyWhenNotZero) {
@@ -101,14 +76,41 @@ TEST_F(BankDecoderTest, RecordsPastTheCountAreShownOnlyWhenNotZero) {
     ASSERT_EQ(bank->uplink.size(), 2);
     EXPECT_EQ(bank->uplink[1].index, 7);
     EXPECT_TRUE(bank->uplink[1].beyondCount);
-    EXPECT_TRUE(
-        bankToText(bank.value()).contains(QStringLiteral("zero except those listed above")));
 }
 
 TEST(BankDecoder, OtherSizesAreRefused) {
     for (int size : {0, 2047, 2049, 8191, 10240}) {
         SCOPED_TRACE(size);
         EXPECT_FALSE(decodeBank(QByteArray(size, '\0')).ok());
+    }
+}
+
+// The names of the codes are those of the parameter window's lists; a code
+// that names nothing reads "unknown".
+TEST(BankDecoder, CodesAreNamedAsTheParameterWindowNamesThem) {
+    const struct {
+        int bankSize;
+        int offset;
+        const char *key;
+        std::uint8_t code;
+        const char *meaning;
+    } cases[] = {
+        {8192, 0, "rf_band", 0, "AS923"},        {8192, 0, "rf_band", 1, "AU915"},
+        {8192, 0, "rf_band", 2, "unknown"},      {8192, 0, "rf_band", 5, "EU868"},
+        {8192, 0, "rf_band", 6, "KR920"},        {8192, 0, "rf_band", 7, "IN865"},
+        {8192, 0, "rf_band", 8, "US915"},        {8192, 0, "rf_band", 9, "US915-Hybrid"},
+        {8192, 0, "rf_band", 10, "unknown"},     {8192, 0, "rf_band", 255, "unknown"},
+        {2048, 424, "serial_parity", 0, "NONE"}, {2048, 424, "serial_parity", 1, "ODD"},
+        {2048, 424, "serial_parity", 2, "EVEN"}, {2048, 424, "serial_parity", 3, "unknown"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " " << int(c.code));
+        QByteArray bytes(c.bankSize, '\0');
+        bytes[c.offset] = char(c.code);
+        const Result<DecodedBank> bank = decodeBank(bytes);
+        ASSERT_TRUE(bank.ok());
+        EXPECT_EQ(field(bank.value(), c.key).toInt(), c.code);
+        EXPECT_EQ(meaning(bank.value(), c.key), QLatin1String(c.meaning));
     }
 }
 
