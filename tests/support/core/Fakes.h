@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
+#include "platform/Pinger.h"
 #include "platform/UrlOpener.h"
 #include "support/core/Printers.h"
 
@@ -46,6 +48,52 @@ class RecordingUrlOpener : public UrlOpener {
 public:
     void open(const QUrl &url) override { opened << url; }
     QList<QUrl> opened;
+};
+
+// Time that passes only when waited for.
+class FakeClock : public Clock {
+public:
+    qint64 nowMs() const override { return now; }
+    void wait(int ms) override {
+        now += ms;
+        ++waits;
+    }
+    qint64 now = 1000;
+    int waits = 0;
+};
+
+// Answers each echo as its script says: the reply's data bytes and delay, no
+// reply (std::nullopt), or a failure to send. Past the script: no reply.
+class ScriptedPinger : public Pinger {
+public:
+    struct Try {
+        std::optional<int> bytes;
+        int delayMs = 20;
+        QString sendError;
+    };
+    explicit ScriptedPinger(const Clock &clock) : m_clock(clock) {}
+
+    Status send(const QString &host, const QByteArray &data) override {
+        sent << qMakePair(host, data);
+        m_current = tries.isEmpty() ? Try{} : tries.takeFirst();
+        m_sentAt = m_clock.nowMs();
+        if (!m_current.sendError.isEmpty())
+            return Status::failure(m_current.sendError);
+        return {};
+    }
+    std::optional<int> poll() override {
+        if (m_current.bytes && m_clock.nowMs() - m_sentAt >= m_current.delayMs)
+            return m_current.bytes;
+        return std::nullopt;
+    }
+
+    QList<Try> tries;
+    QList<QPair<QString, QByteArray>> sent;
+
+private:
+    const Clock &m_clock;
+    Try m_current;
+    qint64 m_sentAt = 0;
 };
 
 // A fresh application folder for one test.

@@ -1,0 +1,36 @@
+#include "update/DevicePing.h"
+
+#include "platform/Clock.h"
+#include "platform/Pinger.h"
+
+namespace lf {
+
+PingResult pingDevice(Pinger &pinger, Clock &clock, const QString &address, PingState &state) {
+    PingResult result;
+    state = PingState::NoReply;
+    const qint64 start = clock.nowMs();
+    int answers = 0;
+    do {
+        const qint64 tryStart = clock.nowMs();
+        if (const Status sent = pinger.send(address, address.toUtf8()); !sent) {
+            result.error = sent.error();
+            return result;
+        }
+        bool reported = false;
+        do {
+            clock.wait(ping::kStepMs);
+            if (const std::optional<int> bytes = pinger.poll()) {
+                state = *bytes > 0 ? PingState::Answered : PingState::TimedOut;
+                reported = true;
+            }
+        } while (!reported && clock.nowMs() - tryStart <= ping::kTryMs);
+        if (!reported)
+            state = PingState::TimedOut;
+        if (state == PingState::Answered)
+            ++answers;
+    } while (answers < ping::kAnswersWanted && clock.nowMs() - start <= ping::kTotalMs);
+    result.answered = state == PingState::Answered;
+    return result;
+}
+
+} // namespace lf

@@ -1,0 +1,38 @@
+#pragma once
+
+// The ping of the update step: does the device at the typed address answer?
+
+#include <QString>
+
+namespace lf {
+
+class Clock;
+class Pinger;
+
+// The state of the current ping (the window's ping_res): set to NoReply at
+// the start of a ping, then to the report of each try; never reset between
+// tries, so the result is the state of the last report.
+enum class PingState { NoReply = 0, Answered = 1, TimedOut = 2 };
+
+namespace ping {
+inline constexpr int kTryMs = 400;    // each echo's wait for its reply
+inline constexpr int kTotalMs = 5000; // no further try after this
+inline constexpr int kStepMs = 10;    // the event loop runs between polls
+inline constexpr int kAnswersWanted = 2;
+} // namespace ping
+
+struct PingResult {
+    bool answered = false;
+    // Why no echo could be sent (an address that cannot be resolved, no way
+    // of sending an echo on this system); empty when the echoes went out.
+    QString error;
+};
+
+// Sends echoes carrying the address text until the second answer or until
+// more than 5000 ms have passed; each try waits up to 400 ms for its reply,
+// polling every 10 ms while the event loop runs. A try with no reply reports
+// TimedOut, a reply without data too. An error ends the ping at once with the
+// state left as it was.
+PingResult pingDevice(Pinger &pinger, Clock &clock, const QString &address, PingState &state);
+
+} // namespace lf
