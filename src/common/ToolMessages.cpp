@@ -27,6 +27,17 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::NoConfigurationOpen, "No configuration is open"},
     {ToolMessage::ConfigurationGone, "The configuration folder \"%1\" no longer exists; nothing was written"},
     {ToolMessage::BanksWritten, "The configuration was compiled into:\n%1\n%2"},
+    {ToolMessage::CannotStart, "Cannot start \"%1\": %2"},
+    {ToolMessage::StillRunningBefore, "the program started before is still running"},
+    {ToolMessage::FileToSendMissing, "\"%1\" is missing, so nothing was sent to the device"},
+    {ToolMessage::BankSizeWrong, "\"%1\" holds %2 bytes instead of %3, so nothing was sent to the device"},
+    {ToolMessage::PingUnavailable, "No ping can be sent from this computer: %1"},
+    {ToolMessage::Pinging, "Pinging %1 ..."},
+    {ToolMessage::UpdaterRunning, "The updater is running (%1 s) ..."},
+    {ToolMessage::UpdaterEnded, "The updater ended with exit code %1."},
+    {ToolMessage::UpdaterNotStarted, "The updater did not start: %1"},
+    {ToolMessage::UpdaterStillRunning, "The updater is still running after %1 s; the configurator no longer waits for it."},
+    {ToolMessage::UpdateLogUnwritable, "The update was not recorded in the update log: %1"},
 };
 // clang-format on
 

@@ -13,25 +13,25 @@ namespace lf {
 
 enum class ToolMessage {
     // Files and folders
-    CannotRead,          // path, reason
-    CannotWrite,         // path, reason
-    ShortWrite,          // bytes written, bytes in all
-    CannotCreateFolder,  // folder, reason
-    FileInTheWay,        //
-    FolderNotCreated,    //
-    NotWellFormedXml,    // path, parser's reason, line, column
-    ReplaceUnreadable,   // path
+    CannotRead,         // path, reason
+    CannotWrite,        // path, reason
+    ShortWrite,         // bytes written, bytes in all
+    CannotCreateFolder, // folder, reason
+    FileInTheWay,       //
+    FolderNotCreated,   //
+    NotWellFormedXml,   // path, parser's reason, line, column
+    ReplaceUnreadable,  // path
     // Start-up
-    FolderAdvice,        //
-    SettingsUnreadable,  // problem
-    LanguageUnreadable,  // problem
+    FolderAdvice,       //
+    SettingsUnreadable, // problem
+    LanguageUnreadable, // problem
     // Parameter window
-    ShowsDefaults,       // problem
-    TextsTooLong,        // path, one TextTooLong line per text
-    TextTooLong,         // element, characters, field length
+    ShowsDefaults, // problem
+    TextsTooLong,  // path, one TextTooLong line per text
+    TextTooLong,   // element, characters, field length
     // Rule window and its check
-    RowsBeyondGrid,      // list name, file rows, capacity, rows beyond, first N, last N
-    RowsBeyondWarning,   // the RowsBeyondGrid messages, one a line
+    RowsBeyondGrid,    // list name, file rows, capacity, rows beyond, first N, last N
+    RowsBeyondWarning, // the RowsBeyondGrid messages, one a line
     // Compile
     HexTextTooLong,      // path, element, characters, digits, bytes
     TooManyRules,        // path, list, records
@@ -39,6 +39,18 @@ enum class ToolMessage {
     NoConfigurationOpen, //
     ConfigurationGone,   // folder
     BanksWritten,        // bank1 path, bank2 path
+    // Update
+    CannotStart,         // program, reason
+    StillRunningBefore,  // program
+    FileToSendMissing,   // path
+    BankSizeWrong,       // path, size, expected size
+    PingUnavailable,     // reason
+    Pinging,             // address
+    UpdaterRunning,      // seconds
+    UpdaterEnded,        // exit code
+    UpdaterNotStarted,   // reason
+    UpdaterStillRunning, // seconds waited
+    UpdateLogUnwritable, // problem
 };
 
 struct ToolMessageText {

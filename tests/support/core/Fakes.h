@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Pinger.h"
+#include "platform/ProgramStarter.h"
 #include "platform/UrlOpener.h"
 #include "support/core/Printers.h"
 
@@ -94,6 +95,34 @@ private:
     const Clock &m_clock;
     Try m_current;
     qint64 m_sentAt = 0;
+};
+
+// A program that runs for runMs on the given clock and ends with exitCode;
+// with startError set it does not start; runMs < 0 runs for ever.
+class ScriptedStarter : public ProgramStarter {
+public:
+    explicit ScriptedStarter(const Clock &clock) : m_clock(clock) {}
+    Status start(const QString &program, const QString &workingFolder) override {
+        started << qMakePair(program, workingFolder);
+        if (!startError.isEmpty())
+            return Status::failure(startError);
+        m_startedAt = m_clock.nowMs();
+        return {};
+    }
+    bool isRunning() override {
+        return !started.isEmpty() && startError.isEmpty() &&
+               (runMs < 0 || m_clock.nowMs() - m_startedAt < runMs);
+    }
+    int exitCode() const override { return code; }
+
+    int runMs = 100;
+    int code = 0;
+    QString startError;
+    QList<QPair<QString, QString>> started;
+
+private:
+    const Clock &m_clock;
+    qint64 m_startedAt = 0;
 };
 
 // A fresh application folder for one test.

@@ -1,0 +1,51 @@
+#include "platform/ProgramStarter.h"
+
+#include "common/ToolMessages.h"
+
+#include <QDir>
+#include <QProcess>
+
+namespace lf {
+
+ProcessStarter::ProcessStarter() = default;
+
+ProcessStarter::~ProcessStarter() {
+    // A QProcess kills its program when it is destroyed. An updater that is
+    // still writing a device must not be cut off because the tool ends: the
+    // process object is let go instead.
+    if (m_process && m_process->state() != QProcess::NotRunning)
+        static_cast<void>(m_process.release());
+}
+
+Status ProcessStarter::start(const QString &program, const QString &workingFolder) {
+    if (m_process && m_process->state() != QProcess::NotRunning) {
+        return Status::failure(
+            toolMessage(ToolMessage::CannotStart, {QDir::toNativeSeparators(program),
+                                                   toolMessage(ToolMessage::StillRunningBefore)}));
+    }
+    m_process = std::make_unique<QProcess>();
+    m_process->setProgram(program);
+    m_process->setWorkingDirectory(workingFolder);
+    m_process->setProcessChannelMode(QProcess::ForwardedChannels);
+    m_process->setInputChannelMode(QProcess::ForwardedInputChannel);
+    m_process->start();
+    if (!m_process->waitForStarted()) {
+        const QString reason = m_process->errorString();
+        m_process.reset();
+        return Status::failure(
+            toolMessage(ToolMessage::CannotStart, {QDir::toNativeSeparators(program), reason}));
+    }
+    return {};
+}
+
+bool ProcessStarter::isRunning() {
+    return m_process && m_process->state() != QProcess::NotRunning;
+}
+
+int ProcessStarter::exitCode() const {
+    if (!m_process || m_process->exitStatus() != QProcess::NormalExit)
+        return -1;
+    return m_process->exitCode();
+}
+
+} // namespace lf

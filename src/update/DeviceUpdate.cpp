@@ -1,0 +1,163 @@
+#include "update/DeviceUpdate.h"
+
+#include "common/AtomicFile.h"
+#include "common/ToolMessages.h"
+#include "image/BankLayout.h"
+#include "platform/Clock.h"
+#include "platform/ProgramStarter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+
+namespace lf {
+
+namespace {
+
+std::array<quint32, 256> makeCrcTable() {
+    std::array<quint32, 256> table{};
+    for (quint32 i = 0; i < 256; ++i) {
+        quint32 c = i;
+        for (int k = 0; k < 8; ++k)
+            c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    return table;
+}
+
+} // namespace
+
+QString updaterProgramPath(const QString &applicationFolder) {
+#ifdef Q_OS_WIN
+    const QString name = QStringLiteral("Ethernet_Update.exe");
+#else
+    const QString name = QStringLiteral("Ethernet_Update");
+#endif
+    return QDir(applicationFolder).filePath(name);
+}
+
+QString updateOptionText(UpdateOption option) {
+    switch (option) {
+    case UpdateOption::Firmware:
+        return QStringLiteral("Firmware");
+    case UpdateOption::Configuration:
+        return QStringLiteral("Configuration");
+    case UpdateOption::FirmwareAndConfiguration:
+        break;
+    }
+    return QStringLiteral("Firmware + Configuration");
+}
+
+Status checkUpdateFiles(const UpdaterFileInputs &inputs) {
+    for (const QString &file : updateFiles(inputs)) {
+        const QFileInfo info(file);
+        if (!info.isFile())
+            return Status::failure(toolMessage(ToolMessage::FileToSendMissing, {file}));
+        qint64 expected = -1;
+        if (info.fileName() == QLatin1String(bank::kParameterBankFileName))
+            expected = bank::param::kSize;
+        else if (info.fileName() == QLatin1String(bank::kAccessBankFileName))
+            expected = bank::access::kSize;
+        if (expected >= 0 && info.size() != expected) {
+            return Status::failure(toolMessage(ToolMessage::BankSizeWrong,
+                                               {file, argument(info.size()), argument(expected)}));
+        }
+    }
+    return {};
+}
+
+UpdaterRun runUpdater(ProgramStarter &starter, Clock &clock, const QString &applicationFolder,
+                      const std::function<void(int seconds)> &progress) {
+    UpdaterRun run;
+    if (const Status started =
+            starter.start(updaterProgramPath(applicationFolder), applicationFolder);
+        !started) {
+        run.error = started.error();
+        return run;
+    }
+    const qint64 start = clock.nowMs();
+    int shownSeconds = -1;
+    while (starter.isRunning()) {
+        const qint64 waited = clock.nowMs() - start;
+        if (waited >= updater::kWaitMs) {
+            run.outcome = UpdaterRun::Outcome::StillRunning;
+            return run;
+        }
+        if (progress && int(waited / 1000) != shownSeconds) {
+            shownSeconds = int(waited / 1000);
+            progress(shownSeconds);
+        }
+        clock.wait(updater::kStepMs);
+    }
+    run.outcome = UpdaterRun::Outcome::Ended;
+    run.exitCode = starter.exitCode();
+    return run;
+}
+
+QString updaterOutcomeText(const UpdaterRun &run) {
+    switch (run.outcome) {
+    case UpdaterRun::Outcome::Ended:
+        return toolMessage(ToolMessage::UpdaterEnded, {argument(run.exitCode)});
+    case UpdaterRun::Outcome::StillRunning:
+        return toolMessage(ToolMessage::UpdaterStillRunning, {argument(updater::kWaitMs / 1000)});
+    case UpdaterRun::Outcome::NotStarted:
+        break;
+    }
+    return toolMessage(ToolMessage::UpdaterNotStarted, {run.error});
+}
+
+QString crc32Text(const QByteArray &data) {
+    static const std::array<quint32, 256> table = makeCrcTable();
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : data)
+        crc = table[(crc ^ quint8(byte)) & 0xFF] ^ (crc >> 8);
+    return QStringLiteral("%1").arg(crc ^ 0xFFFFFFFFu, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+QString updateLogLine(const QDateTime &when, const UpdaterFileInputs &inputs,
+                      const UpdaterRun &run) {
+    QStringList fields{when.toOffsetFromUtc(when.offsetFromUtc()).toString(Qt::ISODate),
+                       inputs.address, updateOptionText(inputs.option),
+                       inputs.readBack ? QStringLiteral("read-back yes")
+                                       : QStringLiteral("read-back no")};
+    for (const QString &file : updateFiles(inputs)) {
+        const QFileInfo info(file);
+        if (info.suffix() != QLatin1String("bin"))
+            continue;
+        const Result<QByteArray> bytes = readWholeFile(file);
+        fields << QStringLiteral("%1 crc32 %2")
+                      .arg(info.fileName(),
+                           bytes ? crc32Text(bytes.value()) : QStringLiteral("unreadable"));
+    }
+    switch (run.outcome) {
+    case UpdaterRun::Outcome::Ended:
+        fields << QStringLiteral("exit code %1").arg(run.exitCode);
+        break;
+    case UpdaterRun::Outcome::NotStarted:
+        fields << QStringLiteral("did not start");
+        break;
+    case UpdaterRun::Outcome::StillRunning:
+        fields << QStringLiteral("still running after %1 s").arg(updater::kWaitMs / 1000);
+        break;
+    }
+    return fields.join(u'\t');
+}
+
+Status appendUpdateLog(const QString &configurationFolder, const QString &line) {
+    // One line appended, never the file rewritten: earlier lines stay even
+    // when this write fails half-way.
+    const QString path = QDir(configurationFolder).filePath(kUpdateLogName);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return Status::failure(
+            toolMessage(ToolMessage::CannotWrite, {displayPath(path), file.errorString()}));
+    const QByteArray bytes = (line + u'\n').toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return Status::failure(
+            toolMessage(ToolMessage::CannotWrite, {displayPath(path), file.errorString()}));
+    return {};
+}
+
+} // namespace lf

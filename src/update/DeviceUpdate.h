@@ -1,0 +1,70 @@
+#pragma once
+
+// The update step after the ping, shared by the update window and
+// `linkforger-cli update`: the files to send are checked, Ethernet_Update.xml
+// is written, the updater is started and awaited, and the update is recorded
+// in the configuration's update.log.
+
+#include "common/Result.h"
+#include "update/UpdaterFile.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace lf {
+
+class Clock;
+class ProgramStarter;
+
+inline const QString kUpdateLogName = QStringLiteral("update.log");
+
+namespace updater {
+inline constexpr int kWaitMs = 150000; // the updater is waited for this long at most
+inline constexpr int kStepMs = 10;
+} // namespace updater
+
+// The updater beside the tool: Ethernet_Update.exe on Windows,
+// Ethernet_Update elsewhere.
+QString updaterProgramPath(const QString &applicationFolder);
+
+// The English text of an update option, as the option list shows it.
+QString updateOptionText(UpdateOption option);
+
+// Every file that the chosen operations send must exist, and each bank must
+// have its size; otherwise nothing may be sent, since the device would wait in
+// its boot loader for a file that never comes. The failure names the file.
+Status checkUpdateFiles(const UpdaterFileInputs &inputs);
+
+// What became of the updater.
+struct UpdaterRun {
+    enum class Outcome { Ended, NotStarted, StillRunning };
+    Outcome outcome = Outcome::NotStarted;
+    int exitCode = -1;
+    QString error; // why it did not start
+    bool succeeded() const { return outcome == Outcome::Ended && exitCode == 0; }
+};
+
+// Starts the updater in the application folder and waits for its end, up to
+// 150 s, polling every 10 ms while the event loop runs. progress receives the
+// whole seconds waited whenever they change.
+UpdaterRun runUpdater(ProgramStarter &starter, Clock &clock, const QString &applicationFolder,
+                      const std::function<void(int seconds)> &progress = {});
+
+// The outcome as the window and the log say it.
+QString updaterOutcomeText(const UpdaterRun &run);
+
+// The CRC-32 (IEEE 802.3) of data, as eight upper-case hex digits.
+QString crc32Text(const QByteArray &data);
+
+// One line of update.log: local time with its offset, address, option,
+// read-back, the CRC-32 of each bank file sent, and the updater's outcome.
+QString updateLogLine(const QDateTime &when, const UpdaterFileInputs &inputs,
+                      const UpdaterRun &run);
+
+// Appends the line to the configuration's update.log (created when missing).
+Status appendUpdateLog(const QString &configurationFolder, const QString &line);
+
+} // namespace lf
