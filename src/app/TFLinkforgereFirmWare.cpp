@@ -4,11 +4,11 @@
 #include "app/TFOpenConf.h"
 #include "common/AtomicFile.h"
 #include "common/BuildInfo.h"
-#include "common/ToolMessages.h"
 #include "image/CompileConfiguration.h"
 #include "lang/TextIds.h"
 #include "lorawan/ui/TFLoRa_Set_Access.h"
 #include "params/ui/TFParGen.h"
+#include "update/ui/TFBoot.h"
 #include "platform/MessageBoxes.h"
 #include "platform/UrlOpener.h"
 #include "session/AppContext.h"
@@ -201,13 +201,12 @@ void TFLinkforgereFirmWare::Update_Device() {
     case CompileOutcome::Kind::Error:
         m_context.services.messages->error(outcome.error);
         return;
-    case CompileOutcome::Kind::Written:
-        // The update window that sends the banks to the device is not part of
-        // this build yet: say where the banks are.
-        m_context.services.messages->information(
-            toolMessage(ToolMessage::BanksWritten,
-                        {displayPath(outcome.bank1Path), displayPath(outcome.bank2Path)}));
+    case CompileOutcome::Kind::Written: {
+        TFBoot &boot = window<TFBoot>();
+        boot.Form_Type = 1;
+        m_context.services.dialogs->run(boot);
         return;
+    }
     }
 }
 

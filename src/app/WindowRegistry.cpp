@@ -4,6 +4,7 @@
 #include "app/TFOpenConf.h"
 #include "lorawan/ui/TFLoRa_Set_Access.h"
 #include "params/ui/TFParGen.h"
+#include "update/ui/TFBoot.h"
 
 namespace lf {
 
@@ -12,6 +13,7 @@ WindowRegistry::WindowRegistry(AppContext &context, QWidget *owner) {
     add<TFNew_Project>(context, owner);
     add<TFOpenConf>(context, owner);
     add<TFParGen>(context, owner);
+    add<TFBoot>(context, owner);
     add<TFLoRa_Set_Access>(context, owner);
 }
 

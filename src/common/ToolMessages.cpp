@@ -26,7 +26,6 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::NothingCompiled, "No bank has been compiled; nothing was written"},
     {ToolMessage::NoConfigurationOpen, "No configuration is open"},
     {ToolMessage::ConfigurationGone, "The configuration folder \"%1\" no longer exists; nothing was written"},
-    {ToolMessage::BanksWritten, "The configuration was compiled into:\n%1\n%2"},
     {ToolMessage::CannotStart, "Cannot start \"%1\": %2"},
     {ToolMessage::StillRunningBefore, "the program started before is still running"},
     {ToolMessage::FileToSendMissing, "\"%1\" is missing, so nothing was sent to the device"},

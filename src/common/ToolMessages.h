@@ -38,7 +38,6 @@ enum class ToolMessage {
     NothingCompiled,     //
     NoConfigurationOpen, //
     ConfigurationGone,   // folder
-    BanksWritten,        // bank1 path, bank2 path
     // Update
     CannotStart,         // program, reason
     StillRunningBefore,  // program

@@ -159,6 +159,25 @@ inline constexpr int kUplinkFPort = 1254;
 inline constexpr int kDownlinkFPort = 1255;
 } // namespace setAccess
 
+// "Update Device by Ethernet (UDP)".
+namespace boot {
+inline constexpr int kCaption = 1002;
+inline constexpr int kSubtitle = 1003;
+inline constexpr int kIpAddress = 1006;
+inline constexpr int kUpdateOption = 1014;
+inline constexpr int kFirstOption = 1015; // the three items follow one another
+inline constexpr int kReadBack = 1018;
+inline constexpr int kCancel = 1019;
+inline constexpr int kUpdate = 1020;
+inline constexpr int kFirstOctetHint = 1021; // four hints
+inline constexpr int kOptionsHint = 1032;
+inline constexpr int kReadBackHint = 1033;
+inline constexpr int kCancelHint = 1034;
+inline constexpr int kUpdateHint = 1035;
+inline constexpr int kDeviceNotFound = 1036;
+inline constexpr int kCheckTheAddress = 1037;
+} // namespace boot
+
 // The row operations of the rule grids.
 namespace grid {
 inline constexpr int kOverwriteRow = 1100;

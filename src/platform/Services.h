@@ -2,8 +2,11 @@
 
 namespace lf {
 
-class MessageBoxes;
+class Clock;
 class DialogRunner;
+class MessageBoxes;
+class Pinger;
+class ProgramStarter;
 class UrlOpener;
 
 // What the operating system provides, behind interfaces so that tests answer
@@ -12,6 +15,9 @@ struct Services {
     MessageBoxes *messages = nullptr;
     DialogRunner *dialogs = nullptr;
     UrlOpener *urls = nullptr;
+    Pinger *pinger = nullptr;
+    Clock *clock = nullptr;
+    ProgramStarter *programs = nullptr;
 };
 
 } // namespace lf

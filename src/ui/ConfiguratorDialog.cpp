@@ -15,7 +15,6 @@
 namespace lf {
 
 namespace {
-constexpr int kButtonWidth = 110;
 constexpr int kButtonHeight = 28;
 constexpr int kButtonTop = 6;
 constexpr int kButtonGap = 8;
@@ -37,9 +36,9 @@ void ButtonStrip::keepTo(Qt::AlignmentFlag side, int margin) {
     m_layout->setAlignment(side);
 }
 
-QPushButton *ButtonStrip::addButton(const char *name) {
-    QPushButton *button = makeButton(this, name, 0, 0, kButtonWidth, kButtonHeight);
-    button->setFixedSize(kButtonWidth, kButtonHeight);
+QPushButton *ButtonStrip::addButton(const char *name, int width) {
+    QPushButton *button = makeButton(this, name, 0, 0, width, kButtonHeight);
+    button->setFixedSize(width, kButtonHeight);
     m_layout->addWidget(button);
     return button;
 }

@@ -25,7 +25,8 @@ public:
     explicit ButtonStrip(QWidget *parent = nullptr);
     // The side the buttons keep to, and their distance from its edge.
     void keepTo(Qt::AlignmentFlag side, int margin);
-    QPushButton *addButton(const char *name);
+    static constexpr int kButtonWidth = 110;
+    QPushButton *addButton(const char *name, int width = kButtonWidth);
 
 private:
     QBoxLayout *m_layout = nullptr;

@@ -3,6 +3,7 @@
 #include "app/TFOpenConf.h"
 #include "lorawan/ui/TFLoRa_Set_Access.h"
 #include "params/ui/TFParGen.h"
+#include "update/ui/TFBoot.h"
 #include "support/ui/WindowFixture.h"
 #include "ui/RuleGrid.h"
 
@@ -123,17 +124,21 @@ TEST_F(MainWindowTest, StepsTwoToFourProduceTheBankFiles) {
     EXPECT_EQ(dialogs.shownWindows, QStringList({"FNew_Project", "FParGen", "FLoRa_Set_Access"}));
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('\n').toStdString();
 
+    // The banks are written before the update window opens.
+    dialogs.actions << [&](QDialog &dialog) {
+        EXPECT_EQ(static_cast<TFBoot &>(dialog).Form_Type, 1);
+        EXPECT_EQ(home.read("PROJECTS/Line 3/bin/bank1.bin").size(), 2048);
+        return int(QDialog::Rejected);
+    };
     window->Btn_CreateBin->click();
-    ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown[0].kind, "information");
+    EXPECT_EQ(dialogs.shownWindows.last(), "FBoot");
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('\n').toStdString();
     const QByteArray bank1 = home.read("PROJECTS/Line 3/bin/bank1.bin");
     const QByteArray bank2 = home.read("PROJECTS/Line 3/bin/bank2.bin");
     ASSERT_EQ(bank1.size(), 2048);
     ASSERT_EQ(bank2.size(), 8192);
     EXPECT_EQ(bank1.mid(40, 4), QByteArray("\xC0\xA8\x00\x0A", 4));   // 192.168.0.10
     EXPECT_EQ(bank2.mid(1024, 4), QByteArray("\x0A\x00\xE4\x00", 4)); // rule 0: 10, 228 bytes
-    EXPECT_TRUE(messages.shown[0].text.contains(
-        QDir::toNativeSeparators(home.file("PROJECTS/Line 3/bin/bank2.bin"))));
 }
 
 TEST_F(MainWindowTest, StepFourRefusesWithoutWritingBanks) {

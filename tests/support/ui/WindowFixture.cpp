@@ -21,6 +21,9 @@ WindowFixture::WindowFixture() {
     context.services.messages = &messages;
     context.services.dialogs = &dialogs;
     context.services.urls = &urls;
+    context.services.clock = &clock;
+    context.services.pinger = &pinger;
+    context.services.programs = &programs;
     context.applicationFolder = home.path();
 }
 

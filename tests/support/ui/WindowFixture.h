@@ -35,6 +35,11 @@ struct WindowFixture {
     RecordingMessageBoxes messages;
     ScriptedDialogRunner dialogs;
     RecordingUrlOpener urls;
+    // Time passes only when waited for; the device and the updater answer
+    // from their scripts.
+    FakeClock clock;
+    ScriptedPinger pinger{clock};
+    ScriptedStarter programs{clock};
     AppContext context;
 };
 
