@@ -27,6 +27,18 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::NoConfigurationOpen, "No configuration is open"},
     {ToolMessage::ConfigurationGone, "The configuration folder \"%1\" no longer exists; nothing was written"},
     {ToolMessage::BanksWritten, "The configuration was compiled into:\n%1\n%2"},
+    {ToolMessage::PingNoHost, "No host to ping was given"},
+    {ToolMessage::PingNotAHost, "\"%1\" is neither a dotted IPv4 address (four numbers 0 to 255) nor a host name"},
+    {ToolMessage::PingCannotResolve, "The host \"%1\" cannot be resolved: %2"},
+    {ToolMessage::PingNoIpv4Address, "The host \"%1\" has no IPv4 address"},
+    {ToolMessage::PingUnavailable, "No way to send an ICMP echo here: %1"},
+    {ToolMessage::PingDatagramRefused, "ICMP datagram sockets are refused because net.ipv4.ping_group_range does not include this user's groups (an administrator can widen it)"},
+    {ToolMessage::PingRawRefused, "raw sockets need CAP_NET_RAW (an administrator can grant it with setcap cap_net_raw+ep on this program's executable)"},
+    {ToolMessage::PingSocketsMissing, "the system offers no %1 sockets: %2"},
+    {ToolMessage::PingNoProgram, "no ping program was found in %1 (an administrator can install one)"},
+    {ToolMessage::PingSocketNotOpened, "No ICMP socket could be opened: %1"},
+    {ToolMessage::PingNotSent, "The echo request to %1 could not be sent: %2"},
+    {ToolMessage::PingNotStarted, "The ping program \"%1\" could not be started: %2"},
 };
 // clang-format on
 

@@ -39,6 +39,19 @@ enum class ToolMessage {
     NoConfigurationOpen, //
     ConfigurationGone,   // folder
     BanksWritten,        // bank1 path, bank2 path
+    // Ping
+    PingNoHost,          //
+    PingNotAHost,        // text
+    PingCannotResolve,   // name, resolver's reason
+    PingNoIpv4Address,   // name
+    PingUnavailable,     // the refused ways, "; " between them
+    PingDatagramRefused, //
+    PingRawRefused,      //
+    PingSocketsMissing,  // kind of socket, system's reason
+    PingNoProgram,       // where it was looked for
+    PingSocketNotOpened, // system's reason
+    PingNotSent,         // address, system's reason
+    PingNotStarted,      // program, reason
 };
 
 struct ToolMessageText {
