@@ -43,13 +43,25 @@ enum class ToolMessage {
     StillRunningBefore,  // program
     FileToSendMissing,   // path
     BankSizeWrong,       // path, size, expected size
-    PingUnavailable,     // reason
     Pinging,             // address
     UpdaterRunning,      // seconds
     UpdaterEnded,        // exit code
     UpdaterNotStarted,   // reason
     UpdaterStillRunning, // seconds waited
     UpdateLogUnwritable, // problem
+    // Ping
+    PingNoHost,          //
+    PingNotAHost,        // text
+    PingCannotResolve,   // name, resolver's reason
+    PingNoIpv4Address,   // name
+    PingUnavailable,     // the refused ways, "; " between them
+    PingDatagramRefused, //
+    PingRawRefused,      //
+    PingSocketsMissing,  // kind of socket, system's reason
+    PingNoProgram,       // where it was looked for
+    PingSocketNotOpened, // system's reason
+    PingNotSent,         // address, system's reason
+    PingNotStarted,      // program, reason
 };
 
 struct ToolMessageText {
