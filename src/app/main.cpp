@@ -1,5 +1,8 @@
 #include "app/TFLinkforgereFirmWare.h"
 #include "common/BuildInfo.h"
+#include "platform/Clock.h"
+#include "platform/Pinger.h"
+#include "platform/ProgramStarter.h"
 #include "session/AppContext.h"
 #include "session/Startup.h"
 #include "ui/QtServices.h"
@@ -33,9 +36,15 @@ int main(int argc, char *argv[]) {
     lf::QtMessageBoxes messages;
     lf::ModalDialogRunner dialogs;
     lf::DesktopUrlOpener urls;
+    lf::EventLoopClock clock;
+    lf::ProcessStarter programs;
+    const std::unique_ptr<lf::Pinger> pinger = lf::makeSystemPinger();
     context.services.messages = &messages;
     context.services.dialogs = &dialogs;
     context.services.urls = &urls;
+    context.services.clock = &clock;
+    context.services.programs = &programs;
+    context.services.pinger = pinger.get();
     context.applicationFolder =
         lf::resolveApplicationFolder(options.home, QApplication::applicationDirPath());
 

@@ -1,9 +1,10 @@
-#include "common/BuildInfo.h"
 #include "cli/CheckCommand.h"
 #include "cli/CliCommand.h"
 #include "cli/CompileCommand.h"
 #include "cli/InspectCommand.h"
 #include "cli/StringsCommand.h"
+#include "cli/UpdateCommands.h"
+#include "common/BuildInfo.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -27,6 +28,8 @@ std::vector<std::unique_ptr<CliCommand>> allCommands() {
     commands.push_back(std::make_unique<lf::cli::CompileCommand>());
     commands.push_back(std::make_unique<lf::cli::InspectCommand>());
     commands.push_back(std::make_unique<lf::cli::CheckCommand>());
+    commands.push_back(std::make_unique<lf::cli::UpdaterFileCommand>());
+    commands.push_back(std::make_unique<lf::cli::UpdateCommand>());
     return commands;
 }
 

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace lf {
@@ -26,5 +27,8 @@ public:
     // meant for another program is never taken for it.
     virtual std::optional<int> poll() = 0;
 };
+
+// The pinger of this operating system.
+std::unique_ptr<Pinger> makeSystemPinger();
 
 } // namespace lf

@@ -269,3 +269,11 @@ void PosixPinger::endProgram() {
 }
 
 } // namespace lf
+
+namespace lf {
+
+std::unique_ptr<Pinger> makeSystemPinger() {
+    return std::make_unique<PosixPinger>();
+}
+
+} // namespace lf

@@ -1,0 +1,173 @@
+#include "cli/UpdateCommands.h"
+
+#include "cli/CommandLine.h"
+#include "common/AtomicFile.h"
+#include "common/ToolMessages.h"
+#include "image/CompileConfiguration.h"
+#include "lang/StringTable.h"
+#include "lang/TextIds.h"
+#include "lang/ULanguage.h"
+#include "platform/Clock.h"
+#include "platform/Pinger.h"
+#include "platform/ProgramStarter.h"
+#include "session/AppContext.h"
+#include "session/ProjectFiles.h"
+#include "session/Startup.h"
+#include "update/DevicePing.h"
+#include "update/DeviceUpdate.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <optional>
+
+namespace lf::cli {
+
+namespace {
+
+// Reads the arguments both commands share; nothing when they cannot be used
+// (the reason is on err).
+struct UpdateArguments {
+    UpdaterFileInputs inputs;
+    QString applicationFolder;
+};
+
+std::optional<UpdateArguments> readUpdateArguments(const CliCommand &command,
+                                                   const QStringList &arguments, CliStreams &io) {
+    CommandLine line(command);
+    const QCommandLineOption ip = line.addValueOption(QStringLiteral("ip"), QStringLiteral("TEXT"));
+    const QCommandLineOption option =
+        line.addValueOption(QStringLiteral("option"), QStringLiteral("0|1|2"));
+    const QCommandLineOption readBack =
+        line.addValueOption(QStringLiteral("read-back"), QStringLiteral("yes|no"));
+    const QCommandLineOption home =
+        line.addValueOption(QStringLiteral("home"), QStringLiteral("DIR"));
+    if (!line.parse(arguments, 1, io))
+        return std::nullopt;
+    const auto refuse = [&](const char *why) {
+        io.err << why << "\nusage: linkforger-cli " << command.synopsis() << '\n';
+        return std::nullopt;
+    };
+    if (!line.isSet(ip))
+        return refuse("--ip is required");
+
+    UpdateArguments read;
+    read.inputs.address = line.value(ip);
+    const QString optionText = line.value(option);
+    if (optionText.isEmpty() || optionText == QLatin1String("0"))
+        read.inputs.option = UpdateOption::FirmwareAndConfiguration;
+    else if (optionText == QLatin1String("1"))
+        read.inputs.option = UpdateOption::Firmware;
+    else if (optionText == QLatin1String("2"))
+        read.inputs.option = UpdateOption::Configuration;
+    else
+        return refuse("--option takes 0, 1 or 2");
+    const QString readBackText = line.value(readBack);
+    if (readBackText.isEmpty() || readBackText == QLatin1String("yes"))
+        read.inputs.readBack = true;
+    else if (readBackText == QLatin1String("no"))
+        read.inputs.readBack = false;
+    else
+        return refuse("--read-back takes yes or no");
+
+    const QString folder = line.positionals().first();
+    if (!QFileInfo(folder).isDir()) {
+        io.err << "\"" << displayPath(folder) << "\" is not a configuration folder\n";
+        return std::nullopt;
+    }
+    // The folders as the configurator takes them.
+    AppContext context;
+    context.setApplicationFolder(
+        resolveApplicationFolder(line.value(home), QCoreApplication::applicationDirPath()));
+    read.applicationFolder = context.applicationFolder;
+    read.inputs.masterFolder = context.masterFolder;
+    read.inputs.configurationFolder = QDir::cleanPath(QDir(folder).absolutePath());
+    return read;
+}
+
+QString englishText(int index) {
+    StringTable strings;
+    Load_Default_Texts(strings);
+    return strings[index];
+}
+
+} // namespace
+
+int UpdaterFileCommand::run(const QStringList &arguments, CliStreams &io) {
+    const std::optional<UpdateArguments> read = readUpdateArguments(*this, arguments, io);
+    if (!read)
+        return kExitUnusable;
+    if (const Status saved = saveUpdaterFile(read->applicationFolder, read->inputs); !saved) {
+        io.err << saved.error() << '\n';
+        return kExitUnusable;
+    }
+    io.out << displayPath(updaterFilePath(read->applicationFolder)) << '\n';
+    return kExitOk;
+}
+
+int UpdateCommand::run(const QStringList &arguments, CliStreams &io) {
+    const std::optional<UpdateArguments> read = readUpdateArguments(*this, arguments, io);
+    if (!read)
+        return kExitUnusable;
+    const UpdaterFileInputs &inputs = read->inputs;
+    const QString &folder = inputs.configurationFolder;
+    const auto progress = [&io](const QString &text) {
+        io.err << text << '\n';
+        io.err.flush();
+    };
+
+    const CompileOutcome compiled =
+        compileConfiguration(parameterFileIn(folder), ruleFileIn(folder), binFolderIn(folder));
+    if (compiled.kind == CompileOutcome::Kind::PayloadCheckFailed) {
+        io.err << englishText(txt::main::kPayloadCheckFailed) << '\n';
+        return kExitFaults;
+    }
+    if (compiled.kind == CompileOutcome::Kind::Error) {
+        io.err << compiled.error << '\n';
+        return kExitUnusable;
+    }
+
+    progress(toolMessage(ToolMessage::Pinging, {inputs.address}));
+    EventLoopClock clock;
+    const std::unique_ptr<Pinger> pinger = makeSystemPinger();
+    PingState state = PingState::NoReply;
+    const PingResult ping = pingDevice(*pinger, clock, inputs.address, state);
+    if (!ping.answered) {
+        if (state == PingState::TimedOut) {
+            io.err << englishText(txt::boot::kDeviceNotFound) << '\n';
+        } else {
+            io.err << englishText(txt::boot::kCheckTheAddress) << '\n';
+            if (!ping.error.isEmpty())
+                io.err << ping.error << '\n';
+        }
+        return kExitFaults;
+    }
+
+    Status ready = checkUpdateFiles(inputs);
+    if (ready)
+        ready = saveUpdaterFile(read->applicationFolder, inputs);
+    if (!ready) {
+        io.err << ready.error() << '\n';
+        return kExitUnusable;
+    }
+    ProcessStarter starter;
+    const UpdaterRun run =
+        runUpdater(starter, clock, read->applicationFolder, [&progress](int seconds) {
+            if (seconds % 10 == 0)
+                progress(toolMessage(ToolMessage::UpdaterRunning, {argument(seconds)}));
+        });
+    const Status logged =
+        appendUpdateLog(folder, updateLogLine(QDateTime::currentDateTime(), inputs, run));
+    if (!logged)
+        progress(toolMessage(ToolMessage::UpdateLogUnwritable, {logged.error()}));
+    if (run.outcome == UpdaterRun::Outcome::NotStarted) {
+        io.err << run.error << '\n';
+        return kExitUnusable;
+    }
+    progress(updaterOutcomeText(run));
+    return run.succeeded() ? kExitOk : kExitFaults;
+}
+
+} // namespace lf::cli

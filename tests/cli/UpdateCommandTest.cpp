@@ -1,0 +1,126 @@
+#include "support/core/Fakes.h"
+#include "support/core/ProjectFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace lf::test {
+namespace {
+
+const QString kCli = QStringLiteral(LF_CLI_PATH);
+
+// An application folder with the firmware image, a configuration "Plant" and,
+// when asked, a stand-in updater that records that it ran.
+struct Workplace {
+    TempHome home;
+    Workplace() {
+        home.write("MASTER/SimQ8N31.sim", "image");
+        home.write("PROJECTS/Plant/ParGen.xml",
+                   parGenXml({{QStringLiteral("LoRa_Payload_Size"), QStringLiteral("51")}}));
+    }
+    QString config() const { return home.file("PROJECTS/Plant"); }
+    void installUpdater(int exitCode) const {
+        home.write("Ethernet_Update",
+                   QStringLiteral("#!/bin/sh\npwd > ran.txt\nexit %1\n").arg(exitCode).toUtf8());
+        QFile::setPermissions(home.file("Ethernet_Update"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    ProcessResult run(const QString &command, const QStringList &more) const {
+        return runProgram(
+            kCli, QStringList{command, config(), QStringLiteral("--home"), home.path()} + more);
+    }
+};
+
+TEST(CliUpdaterFile, WritesTheWindowsFileIntoTheApplicationFolder) {
+    Workplace place;
+    // A relative configuration folder is written absolute and cleaned.
+    const ProcessResult result =
+        runProgram(kCli,
+                   {"updater-file", "PROJECTS/./Plant", "--ip", "010.0.0.1", "--option", "2",
+                    "--read-back", "no", "--home", place.home.path()},
+                   place.home.path());
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(result.out).trimmed(),
+              QDir::toNativeSeparators(place.home.file("Ethernet_Update.xml")));
+    const QByteArray file = place.home.read("Ethernet_Update.xml");
+    EXPECT_TRUE(file.contains("<IP_Address_Dev>010.0.0.1</IP_Address_Dev>"));
+    EXPECT_EQ(file.count("<Operation>"), 2);
+    EXPECT_TRUE(file.contains("<Ope_Read_Back>0</Ope_Read_Back>"));
+    EXPECT_TRUE(file.contains(
+        QDir::toNativeSeparators(place.home.file("PROJECTS/Plant/bin/bank1.bin")).toUtf8()));
+}
+
+TEST(CliUpdaterFile, ArgumentsThatCannotBeUsed) {
+    Workplace place;
+    struct Case {
+        QStringList arguments;
+        const char *message;
+    } cases[] = {
+        {{}, "--ip is required"},
+        {{"--ip", "127.0.0.1", "--option", "3"}, "--option takes 0, 1 or 2"},
+        {{"--ip", "127.0.0.1", "--read-back", "maybe"}, "--read-back takes yes or no"},
+        {{"--ip"}, "--ip needs a value"},
+    };
+    for (const Case &c : cases) {
+        const ProcessResult result = place.run("updater-file", c.arguments);
+        EXPECT_EQ(result.exitCode, 2) << c.message;
+        EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(place.home.file("Ethernet_Update.xml")));
+    }
+    const ProcessResult missing =
+        runProgram(kCli, {"updater-file", place.home.file("nothing"), "--ip", "127.0.0.1", "--home",
+                          place.home.path()});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(missing.err.contains("is not a configuration folder"));
+}
+
+#ifndef Q_OS_WIN
+TEST(CliUpdate, TheWholeStepAgainstTheLoopback) {
+    Workplace place;
+    place.installUpdater(0);
+    const ProcessResult result = place.run("update", {"--ip", "127.0.0.1"});
+    if (result.err.contains("No ping can be sent") || result.err.contains("no way to send"))
+        GTEST_SKIP() << "this machine sends no ICMP echo: " << result.err.toStdString();
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(place.home.read("PROJECTS/Plant/bin/bank1.bin").size(), 2048);
+    EXPECT_EQ(place.home.read("ran.txt").trimmed(), QDir(place.home.path()).canonicalPath());
+    EXPECT_TRUE(place.home.read("Ethernet_Update.xml").contains("127.0.0.1"));
+    const QByteArray log = place.home.read("PROJECTS/Plant/update.log");
+    EXPECT_TRUE(log.contains("\t127.0.0.1\tFirmware + Configuration\tread-back yes\t"));
+    EXPECT_TRUE(log.endsWith("\texit code 0\n")) << log.toStdString();
+    EXPECT_TRUE(result.err.contains("Pinging 127.0.0.1")) << result.err.toStdString();
+}
+
+TEST(CliUpdate, FailuresStartNothing) {
+    struct Case {
+        const char *what;
+        QString ip;
+        bool updater;
+        int updaterExit;
+        int exitCode;
+        const char *message;
+    } cases[] = {
+        {"unusable address", "not an address", true, 0, 1, "Error!!! Check the Ip Address"},
+        {"missing updater", "127.0.0.1", false, 0, 2, "Ethernet_Update\""},
+        {"updater fails", "127.0.0.1", true, 5, 1, "exit code 5"},
+    };
+    for (const Case &c : cases) {
+        Workplace place;
+        if (c.updater)
+            place.installUpdater(c.updaterExit);
+        const ProcessResult result = place.run("update", {"--ip", c.ip});
+        if (result.err.contains("no way to send"))
+            GTEST_SKIP() << "this machine sends no ICMP echo: " << result.err.toStdString();
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.what << ": " << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(c.message)) << c.what << ": " << result.err.toStdString();
+        if (c.exitCode != 0 && QString(c.what) != "updater fails")
+            EXPECT_FALSE(QFileInfo::exists(place.home.file("ran.txt"))) << c.what;
+    }
+}
+#endif
+
+} // namespace
+} // namespace lf::test
