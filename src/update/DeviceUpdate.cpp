@@ -118,8 +118,15 @@ QString crc32Text(const QByteArray &data) {
 
 QString updateLogLine(const QDateTime &when, const UpdaterFileInputs &inputs,
                       const UpdaterRun &run) {
-    QStringList fields{when.toOffsetFromUtc(when.offsetFromUtc()).toString(Qt::ISODate),
-                       inputs.address, updateOptionText(inputs.option),
+    // The offset always written out, "+00:00" included, so lines from
+    // machines in other time zones compare.
+    const int offset = when.offsetFromUtc();
+    const QString time = when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
+                         QStringLiteral("%1%2:%3")
+                             .arg(QChar(offset < 0 ? u'-' : u'+'))
+                             .arg(qAbs(offset) / 3600, 2, 10, QLatin1Char('0'))
+                             .arg(qAbs(offset) % 3600 / 60, 2, 10, QLatin1Char('0'));
+    QStringList fields{time, inputs.address, updateOptionText(inputs.option),
                        inputs.readBack ? QStringLiteral("read-back yes")
                                        : QStringLiteral("read-back no")};
     for (const QString &file : updateFiles(inputs)) {

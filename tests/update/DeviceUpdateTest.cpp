@@ -129,6 +129,11 @@ TEST(DeviceUpdate, OneLogLinePerUpdateAppendedToTheConfiguration) {
               "2026-12-12T18:05:07+01:00\t127.0.0.1\tFirmware\tread-back yes\t"
               "still running after 150 s");
 
+    const QDateTime utc(QDate(2026, 1, 2), QTime(3, 4, 5), QTimeZone(0));
+    EXPECT_TRUE(updateLogLine(utc, both, ended).startsWith("2026-01-02T03:04:05+00:00\t"));
+    const QDateTime west(QDate(2026, 1, 2), QTime(3, 4, 5), QTimeZone(-9000));
+    EXPECT_TRUE(updateLogLine(west, both, ended).startsWith("2026-01-02T03:04:05-02:30\t"));
+
     const QString folder = home.file("PROJECTS/Plant");
     ASSERT_TRUE(appendUpdateLog(folder, "first").ok());
     ASSERT_TRUE(appendUpdateLog(folder, "second").ok());

@@ -205,6 +205,9 @@ void TFBoot::setBusy(bool busy) {
     m_busy = busy;
     Btn_Update->setEnabled(!busy);
     Btn_Cancel->setEnabled(!busy);
+    // Disabling the button moved the focus away; it comes back for a keyboard user.
+    if (!busy)
+        Btn_Update->setFocus();
 }
 
 void TFBoot::showStatus(const QString &text) {
