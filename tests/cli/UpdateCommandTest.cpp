@@ -116,8 +116,9 @@ TEST(CliUpdate, FailuresStartNothing) {
             GTEST_SKIP() << "this machine sends no ICMP echo: " << result.err.toStdString();
         EXPECT_EQ(result.exitCode, c.exitCode) << c.what << ": " << result.err.toStdString();
         EXPECT_TRUE(result.err.contains(c.message)) << c.what << ": " << result.err.toStdString();
-        if (c.exitCode != 0 && QString(c.what) != "updater fails")
+        if (c.exitCode != 0 && QString(c.what) != "updater fails") {
             EXPECT_FALSE(QFileInfo::exists(place.home.file("ran.txt"))) << c.what;
+        }
     }
 }
 #endif

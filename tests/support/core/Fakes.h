@@ -68,6 +68,9 @@ public:
 class ScriptedPinger : public Pinger {
 public:
     struct Try {
+        Try() = default;
+        Try(std::optional<int> replyBytes, int replyDelayMs = 20, QString error = {})
+            : bytes(replyBytes), delayMs(replyDelayMs), sendError(std::move(error)) {}
         std::optional<int> bytes;
         int delayMs = 20;
         QString sendError;
