@@ -43,7 +43,7 @@ void BM_StartUp(benchmark::State &state) {
     QTemporaryDir dir;
     for (auto _ : state) {
         lf::AppContext context;
-        benchmark::DoNotOptimize(lf::startUp(context, dir.path()));
+        benchmark::DoNotOptimize(lf::startUp(context, {dir.path()}));
     }
 }
 BENCHMARK(BM_StartUp);

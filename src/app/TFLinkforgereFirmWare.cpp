@@ -67,7 +67,8 @@ TFLinkforgereFirmWare::~TFLinkforgereFirmWare() = default;
 
 void TFLinkforgereFirmWare::FormCreate() {
     layOutControls();
-    m_startupProblems = startUp(m_context, m_context.applicationFolder);
+    m_startupProblems =
+        startUp(m_context, {m_context.applicationFolder, m_context.applicationFolderChosen});
 
     Timer_Update = new QTimer(this);
     Timer_Update->setObjectName(QStringLiteral("Timer_Update"));

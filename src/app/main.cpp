@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace {
 
 // Ends the run once the main window has painted: lets a script time the
@@ -32,6 +34,10 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationDisplayName(lf::kSiteName);
 
     const lf::StartOptions options = lf::parseStartOptions(QApplication::arguments());
+    if (!options.problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(options.problem));
+        return 2;
+    }
     lf::AppContext context;
     lf::QtMessageBoxes messages;
     lf::ModalDialogRunner dialogs;
@@ -45,8 +51,10 @@ int main(int argc, char *argv[]) {
     context.services.clock = &clock;
     context.services.programs = &programs;
     context.services.pinger = pinger.get();
-    context.applicationFolder =
+    const lf::ApplicationFolder folder =
         lf::resolveApplicationFolder(options.home, QApplication::applicationDirPath());
+    context.applicationFolder = folder.path;
+    context.applicationFolderChosen = folder.chosen;
 
     lf::TFLinkforgereFirmWare mainWindow(context);
     if (const QScreen *screen = QApplication::primaryScreen())
@@ -55,7 +63,13 @@ int main(int argc, char *argv[]) {
     if (options.exitWhenShown)
         mainWindow.installEventFilter(&exitFilter);
     mainWindow.show();
-    // Problems of the start-up are told once, over the window they concern.
-    QTimer::singleShot(0, &mainWindow, &lf::TFLinkforgereFirmWare::showStartupProblems);
+    if (options.exitWhenShown) {
+        // A timed run has nobody to close a box: the problems go to stderr.
+        for (const QString &problem : mainWindow.startupProblems())
+            std::fprintf(stderr, "%s\n", qUtf8Printable(problem));
+    } else {
+        // Problems of the start-up are told once, over the window they concern.
+        QTimer::singleShot(0, &mainWindow, &lf::TFLinkforgereFirmWare::showStartupProblems);
+    }
     return QApplication::exec();
 }

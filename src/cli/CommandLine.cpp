@@ -56,16 +56,18 @@ bool CommandLine::parse(const QStringList &arguments, int positionalCount, CliSt
     // messages, in the order of precedence that the tool has always had.
     m_parser.parse(words);
 
-    // Set without a value: the option is the last word.
+    // Set without a value (the option is the last word) or with an empty one.
     for (const QCommandLineOption &option : m_options) {
-        if (takesValue(option) && m_parser.isSet(option) && m_parser.values(option).isEmpty()) {
+        if (!takesValue(option) || !m_parser.isSet(option))
+            continue;
+        const QStringList values = m_parser.values(option);
+        if (values.isEmpty() || values.contains(QString())) {
             io.err << "--" << option.names().constFirst() << " needs a value\n";
             return false;
         }
     }
-    if (const QString unknown = firstUnknownOption(arguments); !unknown.isEmpty()) {
-        io.err << "unknown option " << unknown << "\nusage: linkforger-cli " << m_command.synopsis()
-               << '\n';
+    if (const QString refused = firstRefusedOption(arguments); !refused.isEmpty()) {
+        io.err << refused << "\nusage: linkforger-cli " << m_command.synopsis() << '\n';
         return false;
     }
     if (m_parser.positionalArguments().size() != positionalCount) {
@@ -98,12 +100,11 @@ const QCommandLineOption *CommandLine::find(const QString &name) const {
     return nullptr;
 }
 
-// The first word, in the order given, that starts with "--" and is not an
-// option the parser took: an unknown name (or "--" alone), a flag written with
-// a value, or an option with a value given a second time. Empty when there is
-// none. Walks the words as the parser does: an option with a value written
-// without "=" takes the next word, whatever it looks like.
-QString CommandLine::firstUnknownOption(const QStringList &arguments) const {
+// Walks the words as the parser does: an option with a value written without
+// "=" takes the next word, whatever it looks like. Refused, in the order
+// given: an unknown name (or "--" alone), a flag written with a value, an
+// option given a second time.
+QString CommandLine::firstRefusedOption(const QStringList &arguments) const {
     QStringList given;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
@@ -112,17 +113,12 @@ QString CommandLine::firstUnknownOption(const QStringList &arguments) const {
         const qsizetype equals = argument.indexOf(u'=');
         const QString name = argument.mid(2, equals < 0 ? -1 : equals - 2);
         const QCommandLineOption *option = find(name);
-        if (!option)
-            return argument;
-        if (!takesValue(*option)) {
-            if (equals >= 0)
-                return argument;
-            continue;
-        }
+        if (!option || (!takesValue(*option) && equals >= 0))
+            return QStringLiteral("unknown option ") + argument;
         if (given.contains(name))
-            return argument;
+            return QStringLiteral("--%1 given twice").arg(name);
         given << name;
-        if (equals < 0)
+        if (takesValue(*option) && equals < 0)
             ++i;
     }
     return QString();

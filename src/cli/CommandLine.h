@@ -15,11 +15,10 @@ struct CliStreams;
 // that subcommand. Options are written "--name VALUE", "--name=VALUE" or, for
 // a flag, "--name"; every other argument is positional.
 //
-// The reading keeps the habits the tool has always had, each in one place: a
-// word with a single dash ("-x") is a positional argument (see marked() in the
-// source); an option with a value given twice is reported as an unknown
-// option, while a flag may be repeated (firstUnknownOption()); an empty value
-// ("--out=") reads as the option not given (value()).
+// Strict on purpose, so that a typing slip never does something else than
+// asked: an option given twice is refused as given twice, an empty value
+// ("--out=") as a missing one, an unknown option by name. A word with a single
+// dash ("-x") is a positional argument (see marked() in the source).
 class CommandLine {
 public:
     explicit CommandLine(const CliCommand &command);
@@ -29,18 +28,21 @@ public:
 
     // Reads arguments (without the program and command names). False, with
     // the reason and, for a wrong argument, the command's usage on err, when
-    // an option lacks its value, an argument is an unknown option, or there
-    // are not exactly positionalCount positional arguments.
+    // an option lacks its value or has an empty one, an argument is an
+    // unknown option or one given twice, or there are not exactly
+    // positionalCount positional arguments.
     bool parse(const QStringList &arguments, int positionalCount, CliStreams &io);
 
     QStringList positionals() const;
-    // Empty when the option is not given, or given an empty value.
+    // Empty when the option is not given.
     QString value(const QCommandLineOption &option) const;
     bool isSet(const QCommandLineOption &option) const;
 
 private:
     const QCommandLineOption *find(const QString &name) const;
-    QString firstUnknownOption(const QStringList &arguments) const;
+    // The first option word that cannot be taken, with the reason; empty
+    // when every one can.
+    QString firstRefusedOption(const QStringList &arguments) const;
 
     const CliCommand &m_command;
     QCommandLineParser m_parser;

@@ -80,7 +80,7 @@ std::optional<UpdateArguments> readUpdateArguments(const CliCommand &command,
     // The folders as the configurator takes them.
     AppContext context;
     context.setApplicationFolder(
-        resolveApplicationFolder(line.value(home), QCoreApplication::applicationDirPath()));
+        resolveApplicationFolder(line.value(home), QCoreApplication::applicationDirPath()).path);
     read.applicationFolder = context.applicationFolder;
     read.inputs.masterFolder = context.masterFolder;
     read.inputs.configurationFolder = QDir::cleanPath(QDir(folder).absolutePath());

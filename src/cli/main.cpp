@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -44,10 +45,44 @@ void printHelp(QTextStream &out, const std::vector<std::unique_ptr<CliCommand>> 
     out << "\nexit codes: 0 done, 1 faults found, 2 input or arguments cannot be used\n";
 }
 
+int dispatch(QStringList arguments, lf::cli::CliStreams &io) {
+    const auto commands = allCommands();
+    if (arguments.isEmpty()) {
+        printHelp(io.err, commands);
+        return lf::cli::kExitUnusable;
+    }
+    const QString first = arguments.takeFirst();
+    const bool help = first == QLatin1String("--help") || first == QLatin1String("-h") ||
+                      first == QLatin1String("help");
+    if ((help || first == QLatin1String("--version")) && !arguments.isEmpty()) {
+        io.err << first << " takes no arguments; see linkforger-cli --help\n";
+        return lf::cli::kExitUnusable;
+    }
+    if (help) {
+        printHelp(io.out, commands);
+        return lf::cli::kExitOk;
+    }
+    if (first == QLatin1String("--version")) {
+        io.out << lf::kSoftwareCode << ' ' << lf::kVersionText << '\n';
+        return lf::cli::kExitOk;
+    }
+    for (const auto &command : commands) {
+        if (command->name() == first)
+            return command->run(arguments, io);
+    }
+    io.err << "unknown command " << first << "; see linkforger-cli --help\n";
+    return lf::cli::kExitUnusable;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
     QCoreApplication application(argc, argv);
+#ifdef Q_OS_UNIX
+    // A closed pipe is an output that cannot be written, reported like any
+    // other, rather than a silent end by signal.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
 #ifdef Q_OS_WIN
     // Output is exact bytes: UTF-8 with LF line ends on every system.
     _setmode(_fileno(stdout), _O_BINARY);
@@ -62,26 +97,14 @@ int main(int argc, char *argv[]) {
     err.setEncoding(QStringConverter::Utf8);
     lf::cli::CliStreams io{out, err};
 
-    const auto commands = allCommands();
-    QStringList arguments = QCoreApplication::arguments().mid(1);
-    if (arguments.isEmpty()) {
-        printHelp(err, commands);
+    const int exitCode = dispatch(QCoreApplication::arguments().mid(1), io);
+    // Output that did not reach its file or pipe is a failure, whatever the
+    // command found: a script must never take a cut-off report for a whole one.
+    out.flush();
+    if (out.status() != QTextStream::Ok || !outFile.flush() ||
+        outFile.error() != QFileDevice::NoError) {
+        err << "Cannot write the output: " << outFile.errorString() << '\n';
         return lf::cli::kExitUnusable;
     }
-    const QString first = arguments.takeFirst();
-    if (first == QLatin1String("--help") || first == QLatin1String("-h") ||
-        first == QLatin1String("help")) {
-        printHelp(out, commands);
-        return lf::cli::kExitOk;
-    }
-    if (first == QLatin1String("--version")) {
-        out << lf::kSoftwareCode << ' ' << lf::kVersionText << '\n';
-        return lf::cli::kExitOk;
-    }
-    for (const auto &command : commands) {
-        if (command->name() == first)
-            return command->run(arguments, io);
-    }
-    err << "unknown command " << first << "; see linkforger-cli --help\n";
-    return lf::cli::kExitUnusable;
+    return exitCode;
 }

@@ -14,6 +14,9 @@ namespace lf {
 struct AppContext {
     // Folders: the application folder and the three beside it.
     QString applicationFolder;
+    // The application folder was chosen (--home, LINKFORGER_HOME) rather than
+    // taken from the executable.
+    bool applicationFolderChosen = false;
     QString masterFolder;
     QString projectsFolder;
     QString languageFolder;

@@ -20,33 +20,48 @@ StartOptions parseStartOptions(const QStringList &arguments) {
     // Unknown options are no error here: they may be the windowing system's.
     parser.parse(arguments);
     StartOptions options;
+    const QStringList homes = parser.values(home);
+    if (homes.size() > 1)
+        options.problem = QStringLiteral("--home given twice");
+    else if (parser.isSet(home) && (homes.isEmpty() || homes.first().isEmpty()))
+        options.problem = QStringLiteral("--home needs a value");
     options.home = parser.value(home);
     options.exitWhenShown = parser.isSet(exitWhenShown);
     return options;
 }
 
-QString resolveApplicationFolder(const QString &home, const QString &executableFolder) {
+ApplicationFolder resolveApplicationFolder(const QString &home, const QString &executableFolder) {
     QString folder = home;
     if (folder.isEmpty())
         folder = qEnvironmentVariable("LINKFORGER_HOME");
-    if (folder.isEmpty())
+    const bool chosen = !folder.isEmpty();
+    if (!chosen)
         folder = executableFolder;
-    return QDir::cleanPath(QDir(folder).absolutePath());
+    return {QDir::cleanPath(QDir(folder).absolutePath()), chosen};
 }
 
-QStringList startUp(AppContext &context, const QString &applicationFolder) {
+QStringList startUp(AppContext &context, const ApplicationFolder &applicationFolder) {
     QStringList problems;
 
-    context.setApplicationFolder(applicationFolder);
+    context.setApplicationFolder(applicationFolder.path);
     QStringList folderProblems;
-    for (const QString &folder :
-         {context.masterFolder, context.projectsFolder, context.languageFolder}) {
-        // One level: a missing application folder is not made up here.
-        if (const Status made = ensureFolder(folder, false); !made)
-            folderProblems << made.error() + u'.';
+    // A chosen folder is the user's wish: made with its parents. The
+    // executable's folder is not made up.
+    Status made =
+        applicationFolder.chosen ? ensureFolder(context.applicationFolder, true) : Status();
+    if (!made) {
+        folderProblems << made.error() + u'.';
+    } else {
+        for (const QString &folder :
+             {context.masterFolder, context.projectsFolder, context.languageFolder}) {
+            if (made = ensureFolder(folder, false); !made)
+                folderProblems << made.error() + u'.';
+        }
     }
     if (!folderProblems.isEmpty()) {
-        folderProblems << toolMessage(ToolMessage::FolderAdvice);
+        // Advising --home to whom gave it would send the user in a circle.
+        if (!applicationFolder.chosen)
+            folderProblems << toolMessage(ToolMessage::FolderAdvice);
         problems << folderProblems.join(u'\n');
     }
 

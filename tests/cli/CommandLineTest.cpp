@@ -56,8 +56,7 @@ Read read(bool withFlag, const QStringList &arguments) {
     return r;
 }
 
-const char *const kUnknownOut =
-    "unknown option --out\nusage: linkforger-cli demo DIR [--out DIR]\n";
+const char *const kOutTwice = "--out given twice\nusage: linkforger-cli demo DIR [--out DIR]\n";
 
 TEST(CommandLine, OptionWithAValue) {
     const QString mark = QString(QChar(0xFDD0));
@@ -71,7 +70,6 @@ TEST(CommandLine, OptionWithAValue) {
         {{"x", "--out", "a"}, nullptr, {"x"}, "a"},
         {{"--out", "a", "x"}, nullptr, {"x"}, "a"},
         {{"--out=a", "x"}, nullptr, {"x"}, "a"},
-        {{"x", "--out="}, nullptr, {"x"}, ""},
         // The word after the option is its value, whatever it looks like.
         {{"x", "--out", "--json"}, nullptr, {"x"}, "--json"},
         {{"x", "--out", "--out"}, nullptr, {"x"}, "--out"},
@@ -80,18 +78,18 @@ TEST(CommandLine, OptionWithAValue) {
         {{"-x"}, nullptr, {"-x"}, ""},
         {{"-"}, nullptr, {"-"}, ""},
         {{mark + "x", "--out", mark + "-y"}, nullptr, {mark + "x"}, mark + "-y"},
-        // A missing value comes before every other fault.
+        // A missing or empty value comes before every other fault.
         {{"x", "--out"}, "--out needs a value\n", {}, ""},
+        {{"x", "--out="}, "--out needs a value\n", {}, ""},
+        {{"--out=", "x", "--bogus"}, "--out needs a value\n", {}, ""},
         {{"--bogus", "x", "y", "--out"}, "--out needs a value\n", {}, ""},
         {{"x", "--", "--out"}, "--out needs a value\n", {}, ""},
-        // The first word that is no option taken is named, a repeated one too.
-        {{"x", "--out", "a", "--out", "b"}, kUnknownOut, {}, ""},
-        {{"x", "--out", "a", "--out"}, kUnknownOut, {}, ""},
-        {{"x", "--out", "a", "--out", "b", "--bogus"}, kUnknownOut, {}, ""},
-        {{"x", "--out=a", "--out=b"},
-         "unknown option --out=b\nusage: linkforger-cli demo DIR [--out DIR]\n",
-         {},
-         ""},
+        // The first word that is no option taken is named; a repeated one is
+        // given twice.
+        {{"x", "--out", "a", "--out", "b"}, kOutTwice, {}, ""},
+        {{"x", "--out", "a", "--out"}, kOutTwice, {}, ""},
+        {{"x", "--out", "a", "--out", "b", "--bogus"}, kOutTwice, {}, ""},
+        {{"x", "--out=a", "--out=b"}, kOutTwice, {}, ""},
         {{"x", "--out", "a", "--bogus", "--out", "b"},
          "unknown option --bogus\nusage: linkforger-cli demo DIR [--out DIR]\n",
          {},
@@ -133,7 +131,9 @@ TEST(CommandLine, Flag) {
     } cases[] = {
         {{"f"}, nullptr, false},
         {{"f", "--json"}, nullptr, true},
-        {{"--json", "f", "--json"}, nullptr, true},
+        {{"--json", "f", "--json"},
+         "--json given twice\nusage: linkforger-cli demo FILE [--json]\n",
+         false},
         {{"f", "--json=1"},
          "unknown option --json=1\nusage: linkforger-cli demo FILE [--json]\n",
          false},

@@ -1,5 +1,5 @@
-#include "support/core/ProjectFiles.h"
 #include "support/core/Fakes.h"
+#include "support/core/ProjectFiles.h"
 
 #include <QDir>
 #include <QFileInfo>

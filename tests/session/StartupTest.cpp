@@ -20,7 +20,7 @@ QByteArray settingsNaming(const QByteArray &project, const QByteArray &language 
 TEST(Startup, FirstStartInAnEmptyFolder) {
     test::TempHome home;
     AppContext context;
-    const QStringList problems = startUp(context, home.path());
+    const QStringList problems = startUp(context, {home.path()});
     EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
     for (const char *folder : {"MASTER", "PROJECTS", "LANGUAGE"})
         EXPECT_TRUE(QFileInfo(home.file(folder)).isDir()) << folder;
@@ -53,7 +53,7 @@ TEST(Startup, RememberedConfiguration) {
             home.makeFolder(c.folderOnDisk);
         home.write("Linkforger.xml", settingsNaming(c.remembered));
         AppContext context;
-        startUp(context, home.path());
+        startUp(context, {home.path()});
         const QString expected =
             QString(c.expectedFolder).isEmpty() ? QString() : home.file(c.expectedFolder);
         EXPECT_EQ(context.activeConfigurationFolder, expected) << c.name;
@@ -72,12 +72,12 @@ TEST(Startup, LanguageOfTheSettingsAndItsFallback) {
     home.write("LANGUAGE/Italiano.lng", "STR0 = Inizio\n");
     home.write("Linkforger.xml", settingsNaming("", "Italiano"));
     AppContext italian;
-    startUp(italian, home.path());
+    startUp(italian, {home.path()});
     EXPECT_EQ(italian.strings[0], "Inizio");
 
     home.write("Linkforger.xml", settingsNaming("", "Klingon"));
     AppContext missing;
-    startUp(missing, home.path());
+    startUp(missing, {home.path()});
     EXPECT_EQ(missing.settings.language, "English");
     EXPECT_EQ(missing.strings[0], "Begin");
 }
@@ -86,7 +86,7 @@ TEST(Startup, MalformedSettingsGiveDefaultsAndOneProblem) {
     test::TempHome home;
     home.write("Linkforger.xml", "<Conf_Settings><lastproj>\n<oops></Conf_Settings>");
     AppContext context;
-    const QStringList problems = startUp(context, home.path());
+    const QStringList problems = startUp(context, {home.path()});
     ASSERT_EQ(problems.size(), 1);
     EXPECT_TRUE(problems[0].contains("Linkforger.xml")) << problems[0].toStdString();
     EXPECT_TRUE(problems[0].contains("line 2")) << problems[0].toStdString();
@@ -100,7 +100,7 @@ TEST(Startup, FoldersThatCannotBeCreatedAreNamedOnceWithTheWayOut) {
     home.write("PROJECTS", "a file in the way");
     home.write("LANGUAGE", "another");
     AppContext context;
-    const QStringList problems = startUp(context, home.path());
+    const QStringList problems = startUp(context, {home.path()});
     ASSERT_EQ(problems.size(), 1);
     EXPECT_TRUE(problems[0].contains(QDir::toNativeSeparators(home.file("PROJECTS"))));
     EXPECT_TRUE(problems[0].contains(QDir::toNativeSeparators(home.file("LANGUAGE"))));
@@ -109,18 +109,47 @@ TEST(Startup, FoldersThatCannotBeCreatedAreNamedOnceWithTheWayOut) {
     EXPECT_EQ(context.strings[0], "Begin"); // the rest of the start-up still works
 }
 
+TEST(Startup, AChosenFolderIsMadeWithItsParentsOrNamedWithoutAdvice) {
+    test::TempHome home;
+    AppContext made;
+    EXPECT_TRUE(startUp(made, {home.file("new/deeper/home"), true}).isEmpty());
+    for (const char *folder : {"MASTER", "PROJECTS", "LANGUAGE"})
+        EXPECT_TRUE(QFileInfo(home.file(QStringLiteral("new/deeper/home/") + folder)).isDir());
+
+    home.write("blocker", "a file where the home should be");
+    AppContext blocked;
+    const QStringList problems = startUp(blocked, {home.file("blocker/home"), true});
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].contains(QDir::toNativeSeparators(home.file("blocker/home"))))
+        << problems[0].toStdString();
+    // Whoever chose the folder needs no advice to choose one.
+    EXPECT_FALSE(problems[0].contains("--home")) << problems[0].toStdString();
+
+    // The executable's folder is never made up.
+    AppContext notMade;
+    EXPECT_FALSE(startUp(notMade, {home.file("absent"), false}).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(home.file("absent")));
+}
+
 TEST(Startup, ApplicationFolderFromArgumentsEnvironmentOrExecutable) {
     qputenv("LINKFORGER_HOME", "/tmp/from-env");
     const auto folderFor = [](const QStringList &arguments, const QString &executableFolder) {
-        return resolveApplicationFolder(parseStartOptions(arguments).home, executableFolder);
+        return resolveApplicationFolder(parseStartOptions(arguments).home, executableFolder).path;
     };
     EXPECT_EQ(folderFor({"prog", "--home", "/tmp/from-arg", "x"}, "/opt/exe"), "/tmp/from-arg");
     EXPECT_EQ(folderFor({"prog", "--home=/tmp/eq"}, "/opt/exe"), "/tmp/eq");
     // Options of the windowing system pass unharmed.
     EXPECT_EQ(folderFor({"prog", "--unknown", "--home", "/tmp/a"}, "/opt/exe"), "/tmp/a");
     EXPECT_EQ(folderFor({"prog"}, "/opt/exe"), "/tmp/from-env");
+    EXPECT_TRUE(resolveApplicationFolder("", "/opt/exe").chosen);
     qunsetenv("LINKFORGER_HOME");
     EXPECT_EQ(folderFor({"prog"}, "/opt/exe/"), "/opt/exe");
+    EXPECT_FALSE(resolveApplicationFolder("", "/opt/exe").chosen);
+    // An option that cannot be used is refused, never read as no option.
+    EXPECT_EQ(parseStartOptions({"prog", "--home="}).problem, "--home needs a value");
+    EXPECT_EQ(parseStartOptions({"prog", "--home"}).problem, "--home needs a value");
+    EXPECT_EQ(parseStartOptions({"prog", "--home", "a", "--home=b"}).problem, "--home given twice");
+    EXPECT_TRUE(parseStartOptions({"prog", "--home", "a"}).problem.isEmpty());
     EXPECT_TRUE(parseStartOptions({"prog", "--exit-when-shown"}).exitWhenShown);
     EXPECT_FALSE(parseStartOptions({"prog", "--home", "x"}).exitWhenShown);
 }

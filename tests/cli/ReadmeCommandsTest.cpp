@@ -1,0 +1,107 @@
+// The README's examples, run as a newcomer runs them, so that the README
+// cannot drift from the tool.
+#include "support/core/Fakes.h"
+#include "support/core/ProjectFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <iostream>
+
+#include <gtest/gtest.h>
+
+namespace lf::test {
+namespace {
+
+// The command lines of the README's command-line section.
+QStringList readmeCommandLines() {
+    QFile readme(QStringLiteral(LF_README_PATH));
+    EXPECT_TRUE(readme.open(QIODevice::ReadOnly)) << LF_README_PATH;
+    const QStringList lines = QString::fromUtf8(readme.readAll()).split(u'\n');
+    QStringList commands;
+    bool inSection = false;
+    bool inBlock = false;
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1String("## ")))
+            inSection = line == QLatin1String("## Command line");
+        else if (inSection && line.startsWith(QLatin1String("```")))
+            inBlock = !inBlock;
+        else if (inSection && inBlock && line.startsWith(QLatin1String("linkforger-cli ")))
+            commands << line.section(u'#', 0, 0).trimmed();
+    }
+    return commands;
+}
+
+// A line with its optional parts given, and every placeholder replaced by a
+// thing of this workplace.
+QStringList argumentsOf(const QString &line, const QHash<QString, QString> &things) {
+    QString text = line;
+    text.remove(u'[').remove(u']');
+    text.replace(QRegularExpression(QStringLiteral("(\\w+)\\|[\\w|]+")), QStringLiteral("\\1"));
+    QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    words.removeFirst(); // linkforger-cli
+    for (int i = 0; i < words.size(); ++i) {
+        // A placeholder may depend on the option before it: FILE after
+        // --language-file is a language file, elsewhere a bank.
+        const QString key = i > 0 ? words[i - 1] + u' ' + words[i] : words[i];
+        if (things.contains(key))
+            words[i] = things.value(key);
+        else if (things.contains(words[i]))
+            words[i] = things.value(words[i]);
+    }
+    return words;
+}
+
+TEST(Readme, EveryCommandLineWorksAsWritten) {
+    TempHome home;
+    home.write("MASTER/SimQ8N31.sim", "image");
+    home.write("PROJECTS/Plant/ParGen.xml",
+               parGenXml({{QStringLiteral("LoRa_Payload_Size"), QStringLiteral("51")}}));
+    home.write("LANGUAGE/Mine.lng", "STR0 = Anfang\n");
+#ifndef Q_OS_WIN
+    home.write("Ethernet_Update", "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(home.file("Ethernet_Update"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+#endif
+    // inspect reads the bank that compile, earlier in the README, writes.
+    const QHash<QString, QString> things{
+        {"CONFIG_DIR", home.file("PROJECTS/Plant")},
+        {"--language-file FILE", home.file("LANGUAGE/Mine.lng")},
+        {"FILE", home.file("out/bank1.bin")},
+        {"--out DIR", home.file("out")},
+        {"--home DIR", home.path()},
+        {"TEXT", "127.0.0.1"},
+        {"A.B.C.D", "127.0.0.1"},
+    };
+    const QStringList lines = readmeCommandLines();
+    ASSERT_GE(lines.size(), 8);
+    for (const QString &line : lines) {
+        const QStringList arguments = argumentsOf(line, things);
+        const ProcessResult result = runProgram(QStringLiteral(LF_CLI_PATH), arguments);
+        if (arguments.first() == QLatin1String("update") && result.err.contains("No way to send")) {
+            std::cout << "skipped, this machine sends no ICMP echo: " << line.toStdString() << '\n';
+            continue;
+        }
+        EXPECT_EQ(result.exitCode, 0)
+            << line.toStdString() << "\nran: " << arguments.join(u' ').toStdString() << '\n'
+            << result.err.toStdString();
+    }
+}
+
+TEST(Readme, TheConfiguratorMakesANewHomeAndEndsByItself) {
+    TempHome parent;
+    const QString home = parent.file("new/home");
+    const ProcessResult result =
+        runProgram(QStringLiteral(LF_APP_PATH),
+                   {QStringLiteral("--home"), home, QStringLiteral("--exit-when-shown"),
+                    QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    for (const char *folder : {"MASTER", "PROJECTS", "LANGUAGE"})
+        EXPECT_TRUE(QFileInfo(QDir(home).filePath(QLatin1String(folder))).isDir()) << folder;
+    EXPECT_FALSE(result.err.contains("Cannot create")) << result.err.toStdString();
+}
+
+} // namespace
+} // namespace lf::test
