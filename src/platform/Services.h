@@ -4,6 +4,7 @@ namespace lf {
 
 class Clock;
 class DialogRunner;
+class HttpGetter;
 class MessageBoxes;
 class Pinger;
 class ProgramStarter;
@@ -18,6 +19,7 @@ struct Services {
     Pinger *pinger = nullptr;
     Clock *clock = nullptr;
     ProgramStarter *programs = nullptr;
+    HttpGetter *http = nullptr;
 };
 
 } // namespace lf
