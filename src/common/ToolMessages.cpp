@@ -48,6 +48,8 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::PingSocketNotOpened, "No ICMP socket could be opened: %1"},
     {ToolMessage::PingNotSent, "The echo request to %1 could not be sent: %2"},
     {ToolMessage::PingNotStarted, "The ping program \"%1\" could not be started: %2"},
+    {ToolMessage::NoLanguageFile, "No language file is installed: put <language>.lng files into \"%1\"."},
+    {ToolMessage::CheckingForUpdate, "Checking ..."},
 };
 // clang-format on
 

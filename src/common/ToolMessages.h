@@ -62,6 +62,9 @@ enum class ToolMessage {
     PingSocketNotOpened, // system's reason
     PingNotSent,         // address, system's reason
     PingNotStarted,      // program, reason
+    // Options
+    NoLanguageFile,      // folder
+    CheckingForUpdate,   //
 };
 
 struct ToolMessageText {

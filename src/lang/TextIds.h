@@ -20,6 +20,7 @@ inline constexpr int kNew = 15;
 inline constexpr int kOpen = 16;
 inline constexpr int kUpdateDevice = 17;
 inline constexpr int kProjectNotValid = 18;
+inline constexpr int kNewVersionLink = 19;
 inline constexpr int kSetCommunication = 20;
 inline constexpr int kSetLoRaWANAccess = 21;
 inline constexpr int kNewHint = 22;
@@ -57,6 +58,33 @@ inline constexpr int kListHint = 205;
 inline constexpr int kOkHint = 206;
 inline constexpr int kCancelHint = 207;
 } // namespace openConf
+
+// "Software Options" and the update check.
+namespace options {
+inline constexpr int kCaption = 300;
+inline constexpr int kSubtitle = 301;
+inline constexpr int kLanguagePage = 302;
+inline constexpr int kConnectionPage = 303;
+inline constexpr int kSelectedLanguage = 304; // followed by the language
+inline constexpr int kPage = 305;             // "Page " n " / " pages
+inline constexpr int kPageOf = 306;
+inline constexpr int kPrevious = 307;
+inline constexpr int kNext = 308;
+inline constexpr int kEnableInternet = 309;
+inline constexpr int kCheckAtStart = 310;
+inline constexpr int kCheckNow = 311;
+inline constexpr int kOk = 312;
+inline constexpr int kCancel = 313;
+inline constexpr int kNewVersion = 314;
+inline constexpr int kNoUpdate = 315;
+// "Do you want to change the Language from " old " to " new "?"
+inline constexpr int kChangeLanguageFrom = 316;
+inline constexpr int kChangeLanguageTo = 317;
+inline constexpr int kChangeLanguageEnd = 318;
+inline constexpr int kSettingsPage = 319;
+inline constexpr int kJumpWithEnter = 320;
+inline constexpr int kAutoSize = 321;
+} // namespace options
 
 // "Set Communication": captions, hints and the messages of its check. A
 // caption's hint, where it has one, is the next index unless said otherwise.
