@@ -51,6 +51,21 @@ ProcessResult runProgram(const QString &program, const QStringList &arguments,
     return result;
 }
 
+ScopedEnvironment::ScopedEnvironment(const char *name, const QByteArray &value)
+    : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
+    if (value.isNull())
+        qunsetenv(name);
+    else
+        qputenv(name, value);
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+    if (m_wasSet)
+        qputenv(m_name, m_old);
+    else
+        qunsetenv(m_name);
+}
+
 QString testDataPath(const QString &name) {
     return QDir(QStringLiteral(LF_TEST_DATA_DIR)).filePath(name);
 }
