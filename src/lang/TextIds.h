@@ -58,6 +58,34 @@ inline constexpr int kOkHint = 206;
 inline constexpr int kCancelHint = 207;
 } // namespace openConf
 
+// "Software Options": its pages, the connection options with the version
+// check, and the table settings.
+namespace options {
+inline constexpr int kCaption = 300;
+inline constexpr int kSubtitle = 301;
+inline constexpr int kLanguagePage = 302;
+inline constexpr int kConnectionPage = 303;
+inline constexpr int kSelectedLanguage = 304;
+inline constexpr int kPage = 305; // "Page " + number + kPageOf + count
+inline constexpr int kPageOf = 306;
+inline constexpr int kPrevious = 307;
+inline constexpr int kNext = 308;
+inline constexpr int kEnableInternet = 309;
+inline constexpr int kCheckAtStart = 310;
+inline constexpr int kCheckNow = 311;
+inline constexpr int kOk = 312;
+inline constexpr int kCancel = 313;
+inline constexpr int kNewVersion = 314;
+inline constexpr int kNoUpdate = 315;
+// kChangeLanguage + old + kChangeLanguageTo + new + kChangeLanguageEnd
+inline constexpr int kChangeLanguage = 316;
+inline constexpr int kChangeLanguageTo = 317;
+inline constexpr int kChangeLanguageEnd = 318;
+inline constexpr int kSoftwareSettingsPage = 319;
+inline constexpr int kEnterJumps = 320;
+inline constexpr int kAutoSizeColumns = 321;
+} // namespace options
+
 // "Set Communication": captions, hints and the messages of its check. A
 // caption's hint, where it has one, is the next index unless said otherwise.
 namespace parGen {
