@@ -9,6 +9,7 @@
 #include "support/core/Printers.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -205,6 +206,11 @@ struct ProcessResult {
 // Runs a program to its end with the given arguments (no shell).
 ProcessResult runProgram(const QString &program, const QStringList &arguments,
                          const QString &workingFolder = QString());
+
+// runProgram with the event loop running until the program ends, so that
+// servers of the test answer it; environment is added to the test's own.
+ProcessResult runProgramServing(const QString &program, const QStringList &arguments,
+                                const QHash<QString, QString> &environment = {});
 
 QString testDataPath(const QString &name);
 
