@@ -1,5 +1,6 @@
 #include "cli/CliCommand.h"
 
+#include "lang/StringTable.h"
 #include "lang/ULanguage.h"
 
 namespace lf::cli {
@@ -12,6 +13,12 @@ bool loadStringTable(StringTable &table, const QString &languageFile, CliStreams
     if (!loaded)
         io.err << loaded.error() << '\n';
     return loaded.ok();
+}
+
+QString englishText(int index) {
+    StringTable strings;
+    Load_Default_Texts(strings);
+    return strings[index];
 }
 
 } // namespace lf::cli

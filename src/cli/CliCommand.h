@@ -40,4 +40,8 @@ public:
 // the reason on err) when that file cannot be read.
 bool loadStringTable(StringTable &table, const QString &languageFile, CliStreams &io);
 
+// The built-in English text at index, for messages that the configurator
+// shows from its string table.
+QString englishText(int index);
+
 } // namespace lf::cli

@@ -5,7 +5,6 @@
 #include "image/BankLayout.h"
 #include "image/CompileConfiguration.h"
 #include "lang/TextIds.h"
-#include "lang/ULanguage.h"
 #include "session/ProjectFiles.h"
 
 #include <QDir>
@@ -32,12 +31,9 @@ int CompileCommand::run(const QStringList &arguments, CliStreams &io) {
     const CompileOutcome outcome = compileConfiguration(parameterFileIn(configurationFolder),
                                                         ruleFileIn(configurationFolder), outFolder);
     switch (outcome.kind) {
-    case CompileOutcome::Kind::PayloadCheckFailed: {
-        StringTable strings;
-        Load_Default_Texts(strings);
-        io.err << strings[txt::main::kPayloadCheckFailed] << '\n';
+    case CompileOutcome::Kind::PayloadCheckFailed:
+        io.err << englishText(txt::main::kPayloadCheckFailed) << '\n';
         return kExitFaults;
-    }
     case CompileOutcome::Kind::Error:
         io.err << outcome.error << '\n';
         return kExitUnusable;

@@ -4,9 +4,7 @@
 #include "common/AtomicFile.h"
 #include "common/ToolMessages.h"
 #include "image/CompileConfiguration.h"
-#include "lang/StringTable.h"
 #include "lang/TextIds.h"
-#include "lang/ULanguage.h"
 #include "platform/Clock.h"
 #include "platform/Pinger.h"
 #include "platform/ProgramStarter.h"
@@ -85,12 +83,6 @@ std::optional<UpdateArguments> readUpdateArguments(const CliCommand &command,
     read.inputs.masterFolder = context.masterFolder;
     read.inputs.configurationFolder = QDir::cleanPath(QDir(folder).absolutePath());
     return read;
-}
-
-QString englishText(int index) {
-    StringTable strings;
-    Load_Default_Texts(strings);
-    return strings[index];
 }
 
 } // namespace

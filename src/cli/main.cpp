@@ -1,4 +1,5 @@
 #include "cli/CheckCommand.h"
+#include "cli/CheckUpdateCommand.h"
 #include "cli/CliCommand.h"
 #include "cli/CompileCommand.h"
 #include "cli/InspectCommand.h"
@@ -31,6 +32,7 @@ std::vector<std::unique_ptr<CliCommand>> allCommands() {
     commands.push_back(std::make_unique<lf::cli::CheckCommand>());
     commands.push_back(std::make_unique<lf::cli::UpdaterFileCommand>());
     commands.push_back(std::make_unique<lf::cli::UpdateCommand>());
+    commands.push_back(std::make_unique<lf::cli::CheckUpdateCommand>());
     return commands;
 }
 

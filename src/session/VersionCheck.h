@@ -32,7 +32,9 @@ bool isNewerVersion(const QString &answer, const QString &ownVersion);
 
 // http://<site>/home/download/GetversionSW.asp?nomesw=<software code>; the
 // environment variable LINKFORGER_UPDATE_URL replaces scheme, host and port
-// (never the path or the query).
+// (never the path or the query). A set value without a scheme and a host gives
+// an empty URL, which no request reaches: a mistyped test address must never
+// fall back to the real site.
 QUrl versionServiceUrl();
 // The download page: path "/Home/download/download.asp", fragment the
 // hardware code; the same replacement applies.
@@ -45,6 +47,9 @@ class VersionCheck : public QObject {
     Q_OBJECT
 public:
     explicit VersionCheck(HttpGetter &getter, int limitMs = kVersionCheckLimitMs);
+    // A check still running is abandoned without calling its done: whoever
+    // waits for it is going away too.
+    ~VersionCheck() override;
     void start(std::function<void(bool newer)> done);
     void cancel();
     bool isRunning() const;

@@ -1,6 +1,7 @@
 // The README's examples, run as a newcomer runs them, so that the README
 // cannot drift from the tool.
 #include "support/core/Fakes.h"
+#include "support/core/LocalHttpServer.h"
 #include "support/core/ProjectFiles.h"
 
 #include <QDir>
@@ -75,6 +76,11 @@ TEST(Readme, EveryCommandLineWorksAsWritten) {
         {"TEXT", "127.0.0.1"},
         {"A.B.C.D", "127.0.0.1"},
     };
+    // check-update asks a port where nothing listens, so it answers at once
+    // and never leaves the machine.
+    const ScopedEnvironment noService(
+        "LINKFORGER_UPDATE_URL",
+        QStringLiteral("http://127.0.0.1:%1").arg(refusedLocalPort()).toUtf8());
     const QStringList lines = readmeCommandLines();
     ASSERT_GE(lines.size(), 8);
     for (const QString &line : lines) {

@@ -1,9 +1,12 @@
 #include "support/core/Fakes.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +43,62 @@ ProcessResult runProgram(const QString &program, const QStringList &arguments,
     process.start(program, arguments);
     ProcessResult result;
     if (!process.waitForFinished(60000)) {
+        ADD_FAILURE() << "did not finish: " << program.toStdString();
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+ScopedEnvironment::ScopedEnvironment(const char *name, const QByteArray &value)
+    : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
+    if (value.isNull())
+        qunsetenv(name);
+    else
+        qputenv(name, value);
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+    if (m_wasSet)
+        qputenv(m_name, m_old);
+    else
+        qunsetenv(m_name);
+}
+
+ProcessResult runProgramServing(const QString &program, const QStringList &arguments,
+                                const QHash<QString, QString> &environment) {
+    QProcess process;
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    for (auto it = environment.cbegin(); it != environment.cend(); ++it)
+        variables.insert(it.key(), it.value());
+    process.setProcessEnvironment(variables);
+    QEventLoop loop;
+    bool timedOut = false;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            loop.quit();
+    });
+    process.start(program, arguments);
+    limit.start(60000);
+    if (process.state() != QProcess::NotRunning)
+        loop.exec();
+    ProcessResult result;
+    if (process.error() == QProcess::FailedToStart) {
+        ADD_FAILURE() << "did not start: " << program.toStdString();
+        return result;
+    }
+    if (timedOut || process.state() != QProcess::NotRunning) {
         ADD_FAILURE() << "did not finish: " << program.toStdString();
         process.kill();
         process.waitForFinished();

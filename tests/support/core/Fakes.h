@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "platform/HttpGetter.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Pinger.h"
 #include "platform/ProgramStarter.h"
@@ -8,11 +9,15 @@
 #include "support/core/Printers.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <functional>
+#include <utility>
 
 namespace lf::test {
 
@@ -128,6 +133,55 @@ private:
     qint64 m_startedAt = 0;
 };
 
+// Keeps every request and answers only when the test says so; a cancelled
+// request is never answered, as the real getter promises.
+class ScriptedHttpGetter : public HttpGetter {
+public:
+    struct Asked {
+        QUrl url;
+        QByteArray accept;
+    };
+    void get(const QUrl &url, const QByteArray &accept,
+             std::function<void(const QString &)> done) override {
+        cancel();
+        asked << Asked{url, accept};
+        m_done = std::move(done);
+    }
+    void cancel() override {
+        if (m_done)
+            ++cancels;
+        m_done = nullptr;
+    }
+    bool isRunning() const override { return bool(m_done); }
+    // Delivers the answer of the running request, if there is one.
+    void answer(const QString &text) {
+        if (const auto done = std::exchange(m_done, nullptr))
+            done(text);
+    }
+
+    QList<Asked> asked;
+    // Requests abandoned while running.
+    int cancels = 0;
+
+private:
+    std::function<void(const QString &)> m_done;
+};
+
+// Sets an environment variable (unsets it for a null value) for the life of
+// this object; the test's children inherit it.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char *name, const QByteArray &value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment &) = delete;
+    ScopedEnvironment &operator=(const ScopedEnvironment &) = delete;
+
+private:
+    const char *m_name;
+    bool m_wasSet;
+    QByteArray m_old;
+};
+
 // A fresh application folder for one test.
 class TempHome {
 public:
@@ -152,6 +206,11 @@ struct ProcessResult {
 // Runs a program to its end with the given arguments (no shell).
 ProcessResult runProgram(const QString &program, const QStringList &arguments,
                          const QString &workingFolder = QString());
+
+// runProgram with the event loop running until the program ends, so that
+// servers of the test answer it; environment is added to the test's own.
+ProcessResult runProgramServing(const QString &program, const QStringList &arguments,
+                                const QHash<QString, QString> &environment = {});
 
 QString testDataPath(const QString &name);
 
