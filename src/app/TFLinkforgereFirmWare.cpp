@@ -1,21 +1,24 @@
 #include "app/TFLinkforgereFirmWare.h"
 
+#include "app/TFAbout.h"
 #include "app/TFNew_Project.h"
 #include "app/TFOpenConf.h"
+#include "app/TFSoftOptions.h"
 #include "common/AtomicFile.h"
 #include "common/BuildInfo.h"
 #include "image/CompileConfiguration.h"
 #include "lang/TextIds.h"
 #include "lorawan/ui/TFLoRa_Set_Access.h"
 #include "params/ui/TFParGen.h"
-#include "update/ui/TFBoot.h"
 #include "platform/MessageBoxes.h"
 #include "platform/UrlOpener.h"
 #include "session/AppContext.h"
 #include "session/SettingsFile.h"
 #include "session/Startup.h"
+#include "session/VersionCheck.h"
 #include "ui/DialogRunner.h"
 #include "ui/Look.h"
+#include "update/ui/TFBoot.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -61,6 +64,7 @@ TFLinkforgereFirmWare::TFLinkforgereFirmWare(AppContext &context, QWidget *paren
     // The other windows read the string table and software code at creation,
     // so they come after the main window's start-up.
     m_windows = std::make_unique<WindowRegistry>(m_context, this);
+    window<TFSoftOptions>().onLanguageLoaded = [this] { Change_Language(); };
 }
 
 TFLinkforgereFirmWare::~TFLinkforgereFirmWare() = default;
@@ -119,7 +123,9 @@ void TFLinkforgereFirmWare::layOutControls() {
 
     LL_Update = makeLabel(this, "LL_Update", 208, 19, true);
     LL_Update->setOpenExternalLinks(false);
+    LL_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     LL_Update->hide();
+    connect(LL_Update, &QLabel::linkActivated, this, [this] { LL_UpdateLinkClick(); });
 
     for (QPushButton *button : {Btn_Info, Btn_Opz, Btn_Close, Btn_New, Btn_Open, Btn_Prm_Gen,
                                 Btn_LoRaWAN_Access, Btn_CreateBin}) {
@@ -180,8 +186,10 @@ void TFLinkforgereFirmWare::Btn_Click(QObject *sender) {
         Open_Project();
     } else if (sender == Btn_Close) {
         close();
-    } else if (sender == Btn_Info || sender == Btn_Opz) {
-        // The About box and the options dialog are not part of this build yet.
+    } else if (sender == Btn_Opz) {
+        openOptions();
+    } else if (sender == Btn_Info) {
+        m_context.services.dialogs->run(window<TFAbout>());
     } else if (!m_context.isConfigurationOpen()) {
         m_context.services.messages->error(m_context.strings[txt::main::kProjectNotValid]);
     } else if (sender == Btn_Prm_Gen) {
@@ -242,12 +250,42 @@ void TFLinkforgereFirmWare::updateTimerState() {
         Timer_Update->stop();
 }
 
+void TFLinkforgereFirmWare::openOptions() {
+    if (m_context.services.dialogs->run(window<TFSoftOptions>()) != QDialog::Accepted)
+        return;
+    Save_Setting();
+    updateTimerState();
+}
+
+void TFLinkforgereFirmWare::LL_UpdateLinkClick() {
+    m_context.services.urls->open(downloadPageUrl());
+}
+
 void TFLinkforgereFirmWare::Timer_UpdateTimer() {
-    // Ticks never overlap: the timer is off while a tick runs, then re-armed
-    // with the long interval.
+    // Ticks never overlap: the timer is off while a check runs, then re-armed
+    // with the long interval. The check is answered later, so the window
+    // never waits for the server.
     Timer_Update->stop();
-    Timer_Update->setInterval(kLaterCheckInterval);
-    Timer_Update->start();
+    if (!m_context.services.http) {
+        Timer_Update->setInterval(kLaterCheckInterval);
+        updateTimerState();
+        return;
+    }
+    if (!m_versionCheck)
+        m_versionCheck = std::make_unique<VersionCheck>(*m_context.services.http);
+    m_versionCheck->start([this](bool newer) {
+        if (newer) {
+            setLabelText(LL_Update,
+                         QStringLiteral("<a href=\"%1\">%2</a>")
+                             .arg(downloadPageUrl().toString(),
+                                  m_context.strings[txt::main::kNewVersionLink].toHtmlEscaped()));
+            LL_Update->show();
+        } else {
+            LL_Update->hide();
+        }
+        Timer_Update->setInterval(kLaterCheckInterval);
+        updateTimerState();
+    });
 }
 
 void TFLinkforgereFirmWare::closeEvent(QCloseEvent *event) {

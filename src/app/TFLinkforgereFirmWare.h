@@ -15,6 +15,7 @@ class QFrame;
 namespace lf {
 
 struct AppContext;
+class VersionCheck;
 
 // The main window: start-up of the process-wide values, the four steps, and
 // the settings written when it closes. Closing it ends the program.
@@ -37,6 +38,10 @@ public:
     // Writes the settings file; a failure is shown to the user.
     bool Save_Setting();
     void L_TorvexClick();
+    void LL_UpdateLinkClick();
+    // The background update check: one check, then the timer re-armed with
+    // the long interval.
+    void Timer_UpdateTimer();
 
     // The window of that class, created once at start.
     template <class Window> Window &window() const { return m_windows->get<Window>(); }
@@ -71,11 +76,12 @@ private:
     void layOutControls();
     void showConfigurationLabels();
     void updateTimerState();
-    void Timer_UpdateTimer();
+    void openOptions();
 
     AppContext &m_context;
     QStringList m_startupProblems;
     std::unique_ptr<WindowRegistry> m_windows;
+    std::unique_ptr<VersionCheck> m_versionCheck;
 };
 
 } // namespace lf

@@ -1,7 +1,9 @@
 #include "app/WindowRegistry.h"
 
+#include "app/TFAbout.h"
 #include "app/TFNew_Project.h"
 #include "app/TFOpenConf.h"
+#include "app/TFSoftOptions.h"
 #include "lorawan/ui/TFLoRa_Set_Access.h"
 #include "params/ui/TFParGen.h"
 #include "update/ui/TFBoot.h"
@@ -12,6 +14,8 @@ WindowRegistry::WindowRegistry(AppContext &context, QWidget *owner) {
     // The order in which the windows come to life.
     add<TFNew_Project>(context, owner);
     add<TFOpenConf>(context, owner);
+    add<TFAbout>(context, owner);
+    add<TFSoftOptions>(context, owner);
     add<TFParGen>(context, owner);
     add<TFBoot>(context, owner);
     add<TFLoRa_Set_Access>(context, owner);
@@ -20,8 +24,10 @@ WindowRegistry::WindowRegistry(AppContext &context, QWidget *owner) {
 WindowRegistry::~WindowRegistry() = default;
 
 void WindowRegistry::applyTexts() {
-    for (const auto &window : m_windows)
-        window->Set_Lang();
+    for (const auto &window : m_windows) {
+        if (auto *texted = qobject_cast<ConfiguratorDialog *>(window.get()))
+            texted->Set_Lang();
+    }
 }
 
 } // namespace lf

@@ -27,7 +27,8 @@ public:
         Q_UNREACHABLE();
     }
 
-    // Set_Lang of every window, in the order of creation.
+    // Set_Lang of every window that shows texts of the string table, in the
+    // order of creation.
     void applyTexts();
 
 private:
@@ -35,7 +36,7 @@ private:
         m_windows.push_back(std::make_unique<Window>(context, owner));
     }
 
-    std::vector<std::unique_ptr<ConfiguratorDialog>> m_windows;
+    std::vector<std::unique_ptr<QDialog>> m_windows;
 };
 
 } // namespace lf

@@ -1,6 +1,7 @@
 #include "app/TFLinkforgereFirmWare.h"
 #include "common/BuildInfo.h"
 #include "platform/Clock.h"
+#include "platform/HttpGetter.h"
 #include "platform/Pinger.h"
 #include "platform/ProgramStarter.h"
 #include "session/AppContext.h"
@@ -45,12 +46,14 @@ int main(int argc, char *argv[]) {
     lf::EventLoopClock clock;
     lf::ProcessStarter programs;
     const std::unique_ptr<lf::Pinger> pinger = lf::makeSystemPinger();
+    const std::unique_ptr<lf::HttpGetter> http = lf::makeNetworkHttpGetter();
     context.services.messages = &messages;
     context.services.dialogs = &dialogs;
     context.services.urls = &urls;
     context.services.clock = &clock;
     context.services.programs = &programs;
     context.services.pinger = pinger.get();
+    context.services.http = http.get();
     const lf::ApplicationFolder folder =
         lf::resolveApplicationFolder(options.home, QApplication::applicationDirPath());
     context.applicationFolder = folder.path;

@@ -110,6 +110,21 @@ ProcessResult runProgramServing(const QString &program, const QStringList &argum
     return result;
 }
 
+void AnsweringHttpGetter::get(const QUrl &url, const QByteArray &accept,
+                              std::function<void(const QString &answer)> done) {
+    requested << url;
+    accepts << accept;
+    const QString answer = answers.isEmpty() ? QString() : answers.takeFirst();
+    const int generation = ++m_generation;
+    m_running = true;
+    QTimer::singleShot(0, &m_guard, [this, generation, answer, done = std::move(done)] {
+        if (generation != m_generation)
+            return; // cancelled meanwhile
+        m_running = false;
+        done(answer);
+    });
+}
+
 QString testDataPath(const QString &name) {
     return QDir(QStringLiteral(LF_TEST_DATA_DIR)).filePath(name);
 }

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -180,6 +181,29 @@ private:
     const char *m_name;
     bool m_wasSet;
     QByteArray m_old;
+};
+
+// Answers each GET from its script, later, from the event loop; past the
+// script, an empty answer (a failed request).
+class AnsweringHttpGetter : public HttpGetter {
+public:
+    void get(const QUrl &url, const QByteArray &accept,
+             std::function<void(const QString &answer)> done) override;
+    void cancel() override {
+        ++m_generation;
+        m_running = false;
+    }
+    bool isRunning() const override { return m_running; }
+
+    QStringList answers;
+    QList<QUrl> requested;
+    QList<QByteArray> accepts;
+
+private:
+    int m_generation = 0;
+    bool m_running = false;
+    // Answers still pending when the getter goes are dropped with it.
+    QObject m_guard;
 };
 
 // A fresh application folder for one test.

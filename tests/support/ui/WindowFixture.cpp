@@ -24,6 +24,7 @@ WindowFixture::WindowFixture() {
     context.services.clock = &clock;
     context.services.pinger = &pinger;
     context.services.programs = &programs;
+    context.services.http = &http;
     context.applicationFolder = home.path();
 }
 

@@ -40,6 +40,7 @@ struct WindowFixture {
     FakeClock clock;
     ScriptedPinger pinger{clock};
     ScriptedStarter programs{clock};
+    AnsweringHttpGetter http;
     AppContext context;
 };
 

@@ -1,0 +1,52 @@
+// The language switch of the options dialog: a full language file loaded and
+// every window re-texted, as the user waits for it after choosing a language.
+#include "app/TFLinkforgereFirmWare.h"
+#include "lang/ULanguage.h"
+#include "session/AppContext.h"
+#include "ui/QtServices.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_LanguageSwitch(benchmark::State &state) {
+    QTemporaryDir home;
+    QDir().mkpath(home.filePath("LANGUAGE"));
+    QFile file(home.filePath("LANGUAGE/Full.lng"));
+    file.open(QIODevice::WriteOnly);
+    for (int i = 0; i < lf::StringTable::kSize; ++i)
+        file.write(lf::languageLine(i, QStringLiteral("Testo %1").arg(i)).toUtf8() + "\r\n");
+    file.close();
+
+    lf::AppContext context;
+    lf::QtMessageBoxes messages;
+    context.services.messages = &messages;
+    context.applicationFolder = home.path();
+    lf::TFLinkforgereFirmWare window(context);
+    bool full = false;
+    for (auto _ : state) {
+        // Alternate, so that every round really changes every text.
+        QString language = full ? QStringLiteral("English") : QStringLiteral("Full");
+        full = !full;
+        benchmark::DoNotOptimize(
+            lf::Select_Language(context.strings, language, context.languageFolder).ok());
+        window.Change_Language();
+    }
+}
+BENCHMARK(BM_LanguageSwitch)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
