@@ -60,6 +60,10 @@ QPushButton *makeGlyphButton(QWidget *parent, const char *name, int left,
 TFLinkforgereFirmWare::TFLinkforgereFirmWare(AppContext &context, QWidget *parent)
     : QWidget(parent), m_context(context) {
     setObjectName(QStringLiteral("FLinkforgereFirmWare"));
+    // A single fixed border with the system menu's close box only.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     FormCreate();
     // The other windows read the string table and software code at creation,
     // so they come after the main window's start-up.

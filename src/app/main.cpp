@@ -32,7 +32,8 @@ public:
 int main(int argc, char *argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("linkforger"));
-    QApplication::setApplicationDisplayName(lf::kSiteName);
+    // No application display name: on X11 Qt appends it to every caption, and
+    // the captions are the windows' own texts.
 
     const lf::StartOptions options = lf::parseStartOptions(QApplication::arguments());
     if (!options.problem.isEmpty()) {

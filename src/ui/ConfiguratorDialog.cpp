@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -47,8 +48,8 @@ ConfiguratorDialog::ConfiguratorDialog(AppContext &context, const char *name, bo
                                        QWidget *parent)
     : QDialog(parent), m_context(context) {
     setObjectName(QLatin1String(name));
-    Qt::WindowFlags flags =
-        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (fixedSize)
         flags |= Qt::MSWindowsFixedSizeDialogHint;
     setWindowFlags(flags);
@@ -75,8 +76,16 @@ ConfiguratorDialog::ConfiguratorDialog(AppContext &context, const char *name, bo
 
 void ConfiguratorDialog::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (event->spontaneous())
+        return;
+    // Every opening, not only the first, puts the window in the middle of
+    // its owner (of the screen without one).
+    const QRect area = parentWidget() ? parentWidget()->window()->frameGeometry()
+                       : screen()     ? screen()->availableGeometry()
+                                      : QRect();
+    if (area.isValid())
+        move(area.center() - rect().center());
+    FormShow();
 }
 
 void ConfiguratorDialog::showError(const QString &message) {

@@ -1,5 +1,7 @@
 #include "ui/QtServices.h"
 
+#include "common/BuildInfo.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -13,7 +15,7 @@ QWidget *owner() {
     return QApplication::activeWindow();
 }
 QString title() {
-    return QApplication::applicationDisplayName();
+    return kSiteName;
 }
 } // namespace
 

@@ -3,9 +3,9 @@
 #include "app/TFOpenConf.h"
 #include "lorawan/ui/TFLoRa_Set_Access.h"
 #include "params/ui/TFParGen.h"
-#include "update/ui/TFBoot.h"
 #include "support/ui/WindowFixture.h"
 #include "ui/RuleGrid.h"
+#include "update/ui/TFBoot.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -238,6 +238,34 @@ TEST_F(MainWindowTest, ARestoreBySystemKeepsWhatTheDialogsShow) {
     open.show();
     EXPECT_EQ(open.ListBox1->count(), 3);
     open.hide();
+}
+
+TEST_F(MainWindowTest, ASingleFixedBorderWithTheCloseBoxOnly) {
+    auto window = start();
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+}
+
+TEST_F(MainWindowTest, DialogsOpenCentredOnEveryShowing) {
+    auto window = start();
+    window->move(100, 80);
+    window->show();
+    TFOpenConf &dialog = window->window<TFOpenConf>();
+    QList<QPoint> positions;
+    for (int showing = 0; showing < 2; ++showing) {
+        dialog.show();
+        positions << dialog.pos();
+        // Within the frame's few pixels of the middle.
+        EXPECT_LE((dialog.geometry().center() - window->frameGeometry().center()).manhattanLength(),
+                  8)
+            << showing;
+        dialog.move(0, 0); // the user moves it away
+        dialog.hide();
+    }
+    EXPECT_EQ(positions[1], positions[0]);
 }
 
 TEST_F(MainWindowTest, EnterInTheNameFieldActsAsOk) {

@@ -11,6 +11,7 @@
 #include "session/AppContext.h"
 #include "ui/AddressInput.h"
 #include "ui/CategoryPanelGroup.h"
+#include "ui/DropDownList.h"
 #include "ui/Look.h"
 
 #include <QCheckBox>
@@ -37,7 +38,7 @@ QLineEdit *makeEdit(QWidget *parent, const char *name, int maxLength = 0) {
 }
 
 QComboBox *makeList(QWidget *parent, const char *name, const QStringList &items) {
-    auto *list = new QComboBox(parent);
+    auto *list = new DropDownList(parent);
     list->setObjectName(QLatin1String(name));
     list->setFont(formFont());
     list->setEditable(false);
@@ -116,7 +117,6 @@ void TFParGen::createControls() {
     CB_LoRa_Adaptive_DataRate = makeCheck(p2, "CB_LoRa_Adaptive_DataRate");
     L_LoRa_DataRate = makeFieldLabel(p2, "L_LoRa_DataRate");
     CB_LoRa_DataRate = makeList(p2, "CB_LoRa_DataRate", {});
-    CB_LoRa_DataRate->setMaxVisibleItems(9);
     L_LoRa_Transmission_Type = makeFieldLabel(p2, "L_LoRa_Transmission_Type");
     CB_LoRa_Transmission_Type =
         makeList(p2, "CB_LoRa_Transmission_Type", items::transmissionTypes());

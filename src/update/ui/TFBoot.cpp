@@ -9,6 +9,7 @@
 #include "platform/ProgramStarter.h"
 #include "session/AppContext.h"
 #include "ui/AddressInput.h"
+#include "ui/DropDownList.h"
 #include "ui/Look.h"
 #include "update/DeviceUpdate.h"
 
@@ -49,7 +50,7 @@ TFBoot::TFBoot(AppContext &context, QWidget *parent)
     P_Options->setObjectName(QStringLiteral("P_Options"));
     P_Options->setFixedHeight(kOptionsPanelHeight);
     L_Update_Option = makeLabel(P_Options, "L_Update_Option", 16, 8);
-    CB_Update_Options = new QComboBox(P_Options);
+    CB_Update_Options = new DropDownList(P_Options);
     CB_Update_Options->setObjectName(QStringLiteral("CB_Update_Options"));
     CB_Update_Options->setFont(formFont());
     CB_Update_Options->setEditable(false);
