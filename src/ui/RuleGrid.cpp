@@ -206,6 +206,14 @@ int RuleGrid::visibleColumnCount() const {
 }
 
 void RuleGrid::keyPressEvent(QKeyEvent *event) {
+    // The editor lets its Enter travel on to the grid while it closes itself
+    // later; closeEditor hands that Enter to the handler, so it is not
+    // handled twice.
+    if (state() == EditingState &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        return;
+    }
     if (m_keyHandler) {
         int key = event->key();
         m_keyHandler(key);
@@ -219,7 +227,7 @@ void RuleGrid::keyPressEvent(QKeyEvent *event) {
 
 void RuleGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {
     // Enter in an in-place editor commits the cell (SubmitModelCache); the
-    // key handler then gets the Enter as if the grid had received it.
+    // key handler then gets that Enter once, as if the grid had received it.
     const bool byEnter = hint == QAbstractItemDelegate::SubmitModelCache;
     QTableWidget::closeEditor(editor, byEnter ? QAbstractItemDelegate::NoHint : hint);
     if (byEnter && m_keyHandler) {

@@ -51,8 +51,8 @@ public:
     int realColumn(int visibleColumn) const;
     int visibleColumnCount() const;
 
-    // Called for every key pressed in the grid and for Enter that ends an
-    // in-place edit; a handler that sets the key to 0 swallows it.
+    // Called for every key pressed in the grid and, once, for Enter that
+    // ends an in-place edit; a handler that sets the key to 0 swallows it.
     void setKeyHandler(std::function<void(int &key)> handler) { m_keyHandler = std::move(handler); }
 
 Q_SIGNALS:

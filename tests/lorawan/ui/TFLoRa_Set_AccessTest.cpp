@@ -7,6 +7,7 @@
 #include "support/ui/WindowFixture.h"
 #include "ui/RuleGrid.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -282,12 +283,22 @@ TEST_F(SetAccessTest, ClicksKeysAndDoubleClicksOnTheGrid) {
         QTest::keyClick(up, Qt::Key_Return);
         EXPECT_EQ(up->currentGridRow(), 1);
         EXPECT_EQ(up->currentColumn(), 1);
-        // Enter that ends an in-place edit jumps too.
+        // Enter that ends an in-place edit jumps too, exactly one cell, also
+        // once the editor's own queued closing has run.
         up->setCurrentGridCell(1, 2);
         QTest::keyClick(up, Qt::Key_7);
         QTest::keyClick(up->focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
         EXPECT_EQ(up->cellText(1, 2), "7");
         EXPECT_EQ(up->currentColumn(), 3);
+        up->setCurrentGridCell(1, 9);
+        QTest::keyClick(up, Qt::Key_P);
+        QTest::keyClicks(up->focusWidget(), "ump");
+        QTest::keyClick(up->focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(up->cellText(1, 9), "pump");
+        EXPECT_EQ(up->currentGridRow(), 2);
+        EXPECT_EQ(up->currentColumn(), 1);
 
         // A double click on a header fits the column only with the option on.
         up->setCellText(5, 9, QString(120, 'W'));
