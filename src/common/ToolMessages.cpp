@@ -50,6 +50,7 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::PingNotStarted, "The ping program \"%1\" could not be started: %2"},
     {ToolMessage::NoLanguageFile, "No language file is installed: put <language>.lng files into \"%1\"."},
     {ToolMessage::CheckingForUpdate, "Checking ..."},
+    {ToolMessage::RulesBelowGap, "%1: rule %2 has no Start Byte, but %3 rules follow it, and saving ends the table at the first row without Start Byte. Fill in its Start Byte or delete the row."},
 };
 // clang-format on
 

@@ -63,8 +63,10 @@ enum class ToolMessage {
     PingNotSent,         // address, system's reason
     PingNotStarted,      // program, reason
     // Options
-    NoLanguageFile,      // folder
-    CheckingForUpdate,   //
+    NoLanguageFile,    // folder
+    CheckingForUpdate, //
+    // Rule window and its check
+    RulesBelowGap, // list name, N of the blank row, rules below it
 };
 
 struct ToolMessageText {

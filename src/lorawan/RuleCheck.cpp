@@ -23,6 +23,26 @@ QString faultMessage(const StringTable &strings, int gridRow, int messageIndex) 
 
 } // namespace
 
+QList<RuleGap> ruleGaps(const RuleTables &tables) {
+    QList<RuleGap> gaps;
+    for (const RuleList list : kRuleLists) {
+        const RuleRows &rows = tables.rows(list);
+        const int blank = tableLength(rows);
+        int following = 0;
+        for (int k = blank + 1; k < rows.size(); ++k)
+            following += trimControl(cellOf(rows.at(k), rules::kStartByte)).isEmpty() ? 0 : 1;
+        if (following > 0)
+            gaps << RuleGap{list, blank + 1, following};
+    }
+    return gaps;
+}
+
+QString ruleGapMessage(const RuleGap &gap, const StringTable &strings) {
+    const QString name = strings[gap.list == RuleList::Uplink ? T::kUplinkTab : T::kDownlinkTab];
+    return toolMessage(ToolMessage::RulesBelowGap,
+                       {name, argument(gap.gridRow - 1), argument(gap.following)});
+}
+
 int rowsBeyondGrid(const RuleRows &fileRows, int capacity) {
     return qMax(0, int(fileRows.size()) - capacity);
 }
@@ -31,8 +51,8 @@ QString rowsBeyondGridMessage(RuleList list, int fileRows, int capacity,
                               const StringTable &strings) {
     const QString name = strings[list == RuleList::Uplink ? T::kUplinkTab : T::kDownlinkTab];
     return toolMessage(ToolMessage::RowsBeyondGrid,
-                       {name, argument(fileRows), argument(capacity),
-                        argument(fileRows - capacity), argument(capacity), argument(fileRows - 1)});
+                       {name, argument(fileRows), argument(capacity), argument(fileRows - capacity),
+                        argument(capacity), argument(fileRows - 1)});
 }
 
 QList<RuleFault> checkRuleTables(const RuleTables &tables, const PortSettings &ports,
@@ -98,6 +118,8 @@ Result<QStringList> checkConfigurationRules(const QString &configurationFolder,
     }
     for (const RuleFault &fault : checkRuleTables(tables.value(), ports.value(), strings))
         messages << fault.message;
+    for (const RuleGap &gap : ruleGaps(tables.value()))
+        messages << ruleGapMessage(gap, strings);
     return messages;
 }
 

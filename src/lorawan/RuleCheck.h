@@ -28,6 +28,18 @@ struct RuleFault {
 QList<RuleFault> checkRuleTables(const RuleTables &tables, const PortSettings &ports,
                                  const StringTable &strings);
 
+// A row without Start Byte with rules below it: the table ends at that row,
+// so saving would drop every rule that follows.
+struct RuleGap {
+    RuleList list;
+    int gridRow;   // the blank row, counted from 1 (rule N + 1)
+    int following; // rules below it, rows with a Start Byte
+};
+
+// The first gap of each list, uplink first.
+QList<RuleGap> ruleGaps(const RuleTables &tables);
+QString ruleGapMessage(const RuleGap &gap, const StringTable &strings);
+
 // How many rows of the file do not fit into a grid offering capacity rule rows.
 int rowsBeyondGrid(const RuleRows &fileRows, int capacity);
 
@@ -37,8 +49,8 @@ QString rowsBeyondGridMessage(RuleList list, int fileRows, int capacity,
 
 // The check of a configuration folder as the rule window would run it on OK:
 // port settings from ParGen.xml, the rows from LoRaWAN_SetAccess.xml that fit
-// the grid, and a fault for rows that do not fit. Fails when a file is not
-// well-formed XML.
+// the grid, a fault for rows that do not fit and one for rules below a blank
+// Start Byte. Fails when a file is not well-formed XML.
 Result<QStringList> checkConfigurationRules(const QString &configurationFolder,
                                             const StringTable &strings);
 

@@ -167,5 +167,47 @@ TEST_F(RuleCheckTest, FolderCheckUsesThePortModeAndReportsRowsThatDoNotFit) {
     EXPECT_TRUE(bad.error().contains("LoRaWAN_SetAccess.xml")) << bad.error().toStdString();
 }
 
+TEST_F(RuleCheckTest, RulesBelowABlankStartByteAreAGapThatCheckReports) {
+    struct Case {
+        const char *what;
+        RuleRows up;
+        RuleRows down;
+        QStringList messages;
+    } cases[] = {
+        {"no gap", {uplinkRow("0", "1"), uplinkRow("", "")}, {}, {}},
+        {"a blank row at the end is no gap", {uplinkRow("0", "1"), uplinkRow("", "5")}, {}, {}},
+        {"two rules below a blank row",
+         {uplinkRow("0", "1"), uplinkRow(" ", "2"), uplinkRow("4", "1"), uplinkRow("", ""),
+          uplinkRow("8", "1", "N", "", "", "N")},
+         {},
+         {"LoRaWAN Uplink: rule 1 has no Start Byte, but 2 rules follow it, and saving ends the "
+          "table at the first row without Start Byte. Fill in its Start Byte or delete the row."}},
+        {"a downlink gap at the top",
+         {},
+         {downlinkRow("", ""), downlinkRow("3", "1")},
+         {"LoRaWAN Downlink: rule 0 has no Start Byte, but 1 rules follow it, and saving ends the "
+          "table at the first row without Start Byte. Fill in its Start Byte or delete the row."}},
+    };
+    for (const Case &c : cases) {
+        RuleTables tables{c.up, c.down};
+        QStringList messages;
+        for (const RuleGap &gap : ruleGaps(tables))
+            messages << ruleGapMessage(gap, strings);
+        EXPECT_EQ(messages, c.messages) << c.what;
+    }
+    // The folder check reports a gap of a hand-edited file, after the faults
+    // of the table check.
+    home.write("ParGen.xml", "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size></Par_Gen>");
+    home.write("LoRaWAN_SetAccess.xml",
+               "<LoRaWAN_Set_Access><LoRaWAN_Uplink><row StartByte=\"0\" NumByte=\"99\"/>"
+               "<row StartByte=\"\"/><row StartByte=\"4\" NumByte=\"1\"/></LoRaWAN_Uplink>"
+               "</LoRaWAN_Set_Access>");
+    const Result<QStringList> found = checkConfigurationRules(home.path(), strings);
+    ASSERT_TRUE(found.ok()) << found.error().toStdString();
+    ASSERT_EQ(found->size(), 2);
+    EXPECT_TRUE(found->at(0).startsWith("Error row 1")) << found->at(0).toStdString();
+    EXPECT_TRUE(found->at(1).startsWith("LoRaWAN Uplink: rule 1 has no Start Byte, but 1 rules"));
+}
+
 } // namespace
 } // namespace lf

@@ -229,8 +229,21 @@ RuleTables TFLoRa_Set_Access::gridTables() const {
 }
 
 bool TFLoRa_Set_Access::Controllo_dati() {
-    return showFirstFault(
-        checkRuleTables(gridTables(), PortSettings{MaxPayloadSize, FPortFixed}, m_context.strings));
+    const RuleTables tables = gridTables();
+    if (!showFirstFault(
+            checkRuleTables(tables, PortSettings{MaxPayloadSize, FPortFixed}, m_context.strings)))
+        return false;
+    // Nothing may be dropped without a word: rules below a row without Start
+    // Byte would not be saved.
+    const QList<RuleGap> gaps = ruleGaps(tables);
+    if (gaps.isEmpty())
+        return true;
+    const RuleGap &gap = gaps.first();
+    RuleGrid *grid = gap.list == RuleList::Uplink ? ACG_LoRa_Uplink : ACG_LoRa_Downlink;
+    PC_LoRa->setCurrentWidget(gap.list == RuleList::Uplink ? TS_LoRa_Uplink : TS_LoRa_Downlink);
+    grid->selectGridRow(gap.gridRow);
+    showError(ruleGapMessage(gap, m_context.strings));
+    return false;
 }
 
 void TFLoRa_Set_Access::Btn_OKClick() {

@@ -132,12 +132,25 @@ TEST_F(SetAccessTest, SaveThenShowAgainReproducesEveryCellAndKeepsHiddenPorts) {
                   EXPECT_EQ(w.GridHint(w.ACG_LoRa_Uplink, 0, 8),
                             "Insert a description of the LoRaWAN Uplink Rule");
                   EXPECT_EQ(w.ACG_LoRa_Uplink->cellText(2, 8), "2"); // kept while hidden
-                  // A disabled row of nonsense is saved as it is; a filled row below
-                  // the first blank Start Byte is neither checked nor saved.
+                  // A disabled row of nonsense is saved as it is; a rule below the
+                  // first blank Start Byte would be dropped, so OK refuses, shows the
+                  // blank row and names it.
                   for (int c = 1; c <= 9; ++c)
                       w.ACG_LoRa_Uplink->setCellText(4, c, c == 1 ? "N" : " x ");
                   w.ACG_LoRa_Uplink->setCellText(6, 2, "99999");
                   w.ACG_LoRa_Uplink->setCellText(6, 3, "99999");
+                  w.PC_LoRa->setCurrentWidget(w.TS_LoRa_Downlink);
+                  EXPECT_EQ(pressOk(w), QDialog::Rejected);
+                  EXPECT_EQ(w.activeGrid(), w.ACG_LoRa_Uplink);
+                  EXPECT_EQ(w.ACG_LoRa_Uplink->currentGridRow(), 5);
+                  EXPECT_EQ(messages.texts(),
+                            QStringList{"LoRaWAN Uplink: rule 4 has no Start Byte, but 1 rules "
+                                        "follow it, and saving ends the table at the first row "
+                                        "without Start Byte. Fill in its Start Byte or delete "
+                                        "the row."});
+                  messages.shown.clear();
+                  // Without a Start Byte, what is left below is no rule and stays unsaved.
+                  w.ACG_LoRa_Uplink->setCellText(6, 2, "");
                   for (int r = 1; r < 6; ++r)
                       before << row(w.ACG_LoRa_Uplink, r);
                   return pressOk(w);
