@@ -35,14 +35,11 @@ void TempHome::makeFolder(const QString &relative) const {
     QDir().mkpath(file(relative));
 }
 
-ProcessResult runProgram(const QString &program, const QStringList &arguments,
-                         const QString &workingFolder) {
-    QProcess process;
-    if (!workingFolder.isEmpty())
-        process.setWorkingDirectory(workingFolder);
-    process.start(program, arguments);
+namespace {
+// The outcome of a finished program; a failure when it did not finish.
+ProcessResult resultOf(QProcess &process, const QString &program, bool finished) {
     ProcessResult result;
-    if (!process.waitForFinished(60000)) {
+    if (!finished) {
         ADD_FAILURE() << "did not finish: " << program.toStdString();
         process.kill();
         process.waitForFinished();
@@ -52,6 +49,16 @@ ProcessResult runProgram(const QString &program, const QStringList &arguments,
     result.out = process.readAllStandardOutput();
     result.err = process.readAllStandardError();
     return result;
+}
+} // namespace
+
+ProcessResult runProgram(const QString &program, const QStringList &arguments,
+                         const QString &workingFolder) {
+    QProcess process;
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
+    process.start(program, arguments);
+    return resultOf(process, program, process.waitForFinished(60000));
 }
 
 ScopedEnvironment::ScopedEnvironment(const char *name, const QByteArray &value)
@@ -93,21 +100,11 @@ ProcessResult runProgramServing(const QString &program, const QStringList &argum
     limit.start(60000);
     if (process.state() != QProcess::NotRunning)
         loop.exec();
-    ProcessResult result;
     if (process.error() == QProcess::FailedToStart) {
         ADD_FAILURE() << "did not start: " << program.toStdString();
-        return result;
+        return ProcessResult();
     }
-    if (timedOut || process.state() != QProcess::NotRunning) {
-        ADD_FAILURE() << "did not finish: " << program.toStdString();
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
+    return resultOf(process, program, !timedOut && process.state() == QProcess::NotRunning);
 }
 
 void AnsweringHttpGetter::get(const QUrl &url, const QByteArray &accept,
