@@ -209,7 +209,8 @@ void TFLinkforgereFirmWare::Update_Device() {
     const CompileOutcome outcome = compileConfiguration(m_context);
     switch (outcome.kind) {
     case CompileOutcome::Kind::PayloadCheckFailed:
-        m_context.services.messages->error(m_context.strings[txt::main::kPayloadCheckFailed]);
+        m_context.services.messages->error(m_context.strings[txt::main::kPayloadCheckFailed] +
+                                           u'\n' + outcome.error);
         return;
     case CompileOutcome::Kind::Error:
         m_context.services.messages->error(outcome.error);

@@ -32,7 +32,7 @@ int CompileCommand::run(const QStringList &arguments, CliStreams &io) {
                                                         ruleFileIn(configurationFolder), outFolder);
     switch (outcome.kind) {
     case CompileOutcome::Kind::PayloadCheckFailed:
-        io.err << englishText(txt::main::kPayloadCheckFailed) << '\n';
+        io.err << englishText(txt::main::kPayloadCheckFailed) << '\n' << outcome.error << '\n';
         return kExitFaults;
     case CompileOutcome::Kind::Error:
         io.err << outcome.error << '\n';

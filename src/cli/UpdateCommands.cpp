@@ -113,7 +113,7 @@ int UpdateCommand::run(const QStringList &arguments, CliStreams &io) {
     const CompileOutcome compiled =
         compileConfiguration(parameterFileIn(folder), ruleFileIn(folder), binFolderIn(folder));
     if (compiled.kind == CompileOutcome::Kind::PayloadCheckFailed) {
-        io.err << englishText(txt::main::kPayloadCheckFailed) << '\n';
+        io.err << englishText(txt::main::kPayloadCheckFailed) << '\n' << compiled.error << '\n';
         return kExitFaults;
     }
     if (compiled.kind == CompileOutcome::Kind::Error) {

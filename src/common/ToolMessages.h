@@ -67,6 +67,7 @@ enum class ToolMessage {
     CheckingForUpdate, //
     // Rule window and its check
     RulesBelowGap, // list name, N of the blank row, rules below it
+    PayloadMisfit, // N of the uplink rule, its Num. Byte, the limit
 };
 
 struct ToolMessageText {

@@ -1,8 +1,8 @@
 #include "image/CompileConfiguration.h"
 
-#include "session/AppContext.h"
 #include "image/PayloadCheck.h"
 #include "image/USaveBincc.h"
+#include "session/AppContext.h"
 #include "session/ProjectFiles.h"
 
 #include "common/AtomicFile.h"
@@ -30,9 +30,10 @@ CompileOutcome compileConfiguration(const QString &parameterFilePath, const QStr
         loadProjectDocuments(parameterFilePath, ruleFilePath);
     if (!documents)
         return failed(documents.error());
-    if (!Check_Config_LoraWAN(documents.value())) {
+    if (const std::optional<PayloadMisfit> misfit = firstPayloadMisfit(documents.value())) {
         CompileOutcome outcome;
         outcome.kind = CompileOutcome::Kind::PayloadCheckFailed;
+        outcome.error = payloadMisfitMessage(*misfit);
         return outcome;
     }
     BankCompiler compiler;
@@ -57,9 +58,8 @@ CompileOutcome compileConfiguration(const AppContext &context) {
         return failed(toolMessage(ToolMessage::ConfigurationGone,
                                   {displayPath(context.activeConfigurationFolder)}));
     }
-    return compileConfiguration(
-        context.parameterFilePath(), context.ruleFilePath(),
-        binFolderIn(context.activeConfigurationFolder));
+    return compileConfiguration(context.parameterFilePath(), context.ruleFilePath(),
+                                binFolderIn(context.activeConfigurationFolder));
 }
 
 } // namespace lf

@@ -39,6 +39,8 @@ struct CompileOutcome {
         Written,
     };
     Kind kind = Kind::Error;
+    // Error: the file and the reason. PayloadCheckFailed: the rule that does
+    // not fit, for the line after message 30.
     QString error;
     QString bank1Path;
     QString bank2Path;

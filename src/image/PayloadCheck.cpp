@@ -1,6 +1,7 @@
 #include "image/PayloadCheck.h"
 
 #include "common/TextUtil.h"
+#include "common/ToolMessages.h"
 #include "lorawan/PortSettings.h"
 #include "lorawan/RuleFileNames.h"
 
@@ -17,13 +18,16 @@ int payloadSize(const ProjectDocuments &documents) {
 
 } // namespace
 
-bool Check_Config_LoraWAN(const ProjectDocuments &documents) {
+std::optional<PayloadMisfit> firstPayloadMisfit(const ProjectDocuments &documents) {
     const qint64 payload = payloadSize(documents);
     if (!documents.rules)
-        return true;
-    const QDomElement uplink =
-        xml::childElement(documents.rules->root(), rulefile::kUplinkList);
+        return std::nullopt;
+    const QDomElement uplink = xml::childElement(documents.rules->root(), rulefile::kUplinkList);
+    int rule = -1;
     for (QDomNode row = uplink.firstChild(); !row.isNull(); row = row.nextSibling()) {
+        // The grid numbers the row elements; comments are no rows.
+        if (row.isElement())
+            ++rule;
         // The rules that the compiler puts into the device, not only those
         // whose Enable reads exactly "Y": a hand-edited " y " or a missing
         // Enable compiles too and must fit the payload as well.
@@ -33,9 +37,18 @@ bool Check_Config_LoraWAN(const ProjectDocuments &documents) {
         const qint64 count = numByte ? decimalOr(*numByte, -1) : -1;
         // 64-bit so that P - 2 cannot wrap for an extreme payload text.
         if (count < 0 || count > payload - 2)
-            return false;
+            return PayloadMisfit{rule, numByte.value_or(QString()), payload - 2};
     }
-    return true;
+    return std::nullopt;
+}
+
+bool Check_Config_LoraWAN(const ProjectDocuments &documents) {
+    return !firstPayloadMisfit(documents);
+}
+
+QString payloadMisfitMessage(const PayloadMisfit &misfit) {
+    return toolMessage(ToolMessage::PayloadMisfit,
+                       {argument(misfit.rule), misfit.numByte, argument(misfit.limit)});
 }
 
 Result<bool> Check_Config_LoraWAN(const QString &parameterFilePath, const QString &ruleFilePath) {

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace lf {
 
 // The payload check of the update step: every enabled uplink rule must fit the
@@ -20,6 +22,16 @@ namespace lf {
 //
 // When it fails, the caller shows string-table message 30.
 bool Check_Config_LoraWAN(const ProjectDocuments &documents);
+
+// The first uplink rule that does not fit, as the rule window numbers it.
+struct PayloadMisfit {
+    int rule = 0;     // N of the grid: the position among the list's rows
+    QString numByte;  // as the file holds it
+    qint64 limit = 0; // P - 2
+};
+std::optional<PayloadMisfit> firstPayloadMisfit(const ProjectDocuments &documents);
+// Names the rule, its Num. Byte and the limit, for the line after message 30.
+QString payloadMisfitMessage(const PayloadMisfit &misfit);
 
 // The same on the files at these paths; a file that exists but is not
 // well-formed XML gives an error naming the path, the reason and the line.

@@ -152,7 +152,8 @@ TEST_F(MainWindowTest, StepFourRefusesWithoutWritingBanks) {
          "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size></Par_Gen>",
          "<LoRaWAN_Set_Access><LoRaWAN_Uplink><row Enable=\"Y\" StartByte=\"0\" NumByte=\"50\"/>"
          "</LoRaWAN_Uplink></LoRaWAN_Set_Access>",
-         "Error in configuration, Num. Byte not conformed with Max Payload Size"},
+         "Error in configuration, Num. Byte not conformed with Max Payload Size\n"
+         "Uplink rule 0: Num. Byte \"50\", the limit is 49."},
         {"malformed parameter file", "<Par_Gen>\n<LoRa_Payload_Size>", "", "ParGen.xml"},
     };
     for (const Case &c : cases) {

@@ -72,7 +72,8 @@ TEST(CliCompile, RefusalsWriteNothing) {
     const RefusalCase cases[] = {
         {"payload check fails", "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size></Par_Gen>",
          ruleXml({uplinkRow(QStringLiteral("Y"), QStringLiteral("0"), QStringLiteral("50"))}), 1,
-         "Error in configuration, Num. Byte not conformed with Max Payload Size"},
+         "Error in configuration, Num. Byte not conformed with Max Payload Size\n"
+         "Uplink rule 0: Num. Byte \"50\", the limit is 49.\n"},
         {"no ParGen.xml and an enabled rule", nullptr,
          ruleXml({uplinkRow(QStringLiteral("Y"), QStringLiteral("0"), QStringLiteral("0"))}), 1,
          "Num. Byte not conformed"},

@@ -1,7 +1,7 @@
 #include "image/PayloadCheck.h"
 
-#include "support/core/ProjectFiles.h"
 #include "support/core/Fakes.h"
+#include "support/core/ProjectFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +95,23 @@ TEST(PayloadCheck, MalformedFileIsAnErrorNamingPathAndLine) {
         EXPECT_TRUE(result.error().contains(QLatin1String(broken)));
         EXPECT_TRUE(result.error().contains(QStringLiteral("line 3")));
     }
+}
+
+TEST(PayloadCheck, TheFirstMisfitIsNamedAsTheGridNumbersIt) {
+    TempHome home;
+    home.write("ParGen.xml", parGenXml(payload("51")));
+    // A disabled row counts in the numbering; a comment is no row.
+    home.write("LoRaWAN_SetAccess.xml",
+               "<LoRaWAN_Set_Access><LoRaWAN_Uplink><row Enable=\"N\" NumByte=\"99\"/>"
+               "<!-- note --><row Enable=\"Y\" NumByte=\"10\"/><row NumByte=\"x\"/>"
+               "<row NumByte=\"70\"/></LoRaWAN_Uplink></LoRaWAN_Set_Access>");
+    const Result<ProjectDocuments> documents =
+        loadProjectDocuments(home.file("ParGen.xml"), home.file("LoRaWAN_SetAccess.xml"));
+    ASSERT_TRUE(documents.ok());
+    const std::optional<PayloadMisfit> misfit = firstPayloadMisfit(documents.value());
+    ASSERT_TRUE(misfit.has_value());
+    EXPECT_EQ(payloadMisfitMessage(*misfit), "Uplink rule 2: Num. Byte \"x\", the limit is 49.");
+    EXPECT_FALSE(Check_Config_LoraWAN(documents.value()));
 }
 
 } // namespace
