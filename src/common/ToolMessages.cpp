@@ -52,6 +52,7 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::CheckingForUpdate, "Checking ..."},
     {ToolMessage::RulesBelowGap, "%1: rule %2 has no Start Byte, but %3 rules follow it, and saving ends the table at the first row without Start Byte. Fill in its Start Byte or delete the row."},
     {ToolMessage::PayloadMisfit, "Uplink rule %1: Num. Byte \"%2\", the limit is %3."},
+    {ToolMessage::DiscardEdits, "The changes made in this window are not saved. Discard them?"},
 };
 // clang-format on
 

@@ -68,6 +68,7 @@ enum class ToolMessage {
     // Rule window and its check
     RulesBelowGap, // list name, N of the blank row, rules below it
     PayloadMisfit, // N of the uplink rule, its Num. Byte, the limit
+    DiscardEdits,  //
 };
 
 struct ToolMessageText {

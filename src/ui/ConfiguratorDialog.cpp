@@ -2,6 +2,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/BuildInfo.h"
+#include "common/ToolMessages.h"
 #include "platform/MessageBoxes.h"
 #include "session/AppContext.h"
 #include "ui/Look.h"
@@ -86,6 +87,13 @@ void ConfiguratorDialog::showEvent(QShowEvent *event) {
     if (area.isValid())
         move(area.center() - rect().center());
     FormShow();
+}
+
+void ConfiguratorDialog::reject() {
+    if (hasUnsavedEdits() &&
+        !m_context.services.messages->confirm(toolMessage(ToolMessage::DiscardEdits)))
+        return;
+    QDialog::reject();
 }
 
 void ConfiguratorDialog::showError(const QString &message) {

@@ -47,7 +47,15 @@ public:
     QLabel *L_SW_Code = nullptr;
     QLabel *L_SW_Desc = nullptr;
 
+public Q_SLOTS:
+    // Cancel, Esc and the close box: edits that OK has not saved are
+    // discarded only when the user agrees.
+    void reject() override;
+
 protected:
+    // Whether the window shows values other than those it opened with.
+    virtual bool hasUnsavedEdits() const { return false; }
+
     // name is the objectName; a fixed-size dialog gets no sizing border.
     ConfiguratorDialog(AppContext &context, const char *name, bool fixedSize, QWidget *parent);
 

@@ -190,6 +190,9 @@ void TFLoRa_Set_Access::FormShow() {
 
     // 6. and 7. The rule file.
     loadRuleFile();
+    const RuleTables opened = gridTables();
+    m_openedUplink = opened.uplink;
+    m_openedDownlink = opened.downlink;
 
     // 8.
     Do_Copy_Uplink = false;
@@ -252,6 +255,11 @@ void TFLoRa_Set_Access::Btn_OKClick() {
     const QString path = m_context.ruleFilePath();
     saveAndAccept(path, m_ruleFileUnreadable,
                   [this, &path] { return writeRuleFile(path, gridTables()); });
+}
+
+bool TFLoRa_Set_Access::hasUnsavedEdits() const {
+    const RuleTables now = gridTables();
+    return now.uplink != m_openedUplink || now.downlink != m_openedDownlink;
 }
 
 RuleGrid *TFLoRa_Set_Access::activeGrid() const {

@@ -61,12 +61,18 @@ public:
     bool Do_Copy_Uplink = false;
     bool Do_Copy_Downlink = false;
 
+protected:
+    bool hasUnsavedEdits() const override;
+
 private:
     void setupGrid(RuleGrid *grid);
     void loadRuleFile();
     // True while the grids replace a rule file that could not be read.
     bool m_ruleFileUnreadable = false;
     RuleTables gridTables() const;
+    // The rows as the window opened with them.
+    QList<QStringList> m_openedUplink;
+    QList<QStringList> m_openedDownlink;
 };
 
 } // namespace lf

@@ -238,12 +238,18 @@ void TFParGen::FormShow() {
     if (!loaded) {
         // The broken file stays as it is unless the user confirms the window.
         showParameters(defaultParameters());
+        m_opened = shownParameters();
         m_context.services.messages->error(
             toolMessage(ToolMessage::ShowsDefaults, {loaded.error()}));
         return;
     }
     showParameters(loaded.value());
+    m_opened = shownParameters();
     warnAboutLongTexts(loaded.value());
+}
+
+bool TFParGen::hasUnsavedEdits() const {
+    return shownParameters() != m_opened;
 }
 
 void TFParGen::warnAboutLongTexts(const ParameterSet &loaded) {

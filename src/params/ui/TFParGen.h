@@ -147,6 +147,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool hasUnsavedEdits() const override;
 
 private:
     void FormCreate();
@@ -174,6 +175,8 @@ private:
     QList<QLineEdit *> m_hexFields;
     // True while the shown values replace a ParGen.xml that could not be read.
     bool m_fileUnreadable = false;
+    // The values as the window opened with them.
+    ParameterSet m_opened;
     bool m_loading = false;
 };
 

@@ -328,6 +328,22 @@ TEST_F(SetAccessTest, ClicksKeysAndDoubleClicksOnTheGrid) {
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('\n').toStdString();
 }
 
+TEST_F(SetAccessTest, TheCloseBoxAsksBeforeDroppingEditedRules) {
+    writeParameters(kFixedPorts);
+    messages.answers = {false};
+    open([&](TFLoRa_Set_Access &w) {
+        w.ACG_LoRa_Downlink->setCellText(1, 2, "12");
+        w.close();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(messages.shown.size(), 1);
+        w.ACG_LoRa_Downlink->setCellText(1, 2, ""); // undone: nothing to lose
+        w.close();
+        EXPECT_FALSE(w.isVisible());
+        return w.result();
+    });
+    EXPECT_EQ(messages.shown.size(), 1);
+}
+
 TEST_F(SetAccessTest, Screenshots) {
     writeRules(kSomeRules);
     for (const char *mode : {"fixed", "variable"}) {

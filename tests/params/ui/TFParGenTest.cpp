@@ -435,6 +435,27 @@ TEST_F(ParGenWindow, WheelOverThePanelGroupScrollsIt) {
     });
 }
 
+TEST_F(ParGenWindow, LeavingWithUnsavedEditsAsksFirst) {
+    const QString question = "The changes made in this window are not saved. Discard them?";
+    // Unchanged: Cancel closes at once.
+    EXPECT_EQ(open(pressCancel), QDialog::Rejected);
+    EXPECT_TRUE(messages.shown.isEmpty());
+    messages.answers = {false, true};
+    open([&](TFParGen &w) {
+        w.E_EthConn_Device_Name->setText("edited");
+        // No: back to the window, the edit kept.
+        w.Btn_Cancel->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.E_EthConn_Device_Name->text(), "edited");
+        // Esc asks too; Yes discards.
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_FALSE(w.isVisible());
+        return w.result();
+    });
+    EXPECT_EQ(messages.texts(), (QStringList{question, question}));
+    EXPECT_TRUE(parGen().isEmpty()); // nothing written
+}
+
 TEST_F(ParGenWindow, Screenshots) {
     struct Shot {
         const char *name;
