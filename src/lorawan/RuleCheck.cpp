@@ -71,25 +71,25 @@ QList<RuleFault> checkRuleTables(const RuleTables &tables, const PortSettings &p
             if (!isYesFlag(cellOf(row, rules::kEnable)))
                 continue;
             const int gridRow = k + 1;
-            auto fault = [&](int messageIndex, const QString &suffix = QString()) {
+            auto fault = [&](int column, int messageIndex, const QString &suffix = QString()) {
                 faults << RuleFault{list, gridRow,
-                                    faultMessage(strings, gridRow, messageIndex) + suffix};
+                                    faultMessage(strings, gridRow, messageIndex) + suffix, column};
             };
             const int startByte = numberOrMinusOne(cellOf(row, rules::kStartByte));
             if (startByte < 0 || startByte > rules::kMaxStartByte)
-                fault(uplink ? T::kUplinkStartByte : T::kDownlinkStartByte);
+                fault(rules::kStartByte, uplink ? T::kUplinkStartByte : T::kDownlinkStartByte);
             const int numByte = numberOrMinusOne(cellOf(row, rules::kNumByte));
             if (numByte < 0 || numByte > maxNumByte)
-                fault(uplink ? T::kUplinkNumByte : T::kDownlinkNumByte, bound);
+                fault(rules::kNumByte, uplink ? T::kUplinkNumByte : T::kDownlinkNumByte, bound);
             if (uplink && isYesFlag(cellOf(row, rules::kUplinkOnTimer))) {
                 const int time = numberOrMinusOne(cellOf(row, rules::kUplinkTime));
                 if (time < rules::kMinTime || time > rules::kMaxTime)
-                    fault(T::kUplinkTime);
+                    fault(rules::kUplinkTime, T::kUplinkTime);
             }
             if (portsShown) {
                 const int port = numberOrMinusOne(cellOf(row, portColumn(list)));
                 if (port < rules::kMinPort || port > rules::kMaxPort)
-                    fault(uplink ? T::kUplinkFPort : T::kDownlinkFPort);
+                    fault(portColumn(list), uplink ? T::kUplinkFPort : T::kDownlinkFPort);
             }
         }
     }

@@ -20,6 +20,7 @@ struct RuleFault {
     RuleList list;
     int gridRow;
     QString message;
+    int column = 0; // the data column of the faulty cell
 };
 
 // Checks the enabled rows of each table, uplink first, top row first, tests

@@ -233,9 +233,20 @@ RuleTables TFLoRa_Set_Access::gridTables() const {
 
 bool TFLoRa_Set_Access::Controllo_dati() {
     const RuleTables tables = gridTables();
-    if (!showFirstFault(
-            checkRuleTables(tables, PortSettings{MaxPayloadSize, FPortFixed}, m_context.strings)))
+    const QList<RuleFault> faults =
+        checkRuleTables(tables, PortSettings{MaxPayloadSize, FPortFixed}, m_context.strings);
+    if (!faults.isEmpty()) {
+        // The fault shows where it is: its table, its cell.
+        const RuleFault &fault = faults.first();
+        RuleGrid *grid = fault.list == RuleList::Uplink ? ACG_LoRa_Uplink : ACG_LoRa_Downlink;
+        PC_LoRa->setCurrentWidget(fault.list == RuleList::Uplink ? TS_LoRa_Uplink
+                                                                 : TS_LoRa_Downlink);
+        grid->setCurrentGridCell(fault.gridRow, fault.column);
+        grid->scrollToItem(grid->currentItem());
+        grid->setFocus();
+        showError(fault.message);
         return false;
+    }
     // Nothing may be dropped without a word: rules below a row without Start
     // Byte would not be saved.
     const QList<RuleGap> gaps = ruleGaps(tables);

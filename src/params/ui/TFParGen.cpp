@@ -3,6 +3,7 @@
 #include "common/AtomicFile.h"
 #include "common/TextUtil.h"
 #include "common/ToolMessages.h"
+#include "lang/TextIds.h"
 #include "params/ParameterFile.h"
 #include "params/ParameterFileNames.h"
 #include "params/ParameterValidation.h"
@@ -295,7 +296,68 @@ void TFParGen::Set_Max_Payload_Size() {
 }
 
 bool TFParGen::Controllo_Dati() {
-    return showFirstFault(checkParameters(shownParameters(), m_context.strings));
+    const QList<ParameterFault> faults = checkParameters(shownParameters(), m_context.strings);
+    if (!faults.isEmpty())
+        showWhere(faults.first());
+    return showFirstFault(faults);
+}
+
+void TFParGen::showWhere(const ParameterFault &fault) {
+    namespace T = txt::parGen;
+    // An octet's fault follows the first one of its address.
+    const auto octet = [&fault](AddressInput *address, int firstFault) {
+        return address->octet(qBound(0, fault.textIndex - firstFault, 3));
+    };
+    QWidget *field = nullptr;
+    switch (fault.step) {
+    case 1:
+        field = octet(m_primaryDns, T::kPrimaryDnsFirstFault);
+        break;
+    case 2:
+        field = octet(m_secondaryDns, T::kSecondaryDnsFirstFault);
+        break;
+    case 3:
+        field = CB_LoRa_RF_Band;
+        break;
+    case 4:
+        field = CB_LoRa_Network_Type;
+        break;
+    case 5:
+        field = CB_LoRa_DataRate;
+        break;
+    case 6:
+        field = CB_LoRa_Transmission_Type;
+        break;
+    case 7:
+        field = E_LoRa_Payload_Size;
+        break;
+    case 8:
+        field = CB_LoRa_Activation_Method;
+        break;
+    case 9:
+        field = E_LoRa_LNCHECK;
+        break;
+    case 10:
+        field = octet(m_ip, T::kIpFirstFault);
+        break;
+    case 11:
+        field = octet(m_mask, T::kSubnetMaskFirstFault);
+        break;
+    case 12:
+        field = octet(m_gateway, T::kGatewayFirstFault);
+        break;
+    case 13:
+        field = CB_Serial_StopBits;
+        break;
+    default:
+        return;
+    }
+    for (CategoryPanel *panel : CPG->panels()) {
+        if (panel->isAncestorOf(field) && panel->isCollapsed())
+            panel->setCollapsed(false);
+    }
+    CPG->ensureWidgetVisible(field);
+    field->setFocus(Qt::OtherFocusReason);
 }
 
 void TFParGen::Btn_OKClick() {

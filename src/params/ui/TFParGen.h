@@ -1,6 +1,7 @@
 #pragma once
 
 #include "params/ParameterSet.h"
+#include "params/ParameterValidation.h"
 #include "ui/ConfiguratorDialog.h"
 
 class QCheckBox;
@@ -157,6 +158,9 @@ private:
     // Warns when the file holds texts longer than their fields can show: OK
     // would save them shortened.
     void warnAboutLongTexts(const ParameterSet &loaded);
+    // Opens the panel of the field a fault is about, scrolls to it and gives
+    // it the focus.
+    void showWhere(const ParameterFault &fault);
     // The hexadecimal filter of the key fields: true swallows the typed text.
     bool OnKeyPress(const QString &typed) const;
 

@@ -344,6 +344,23 @@ TEST_F(SetAccessTest, TheCloseBoxAsksBeforeDroppingEditedRules) {
     EXPECT_EQ(messages.shown.size(), 1);
 }
 
+TEST_F(SetAccessTest, AFaultShowsItsTableAndCell) {
+    writeParameters(kFixedPorts);
+    messages.answers = {true};
+    open([&](TFLoRa_Set_Access &w) {
+        w.ACG_LoRa_Downlink->setCellText(1, rules::kStartByte, "0");
+        w.ACG_LoRa_Downlink->setCellText(1, rules::kNumByte, "1");
+        w.ACG_LoRa_Downlink->setCellText(2, rules::kStartByte, "0");
+        w.ACG_LoRa_Downlink->setCellText(2, rules::kNumByte, "50"); // limit 49
+        w.PC_LoRa->setCurrentWidget(w.TS_LoRa_Uplink);
+        w.Btn_OK->click();
+        EXPECT_EQ(w.activeGrid(), w.ACG_LoRa_Downlink);
+        EXPECT_EQ(w.ACG_LoRa_Downlink->currentGridRow(), 2);
+        EXPECT_EQ(w.ACG_LoRa_Downlink->currentColumn(), rules::kNumByte);
+        return int(QDialog::Rejected);
+    });
+}
+
 TEST_F(SetAccessTest, Screenshots) {
     writeRules(kSomeRules);
     for (const char *mode : {"fixed", "variable"}) {

@@ -456,6 +456,32 @@ TEST_F(ParGenWindow, LeavingWithUnsavedEditsAsksFirst) {
     EXPECT_TRUE(parGen().isEmpty()); // nothing written
 }
 
+TEST_F(ParGenWindow, AFaultShowsWhereItIs) {
+    open([](TFParGen &w) {
+        const struct {
+            std::function<void()> spoil;
+            QLineEdit *field;
+        } cases[] = {
+            {[&w] { w.E_LoRa_LNCHECK->setText("99"); }, w.E_LoRa_LNCHECK},
+            {[&w] {
+                 w.E_LoRa_LNCHECK->setText("5");
+                 w.E_Ethernet_IP3->setText("300");
+             },
+             w.E_Ethernet_IP3},
+        };
+        for (const auto &c : cases) {
+            for (CategoryPanel *panel : w.CPG->panels())
+                panel->setCollapsed(true);
+            c.spoil();
+            w.Btn_OK->click();
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(w.focusWidget(), c.field) << c.field->objectName().toStdString();
+            EXPECT_TRUE(c.field->isVisible()) << "its panel is open";
+        }
+        return int(QDialog::Rejected);
+    });
+}
+
 TEST_F(ParGenWindow, Screenshots) {
     struct Shot {
         const char *name;
