@@ -135,6 +135,16 @@ void TFLinkforgereFirmWare::layOutControls() {
                                 Btn_LoRaWAN_Access, Btn_CreateBin}) {
         connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
     }
+    // The keyboard starts where the work starts, on a button that shows its
+    // focus, rather than on the glyphs.
+    setTabOrder(Btn_New, Btn_Open);
+    setTabOrder(Btn_Open, Btn_Prm_Gen);
+    setTabOrder(Btn_Prm_Gen, Btn_LoRaWAN_Access);
+    setTabOrder(Btn_LoRaWAN_Access, Btn_CreateBin);
+    setTabOrder(Btn_CreateBin, Btn_Info);
+    setTabOrder(Btn_Info, Btn_Opz);
+    setTabOrder(Btn_Opz, Btn_Close);
+    Btn_New->setFocus();
 
     setFixedSize(kClientWidth, Btn_CreateBin->y() + 152);
 }
@@ -298,6 +308,12 @@ void TFLinkforgereFirmWare::closeEvent(QCloseEvent *event) {
     // the user from leaving.
     Save_Setting();
     event->accept();
+}
+
+void TFLinkforgereFirmWare::keyPressEvent(QKeyEvent *event) {
+    if (pressFocusedButton(*this, *event))
+        return;
+    QWidget::keyPressEvent(event);
 }
 
 bool TFLinkforgereFirmWare::eventFilter(QObject *watched, QEvent *event) {

@@ -36,6 +36,11 @@ TFOpenConf::TFOpenConf(AppContext &context, QWidget *parent)
     Btn_Cancel = buttons()->addButton("Btn_Cancel");
 
     connect(ListBox1, &QListWidget::currentRowChanged, this, [this] { ListBox1Click(); });
+    // Enter or a double click on a configuration opens it.
+    connect(ListBox1, &QListWidget::itemActivated, this, [this] {
+        ListBox1Click();
+        accept();
+    });
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -8,6 +8,7 @@
 #include "ui/Look.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -87,6 +88,12 @@ void ConfiguratorDialog::showEvent(QShowEvent *event) {
     if (area.isValid())
         move(area.center() - rect().center());
     FormShow();
+}
+
+void ConfiguratorDialog::keyPressEvent(QKeyEvent *event) {
+    if (pressFocusedButton(*this, *event))
+        return;
+    QDialog::keyPressEvent(event);
 }
 
 void ConfiguratorDialog::reject() {

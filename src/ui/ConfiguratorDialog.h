@@ -83,6 +83,8 @@ protected:
     void showError(const QString &message);
 
     void showEvent(QShowEvent *event) override;
+    // Enter on a focused push button presses it, as Space does.
+    void keyPressEvent(QKeyEvent *event) override;
 
     AppContext &m_context;
 

@@ -1,5 +1,6 @@
 #include "ui/Look.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -46,6 +47,16 @@ QPushButton *makeButton(QWidget *parent, const char *name, int left, int top, in
 void setLabelText(QLabel *label, const QString &text) {
     label->setText(text);
     label->adjustSize();
+}
+
+bool pressFocusedButton(QWidget &window, const QKeyEvent &event) {
+    if (event.key() != Qt::Key_Return && event.key() != Qt::Key_Enter)
+        return false;
+    auto *button = qobject_cast<QPushButton *>(window.focusWidget());
+    if (!button || !button->isEnabled() || !button->isVisible())
+        return false;
+    button->click();
+    return true;
 }
 
 TitlePanel makeTitlePanel(QWidget *parent) {

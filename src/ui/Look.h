@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -28,6 +29,11 @@ QPushButton *makeButton(QWidget *parent, const char *name, int left, int top, in
 
 // Sets a label's text and grows it to fit.
 void setLabelText(QLabel *label, const QString &text);
+
+// Enter or Return while a push button of window has the focus presses it;
+// true when it did. The buttons are not "auto default", so that Enter in a
+// field or a grid never presses one by surprise.
+bool pressFocusedButton(QWidget &window, const QKeyEvent &event);
 
 // The title strip at the top of every dialog: software code in large grey
 // letters, the window's subtitle below it in bold grey. It takes the width of

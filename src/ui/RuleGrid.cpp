@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
 
 namespace lf {
 
@@ -205,7 +206,36 @@ int RuleGrid::visibleColumnCount() const {
     return visible;
 }
 
+bool RuleGrid::focusNextPrevChild(bool next) {
+    const int lastRow = rowCount() - 1;
+    int lastColumn = columnCount() - 1;
+    while (lastColumn > 0 && isColumnHidden(lastColumn))
+        --lastColumn;
+    const bool atEnd = next ? currentRow() == lastRow && currentColumn() == lastColumn
+                            : currentRow() <= 0 && currentColumn() <= realColumn(1);
+    if (atEnd || !tabKeyNavigation())
+        return QWidget::focusNextPrevChild(next);
+    return QTableWidget::focusNextPrevChild(next);
+}
+
 void RuleGrid::keyPressEvent(QKeyEvent *event) {
+    // Ctrl+Tab and Ctrl+PageUp/PageDown belong to the tab pages around the grid.
+    if (event->modifiers() & Qt::ControlModifier) {
+        if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+            event->ignore(); // the tab widget switches on Ctrl+Tab itself
+            return;
+        }
+        if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+            for (QWidget *up = parentWidget(); up; up = up->parentWidget()) {
+                if (auto *tabs = qobject_cast<QTabWidget *>(up)) {
+                    const int step = event->key() == Qt::Key_PageDown ? 1 : tabs->count() - 1;
+                    tabs->setCurrentIndex((tabs->currentIndex() + step) % tabs->count());
+                    event->accept();
+                    return;
+                }
+            }
+        }
+    }
     // The editor lets its Enter travel on to the grid while it closes itself
     // later; closeEditor hands that Enter to the handler, so it is not
     // handled twice.

@@ -61,6 +61,9 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // Tab moves between cells, but leaves the grid past its last cell (and
+    // Shift+Tab before its first), so that the keyboard reaches the buttons.
+    bool focusNextPrevChild(bool next) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:

@@ -269,6 +269,26 @@ TEST_F(MainWindowTest, DialogsOpenCentredOnEveryShowing) {
     EXPECT_EQ(positions[1], positions[0]);
 }
 
+TEST_F(MainWindowTest, EnterPressesTheFocusedButtonAndOpensTheChosenConfiguration) {
+    home.makeFolder("PROJECTS/alpha");
+    home.makeFolder("PROJECTS/beta");
+    auto window = start();
+    window->show();
+    dialogs.actions << [](QDialog &dialog) {
+        auto &open = static_cast<TFOpenConf &>(dialog);
+        open.ListBox1->setFocus();
+        open.ListBox1->setCurrentRow(1);
+        QTest::keyClick(open.ListBox1, Qt::Key_Return);
+        return dialog.result();
+    };
+    EXPECT_EQ(window->focusWidget(), window->Btn_New); // where the keyboard starts
+    QTest::keyClick(window->Btn_New, Qt::Key_Tab);
+    EXPECT_EQ(window->focusWidget(), window->Btn_Open);
+    QTest::keyClick(window->Btn_Open, Qt::Key_Return);
+    EXPECT_EQ(dialogs.shownWindows, QStringList{"FOpenConf"});
+    EXPECT_EQ(context.settings.configurationName, "beta");
+}
+
 TEST_F(MainWindowTest, EnterInTheNameFieldActsAsOk) {
     auto window = start();
     scriptNewConfiguration("ByEnter", true);

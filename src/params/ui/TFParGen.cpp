@@ -84,6 +84,9 @@ void TFParGen::FormCreate() {
 void TFParGen::createControls() {
     CPG = new CategoryPanelGroup(body());
     CPG->setObjectName(QStringLiteral("CPG"));
+    // The group itself is no Tab stop: an invisible one would sit between
+    // Cancel and the first field.
+    CPG->setFocusPolicy(Qt::NoFocus);
     CP_Ethernet_Connection = CPG->addPanel(QStringLiteral("CP_Ethernet_Connection"));
     CP_LoRa = CPG->addPanel(QStringLiteral("CP_LoRa"));
     CP_Serial = CPG->addPanel(QStringLiteral("CP_Serial"));

@@ -361,6 +361,39 @@ TEST_F(SetAccessTest, AFaultShowsItsTableAndCell) {
     });
 }
 
+TEST_F(SetAccessTest, TheKeyboardLeavesTheGridsAndReachesEverything) {
+    writeParameters(kFixedPorts);
+    open([](TFLoRa_Set_Access &w) {
+        RuleGrid *up = w.ACG_LoRa_Uplink;
+        up->setFocus();
+        // Tab at the last visible cell leaves the grid for the buttons.
+        up->setCurrentGridCell(up->gridRowCount() - 1, rules::kUplinkMnemonic);
+        QTest::keyClick(up, Qt::Key_Tab);
+        EXPECT_NE(w.focusWidget(), up);
+        // Shift+Tab from the first cell leaves it too, instead of wrapping.
+        up->setFocus();
+        up->setCurrentGridCell(1, rules::kEnable);
+        QTest::keyClick(up, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_NE(w.focusWidget(), up);
+        // Inside, Tab goes from cell to cell.
+        up->setFocus();
+        up->setCurrentGridCell(1, rules::kEnable);
+        QTest::keyClick(up, Qt::Key_Tab);
+        EXPECT_EQ(w.focusWidget(), up);
+        EXPECT_EQ(up->currentColumn(), rules::kStartByte);
+        // Ctrl+Tab and Ctrl+PageDown switch the tables.
+        QTest::keyClick(up, Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(w.PC_LoRa->currentWidget(), w.TS_LoRa_Downlink);
+        QTest::keyClick(w.ACG_LoRa_Downlink, Qt::Key_PageUp, Qt::ControlModifier);
+        EXPECT_EQ(w.PC_LoRa->currentWidget(), w.TS_LoRa_Uplink);
+        // Enter on a focused button presses it.
+        w.Btn_Cancel->setFocus();
+        QTest::keyClick(w.Btn_Cancel, Qt::Key_Return);
+        EXPECT_FALSE(w.isVisible());
+        return w.result();
+    });
+}
+
 TEST_F(SetAccessTest, Screenshots) {
     writeRules(kSomeRules);
     for (const char *mode : {"fixed", "variable"}) {
