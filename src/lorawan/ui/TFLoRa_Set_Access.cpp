@@ -238,12 +238,7 @@ bool TFLoRa_Set_Access::Controllo_dati() {
     if (!faults.isEmpty()) {
         // The fault shows where it is: its table, its cell.
         const RuleFault &fault = faults.first();
-        RuleGrid *grid = fault.list == RuleList::Uplink ? ACG_LoRa_Uplink : ACG_LoRa_Downlink;
-        PC_LoRa->setCurrentWidget(fault.list == RuleList::Uplink ? TS_LoRa_Uplink
-                                                                 : TS_LoRa_Downlink);
-        grid->setCurrentGridCell(fault.gridRow, fault.column);
-        grid->scrollToItem(grid->currentItem());
-        grid->setFocus();
+        showTable(fault.list)->setCurrentGridCell(fault.gridRow, fault.column);
         showError(fault.message);
         return false;
     }
@@ -253,11 +248,16 @@ bool TFLoRa_Set_Access::Controllo_dati() {
     if (gaps.isEmpty())
         return true;
     const RuleGap &gap = gaps.first();
-    RuleGrid *grid = gap.list == RuleList::Uplink ? ACG_LoRa_Uplink : ACG_LoRa_Downlink;
-    PC_LoRa->setCurrentWidget(gap.list == RuleList::Uplink ? TS_LoRa_Uplink : TS_LoRa_Downlink);
-    grid->selectGridRow(gap.gridRow);
+    showTable(gap.list)->selectGridRow(gap.gridRow);
     showError(ruleGapMessage(gap, m_context.strings));
     return false;
+}
+
+RuleGrid *TFLoRa_Set_Access::showTable(RuleList list) {
+    RuleGrid *grid = list == RuleList::Uplink ? ACG_LoRa_Uplink : ACG_LoRa_Downlink;
+    PC_LoRa->setCurrentWidget(list == RuleList::Uplink ? TS_LoRa_Uplink : TS_LoRa_Downlink);
+    grid->setFocus();
+    return grid;
 }
 
 void TFLoRa_Set_Access::Btn_OKClick() {

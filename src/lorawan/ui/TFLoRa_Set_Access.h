@@ -12,6 +12,7 @@ class QWidget;
 namespace lf {
 
 class RuleGrid;
+enum class RuleList;
 struct RuleTables;
 
 // Step 3, "Set LoRaWAN Access": edits the uplink and downlink rule tables and
@@ -65,6 +66,8 @@ protected:
     bool hasUnsavedEdits() const override;
 
 private:
+    // Brings the tab of a list to the front; its grid has the focus.
+    RuleGrid *showTable(RuleList list);
     void setupGrid(RuleGrid *grid);
     void loadRuleFile();
     // True while the grids replace a rule file that could not be read.
