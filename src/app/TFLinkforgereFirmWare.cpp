@@ -290,10 +290,8 @@ void TFLinkforgereFirmWare::Timer_UpdateTimer() {
         m_versionCheck = std::make_unique<VersionCheck>(*m_context.services.http);
     m_versionCheck->start([this](bool newer) {
         if (newer) {
-            setLabelText(LL_Update,
-                         QStringLiteral("<a href=\"%1\">%2</a>")
-                             .arg(downloadPageUrl().toString(),
-                                  m_context.strings[txt::main::kNewVersionLink].toHtmlEscaped()));
+            setLinkText(LL_Update, downloadPageUrl(),
+                        m_context.strings[txt::main::kNewVersionLink]);
             LL_Update->show();
         } else {
             LL_Update->hide();

@@ -11,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -29,14 +28,6 @@ constexpr int kClientHeight = 400;
 constexpr int kFlagSize = 48;
 constexpr int kSlotLefts[] = {20, 240};
 constexpr int kSlotTops[] = {40, 100, 160};
-
-QCheckBox *makeCheck(QWidget *parent, const char *name, int left, int top) {
-    auto *box = new QCheckBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setFont(formFont());
-    box->move(left, top);
-    return box;
-}
 
 // A language file's name without its extension.
 QString withoutExtension(const QString &fileName) {
@@ -85,20 +76,21 @@ TFSoftOptions::TFSoftOptions(AppContext &context, QWidget *parent)
     L_No_Lang = makeLabel(TS_Language, "L_No_Lang", 12, 40, false, Qt::black);
     // The folder's path may be long: the line wraps within the page.
     L_No_Lang->setWordWrap(true);
+    L_No_Lang->setTextFormat(Qt::PlainText);
     L_Page_Lang = makeLabel(TS_Language, "L_Page_Lang", 12, 232);
     Btn_Prev = makeButton(TS_Language, "Btn_Prev", 236, 226, 100, 28);
     Btn_Next = makeButton(TS_Language, "Btn_Next", 344, 226, 100, 28);
 
-    CB_En_Con = makeCheck(TS_Con_Options, "CB_En_Con", 16, 16);
-    CB_Update = makeCheck(TS_Con_Options, "CB_Update", 36, 44);
+    CB_En_Con = makeCheckBox(TS_Con_Options, "CB_En_Con", 16, 16);
+    CB_Update = makeCheckBox(TS_Con_Options, "CB_Update", 36, 44);
     Btn_Check_Update = makeButton(TS_Con_Options, "Btn_Check_Update", 16, 84, 220, 28);
     LL_Check_Update = makeLabel(TS_Con_Options, "LL_Check_Update", 16, 128, false, Qt::black);
     LL_Check_Update->setOpenExternalLinks(false);
     LL_Check_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
                                              Qt::LinksAccessibleByKeyboard);
 
-    CB_Soft_Set_Jump_Table = makeCheck(TS_Soft_Settings, "CB_Soft_Set_Jump_Table", 16, 16);
-    CB_DoubleClick_Auto_Size = makeCheck(TS_Soft_Settings, "CB_DoubleClick_Auto_Size", 16, 44);
+    CB_Soft_Set_Jump_Table = makeCheckBox(TS_Soft_Settings, "CB_Soft_Set_Jump_Table", 16, 16);
+    CB_DoubleClick_Auto_Size = makeCheckBox(TS_Soft_Settings, "CB_DoubleClick_Auto_Size", 16, 44);
 
     Btn_OK = buttons()->addButton("Btn_OK");
     Btn_Cancel = buttons()->addButton("Btn_Cancel");
@@ -158,17 +150,7 @@ void TFSoftOptions::FormShow() {
 }
 
 void TFSoftOptions::Create_Lang_List() {
-    // Regular files only, symbolic links followed; a file's write permission
-    // never hides it.
-    SL_Languages.clear();
-    const QFileInfoList entries =
-        QDir(m_context.languageFolder)
-            .entryInfoList({QStringLiteral("*.lng")}, QDir::Files | QDir::Hidden | QDir::System,
-                           QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo &entry : entries) {
-        if (entry.isFile())
-            SL_Languages << entry.fileName();
-    }
+    SL_Languages = languageFileNames(m_context.languageFolder);
     Show_Page = 1;
     Update_Lang_Page(Show_Page);
 }
@@ -179,17 +161,6 @@ int TFSoftOptions::pageCount() const {
 
 QString TFSoftOptions::languageName(int listIndex) const {
     return withoutExtension(SL_Languages.value(listIndex));
-}
-
-QString TFSoftOptions::flagPath(const QString &name) const {
-    const QDir folder(m_context.languageFolder);
-    for (const QString &candidate :
-         {name + QStringLiteral(".bmp"), name + QStringLiteral(".png"),
-          QStringLiteral("DefaultFlag.bmp"), QStringLiteral("DefaultFlag.png")}) {
-        if (QFileInfo(folder.filePath(candidate)).isFile())
-            return folder.filePath(candidate);
-    }
-    return QString();
 }
 
 void TFSoftOptions::showSelectedLanguage() {
@@ -227,7 +198,7 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page) {
         const QString language = languageName(kSlotsPerPage * (Num_Page - 1) + k);
         setLabelText(name, language);
         name->show();
-        const QString picture = flagPath(language);
+        const QString picture = flagPicturePath(m_context.languageFolder, language);
         if (picture.isEmpty()) {
             flag->hide();
         } else {
@@ -291,13 +262,9 @@ void TFSoftOptions::Btn_Check_UpdateClick() {
 void TFSoftOptions::showCheckResult(bool newer) {
     const StringTable &t = m_context.strings;
     if (newer) {
-        setLabelText(LL_Check_Update,
-                     QStringLiteral("<a href=\"%1\">%2</a>")
-                         .arg(downloadPageUrl().toString(), t[T::kNewVersion].toHtmlEscaped()));
+        setLinkText(LL_Check_Update, downloadPageUrl(), t[T::kNewVersion]);
     } else {
-        LL_Check_Update->setTextFormat(Qt::PlainText);
         setLabelText(LL_Check_Update, t[T::kNoUpdate]);
-        LL_Check_Update->setTextFormat(Qt::AutoText);
     }
     LL_Check_Update->show();
 }

@@ -78,7 +78,6 @@ protected:
 private:
     int pageCount() const;
     QString languageName(int listIndex) const;
-    QString flagPath(const QString &name) const;
     void showSelectedLanguage();
     void showCheckResult(bool newer);
 

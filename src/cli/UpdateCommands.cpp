@@ -5,6 +5,7 @@
 #include "common/ToolMessages.h"
 #include "image/CompileConfiguration.h"
 #include "lang/TextIds.h"
+#include "lang/ULanguage.h"
 #include "platform/Clock.h"
 #include "platform/Pinger.h"
 #include "platform/ProgramStarter.h"
@@ -15,7 +16,6 @@
 #include "update/DeviceUpdate.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -127,39 +127,30 @@ int UpdateCommand::run(const QStringList &arguments, CliStreams &io) {
     PingState state = PingState::NoReply;
     const PingResult ping = pingDevice(*pinger, clock, inputs.address, state);
     if (!ping.answered) {
-        if (state == PingState::TimedOut) {
-            io.err << englishText(txt::boot::kDeviceNotFound) << '\n';
-        } else {
-            io.err << englishText(txt::boot::kCheckTheAddress) << '\n';
-            if (!ping.error.isEmpty())
-                io.err << ping.error << '\n';
-        }
+        StringTable strings;
+        Load_Default_Texts(strings);
+        io.err << pingFailureText(ping, state, strings) << '\n';
         return kExitFaults;
     }
 
-    Status ready = checkUpdateFiles(inputs);
-    if (ready)
-        ready = saveUpdaterFile(read->applicationFolder, inputs);
-    if (!ready) {
-        io.err << ready.error() << '\n';
-        return kExitUnusable;
-    }
     ProcessStarter starter;
-    const UpdaterRun run =
-        runUpdater(starter, clock, read->applicationFolder, [&progress](int seconds) {
+    const UpdateAttempt attempt = updateAnsweredDevice(
+        inputs, read->applicationFolder, starter, clock, [&progress](int seconds) {
             if (seconds % 10 == 0)
                 progress(toolMessage(ToolMessage::UpdaterRunning, {argument(seconds)}));
         });
-    const Status logged =
-        appendUpdateLog(folder, updateLogLine(QDateTime::currentDateTime(), inputs, run));
-    if (!logged)
-        progress(toolMessage(ToolMessage::UpdateLogUnwritable, {logged.error()}));
-    if (run.outcome == UpdaterRun::Outcome::NotStarted) {
-        io.err << run.error << '\n';
+    if (!attempt.prepared) {
+        io.err << attempt.prepared.error() << '\n';
         return kExitUnusable;
     }
-    progress(updaterOutcomeText(run));
-    return run.succeeded() ? kExitOk : kExitFaults;
+    if (!attempt.logged)
+        progress(toolMessage(ToolMessage::UpdateLogUnwritable, {attempt.logged.error()}));
+    if (attempt.run.outcome == UpdaterRun::Outcome::NotStarted) {
+        io.err << attempt.run.error << '\n';
+        return kExitUnusable;
+    }
+    progress(updaterOutcomeText(attempt.run));
+    return attempt.run.succeeded() ? kExitOk : kExitFaults;
 }
 
 } // namespace lf::cli

@@ -57,6 +57,30 @@ void Load_Default_Texts(StringTable &table) {
     table.reset(std::move(texts));
 }
 
+QStringList languageFileNames(const QString &languageFolder) {
+    QStringList names;
+    const QFileInfoList entries =
+        QDir(languageFolder)
+            .entryInfoList({QStringLiteral("*.lng")}, QDir::Files | QDir::Hidden | QDir::System,
+                           QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isFile())
+            names << entry.fileName();
+    }
+    return names;
+}
+
+QString flagPicturePath(const QString &languageFolder, const QString &language) {
+    const QDir folder(languageFolder);
+    for (const QString &candidate :
+         {language + QStringLiteral(".bmp"), language + QStringLiteral(".png"),
+          QStringLiteral("DefaultFlag.bmp"), QStringLiteral("DefaultFlag.png")}) {
+        if (QFileInfo(folder.filePath(candidate)).isFile())
+            return folder.filePath(candidate);
+    }
+    return QString();
+}
+
 QString decodeLanguageText(const QByteArray &bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return decodeWith(QStringConverter::Utf8, QByteArrayView(bytes).sliced(3));

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -22,6 +23,15 @@ Status Load_Language_File(StringTable &table, const QString &path);
 // exists). The failure, if any, is that of an unreadable language file: the
 // built-in texts then stay.
 Status Select_Language(StringTable &table, QString &language, const QString &languageFolder);
+
+// The language files of the folder (names with ".lng"), sorted ignoring
+// case: regular files, symbolic links followed; a file's write permission
+// never hides it.
+QStringList languageFileNames(const QString &languageFolder);
+
+// The flag picture of a language: <language>.bmp, else .png, else
+// DefaultFlag.bmp or .png; empty when there is none.
+QString flagPicturePath(const QString &languageFolder, const QString &language);
 
 // The text of a language file: a UTF-8 or UTF-16 byte-order mark decides;
 // without one, UTF-8 when the bytes are valid UTF-8, else Windows-1252.

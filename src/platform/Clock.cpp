@@ -6,21 +6,12 @@
 
 namespace lf {
 
-namespace {
-QElapsedTimer &steadyTimer() {
-    static QElapsedTimer timer = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return timer;
+EventLoopClock::EventLoopClock() {
+    m_timer.start();
 }
-} // namespace
-
-EventLoopClock::EventLoopClock() : m_startNs(steadyTimer().nsecsElapsed()) {}
 
 qint64 EventLoopClock::nowMs() const {
-    return (steadyTimer().nsecsElapsed() - m_startNs) / 1000000;
+    return m_timer.elapsed();
 }
 
 void EventLoopClock::wait(int ms) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QtGlobal>
 
 namespace lf {
@@ -24,7 +25,7 @@ public:
     void wait(int ms) override;
 
 private:
-    qint64 m_startNs;
+    QElapsedTimer m_timer;
 };
 
 } // namespace lf

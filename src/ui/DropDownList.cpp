@@ -1,5 +1,7 @@
 #include "ui/DropDownList.h"
 
+#include "ui/Look.h"
+
 #include <QAbstractItemView>
 
 namespace lf {
@@ -24,6 +26,15 @@ DropDownList::DropDownList(QWidget *parent) : QComboBox(parent) {
     setStyle(style);
     setMaxVisibleItems(kVisibleRows);
     setItemDelegate(new TabAsBlankDelegate(this));
+}
+
+DropDownList *makeDropDownList(QWidget *parent, const char *name, const QStringList &items) {
+    auto *list = new DropDownList(parent);
+    list->setObjectName(QLatin1String(name));
+    list->setFont(formFont());
+    list->setEditable(false);
+    list->addItems(items);
+    return list;
 }
 
 QString TabAsBlankDelegate::displayText(const QVariant &value, const QLocale &locale) const {

@@ -18,6 +18,9 @@ public:
     explicit DropDownList(QWidget *parent = nullptr);
 };
 
+// A drop-down list with an objectName, in the form's font, offering items.
+DropDownList *makeDropDownList(QWidget *parent, const char *name, const QStringList &items = {});
+
 // Shows a TAB of an item as a blank.
 class TabAsBlankDelegate : public QStyledItemDelegate {
     Q_OBJECT

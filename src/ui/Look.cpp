@@ -1,9 +1,11 @@
 #include "ui/Look.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QUrl>
 #include <QWidget>
 
 namespace lf {
@@ -44,8 +46,24 @@ QPushButton *makeButton(QWidget *parent, const char *name, int left, int top, in
     return button;
 }
 
+QCheckBox *makeCheckBox(QWidget *parent, const char *name, int left, int top) {
+    auto *box = new QCheckBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setFont(formFont());
+    box->move(left, top);
+    return box;
+}
+
 void setLabelText(QLabel *label, const QString &text) {
+    label->setTextFormat(Qt::PlainText);
     label->setText(text);
+    label->adjustSize();
+}
+
+void setLinkText(QLabel *label, const QUrl &url, const QString &text) {
+    label->setTextFormat(Qt::RichText);
+    label->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                       .arg(url.toString().toHtmlEscaped(), text.toHtmlEscaped()));
     label->adjustSize();
 }
 

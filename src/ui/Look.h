@@ -4,7 +4,9 @@
 #include <QFont>
 #include <QString>
 
+class QCheckBox;
 class QKeyEvent;
+class QUrl;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -23,12 +25,17 @@ void applyFormLook(QWidget &window);
 QLabel *makeLabel(QWidget *parent, const char *name, int left, int top, bool bold = false,
                   QColor colour = kTitleGrey);
 
+// A check box with an objectName at left, top, in the form's font.
+QCheckBox *makeCheckBox(QWidget *parent, const char *name, int left = 0, int top = 0);
+
 // A flat button with an objectName at the given geometry.
 QPushButton *makeButton(QWidget *parent, const char *name, int left, int top, int width,
                         int height);
 
-// Sets a label's text and grows it to fit.
+// Sets a label's text, as plain text, and grows it to fit.
 void setLabelText(QLabel *label, const QString &text);
+// Makes a label a link to url showing text, and grows it to fit.
+void setLinkText(QLabel *label, const QUrl &url, const QString &text);
 
 // Enter or Return while a push button of window has the focus presses it;
 // true when it did. The buttons are not "auto default", so that Enter in a

@@ -1,5 +1,7 @@
 #include "update/DevicePing.h"
 
+#include "lang/StringTable.h"
+#include "lang/TextIds.h"
 #include "platform/Clock.h"
 #include "platform/Pinger.h"
 
@@ -31,6 +33,15 @@ PingResult pingDevice(Pinger &pinger, Clock &clock, const QString &address, Ping
     } while (answers < ping::kAnswersWanted && clock.nowMs() - start <= ping::kTotalMs);
     result.answered = state == PingState::Answered;
     return result;
+}
+
+QString pingFailureText(const PingResult &result, PingState state, const StringTable &strings) {
+    if (state == PingState::TimedOut)
+        return strings[txt::boot::kDeviceNotFound];
+    QString text = strings[txt::boot::kCheckTheAddress];
+    if (!result.error.isEmpty())
+        text += u'\n' + result.error;
+    return text;
 }
 
 } // namespace lf

@@ -8,6 +8,7 @@ namespace lf {
 
 class Clock;
 class Pinger;
+class StringTable;
 
 // The state of the current ping (the window's ping_res): set to NoReply at
 // the start of a ping, then to the report of each try; never reset between
@@ -34,5 +35,10 @@ struct PingResult {
 // TimedOut, a reply without data too. An error ends the ping at once with the
 // state left as it was.
 PingResult pingDevice(Pinger &pinger, Clock &clock, const QString &address, PingState &state);
+
+// What to tell after a ping without answer: "Device Not Found!" when the
+// tries timed out (a warning), otherwise "Error!!! Check the Ip Address"
+// followed by the reason no echo could be sent, when there is one.
+QString pingFailureText(const PingResult &result, PingState state, const StringTable &strings);
 
 } // namespace lf

@@ -152,6 +152,22 @@ QString updateLogLine(const QDateTime &when, const UpdaterFileInputs &inputs,
     return fields.join(u'\t');
 }
 
+UpdateAttempt updateAnsweredDevice(const UpdaterFileInputs &inputs,
+                                   const QString &applicationFolder, ProgramStarter &starter,
+                                   Clock &clock, const std::function<void(int seconds)> &progress) {
+    UpdateAttempt attempt;
+    attempt.prepared = checkUpdateFiles(inputs);
+    if (attempt.prepared)
+        attempt.prepared = saveUpdaterFile(applicationFolder, inputs);
+    if (!attempt.prepared)
+        return attempt;
+    attempt.run = runUpdater(starter, clock, applicationFolder, progress);
+    attempt.logged =
+        appendUpdateLog(inputs.configurationFolder,
+                        updateLogLine(QDateTime::currentDateTime(), inputs, attempt.run));
+    return attempt;
+}
+
 Status appendUpdateLog(const QString &configurationFolder, const QString &line) {
     // One line appended, never the file rewritten: earlier lines stay even
     // when this write fails half-way.

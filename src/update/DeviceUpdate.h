@@ -67,4 +67,22 @@ QString updateLogLine(const QDateTime &when, const UpdaterFileInputs &inputs,
 // Appends the line to the configuration's update.log (created when missing).
 Status appendUpdateLog(const QString &configurationFolder, const QString &line);
 
+// What became of an update after the device answered.
+struct UpdateAttempt {
+    // The files to send checked and Ethernet_Update.xml written; the updater
+    // is started only when this succeeded (nothing is logged otherwise).
+    Status prepared;
+    UpdaterRun run;
+    // The update.log line; a failure here never undoes the update.
+    Status logged;
+};
+
+// The update step once the device has answered, the same for the window and
+// the command line: the files checked, Ethernet_Update.xml written into the
+// application folder, the updater started and awaited, one update.log line.
+UpdateAttempt updateAnsweredDevice(const UpdaterFileInputs &inputs,
+                                   const QString &applicationFolder, ProgramStarter &starter,
+                                   Clock &clock,
+                                   const std::function<void(int seconds)> &progress = {});
+
 } // namespace lf

@@ -190,9 +190,7 @@ void TFLoRa_Set_Access::FormShow() {
 
     // 6. and 7. The rule file.
     loadRuleFile();
-    const RuleTables opened = gridTables();
-    m_openedUplink = opened.uplink;
-    m_openedDownlink = opened.downlink;
+    m_opened = gridTables();
 
     // 8.
     Do_Copy_Uplink = false;
@@ -270,7 +268,7 @@ void TFLoRa_Set_Access::Btn_OKClick() {
 
 bool TFLoRa_Set_Access::hasUnsavedEdits() const {
     const RuleTables now = gridTables();
-    return now.uplink != m_openedUplink || now.downlink != m_openedDownlink;
+    return now.uplink != m_opened.uplink || now.downlink != m_opened.downlink;
 }
 
 RuleGrid *TFLoRa_Set_Access::activeGrid() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lorawan/RuleTables.h"
 #include "ui/ConfiguratorDialog.h"
 
 #include <QStringList>
@@ -12,8 +13,6 @@ class QWidget;
 namespace lf {
 
 class RuleGrid;
-enum class RuleList;
-struct RuleTables;
 
 // Step 3, "Set LoRaWAN Access": edits the uplink and downlink rule tables and
 // saves them to LoRaWAN_SetAccess.xml. Each showing reloads both project
@@ -74,8 +73,7 @@ private:
     bool m_ruleFileUnreadable = false;
     RuleTables gridTables() const;
     // The rows as the window opened with them.
-    QList<QStringList> m_openedUplink;
-    QList<QStringList> m_openedDownlink;
+    RuleTables m_opened;
 };
 
 } // namespace lf

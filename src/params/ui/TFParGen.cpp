@@ -38,22 +38,6 @@ QLineEdit *makeEdit(QWidget *parent, const char *name, int maxLength = 0) {
     return edit;
 }
 
-QComboBox *makeList(QWidget *parent, const char *name, const QStringList &items) {
-    auto *list = new DropDownList(parent);
-    list->setObjectName(QLatin1String(name));
-    list->setFont(formFont());
-    list->setEditable(false);
-    list->addItems(items);
-    return list;
-}
-
-QCheckBox *makeCheck(QWidget *parent, const char *name) {
-    auto *box = new QCheckBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setFont(formFont());
-    return box;
-}
-
 QLabel *makeFieldLabel(QWidget *parent, const char *name) {
     return makeLabel(parent, name, 0, 0, false, Qt::black);
 }
@@ -96,9 +80,9 @@ void TFParGen::createControls() {
     QWidget *p1 = CP_Ethernet_Connection->body();
     L_EthConn_Device_Name = makeFieldLabel(p1, "L_EthConn_Device_Name");
     E_EthConn_Device_Name = makeEdit(p1, "E_EthConn_Device_Name", 31);
-    CB_EthConn_En_DHCP_Cable = makeCheck(p1, "CB_EthConn_En_DHCP_Cable");
-    CB_EthConn_En_DHCP_WiFi = makeCheck(p1, "CB_EthConn_En_DHCP_WiFi");
-    CB_EthConn_Enable_DNS = makeCheck(p1, "CB_EthConn_Enable_DNS");
+    CB_EthConn_En_DHCP_Cable = makeCheckBox(p1, "CB_EthConn_En_DHCP_Cable");
+    CB_EthConn_En_DHCP_WiFi = makeCheckBox(p1, "CB_EthConn_En_DHCP_WiFi");
+    CB_EthConn_Enable_DNS = makeCheckBox(p1, "CB_EthConn_Enable_DNS");
     L_EthConn_Primary_DNS = makeFieldLabel(p1, "L_EthConn_Primary_DNS");
     m_primaryDns = new AddressInput(p1, {"E_EthConn_Pri_DNS_IP1", "E_EthConn_Pri_DNS_IP2",
                                          "E_EthConn_Pri_DNS_IP3", "E_EthConn_Pri_DNS_IP4"});
@@ -113,17 +97,18 @@ void TFParGen::createControls() {
     // 2. LoRaWAN
     QWidget *p2 = CP_LoRa->body();
     L_LoRa_RF_Band = makeFieldLabel(p2, "L_LoRa_RF_Band");
-    CB_LoRa_RF_Band = makeList(p2, "CB_LoRa_RF_Band", rfBandTexts());
+    CB_LoRa_RF_Band = makeDropDownList(p2, "CB_LoRa_RF_Band", rfBandTexts());
     L_LoRa_FrequencySubBand = makeFieldLabel(p2, "L_LoRa_FrequencySubBand");
-    CB_LoRa_FrequencySubBand = makeList(p2, "CB_LoRa_FrequencySubBand", items::frequencySubBands());
+    CB_LoRa_FrequencySubBand =
+        makeDropDownList(p2, "CB_LoRa_FrequencySubBand", items::frequencySubBands());
     L_LoRa_Network_Type = makeFieldLabel(p2, "L_LoRa_Network_Type");
-    CB_LoRa_Network_Type = makeList(p2, "CB_LoRa_Network_Type", items::networkTypes());
-    CB_LoRa_Adaptive_DataRate = makeCheck(p2, "CB_LoRa_Adaptive_DataRate");
+    CB_LoRa_Network_Type = makeDropDownList(p2, "CB_LoRa_Network_Type", items::networkTypes());
+    CB_LoRa_Adaptive_DataRate = makeCheckBox(p2, "CB_LoRa_Adaptive_DataRate");
     L_LoRa_DataRate = makeFieldLabel(p2, "L_LoRa_DataRate");
-    CB_LoRa_DataRate = makeList(p2, "CB_LoRa_DataRate", {});
+    CB_LoRa_DataRate = makeDropDownList(p2, "CB_LoRa_DataRate", {});
     L_LoRa_Transmission_Type = makeFieldLabel(p2, "L_LoRa_Transmission_Type");
     CB_LoRa_Transmission_Type =
-        makeList(p2, "CB_LoRa_Transmission_Type", items::transmissionTypes());
+        makeDropDownList(p2, "CB_LoRa_Transmission_Type", items::transmissionTypes());
     L_LoRa_Payload_Size = makeFieldLabel(p2, "L_LoRa_Payload_Size");
     E_LoRa_Payload_Size = makeEdit(p2, "E_LoRa_Payload_Size");
     E_LoRa_Payload_Size->setReadOnly(true);
@@ -131,7 +116,7 @@ void TFParGen::createControls() {
     E_LoRa_JoinEUI = makeEdit(p2, "E_LoRa_JoinEUI", 16);
     L_LoRa_Activation_Method = makeFieldLabel(p2, "L_LoRa_Activation_Method");
     CB_LoRa_Activation_Method =
-        makeList(p2, "CB_LoRa_Activation_Method", items::activationMethods());
+        makeDropDownList(p2, "CB_LoRa_Activation_Method", items::activationMethods());
     L_LoRa_Device_Address = makeFieldLabel(p2, "L_LoRa_Device_Address");
     E_LoRa_Device_Address = makeEdit(p2, "E_LoRa_Device_Address", 8);
     L_LoRa_Network_Session_Key = makeFieldLabel(p2, "L_LoRa_Network_Session_Key");
@@ -141,20 +126,20 @@ void TFParGen::createControls() {
     L_LoRa_Application_Key = makeFieldLabel(p2, "L_LoRa_Application_Key");
     E_LoRa_Application_Key = makeEdit(p2, "E_LoRa_Application_Key", 32);
     L_LoRa_FPort = makeFieldLabel(p2, "L_LoRa_FPort");
-    CB_LoRa_FPort = makeList(p2, "CB_LoRa_FPort", items::fPorts());
+    CB_LoRa_FPort = makeDropDownList(p2, "CB_LoRa_FPort", items::fPorts());
     L_LoRa_LNCHECK = makeFieldLabel(p2, "L_LoRa_LNCHECK");
     E_LoRa_LNCHECK = makeEdit(p2, "E_LoRa_LNCHECK", 32);
 
     // 3. Serial
     QWidget *p3 = CP_Serial->body();
     L_Serial_Serial = makeFieldLabel(p3, "L_Serial_Serial");
-    CB_Serial_Serial = makeList(p3, "CB_Serial_Serial", items::serialInterfaces());
+    CB_Serial_Serial = makeDropDownList(p3, "CB_Serial_Serial", items::serialInterfaces());
     L_Serial_Baudrate = makeFieldLabel(p3, "L_Serial_Baudrate");
-    CB_Serial_Baudrate = makeList(p3, "CB_Serial_Baudrate", items::baudRates());
+    CB_Serial_Baudrate = makeDropDownList(p3, "CB_Serial_Baudrate", items::baudRates());
     L_Serial_Parity = makeFieldLabel(p3, "L_Serial_Parity");
-    Cb_Serial_Parity = makeList(p3, "Cb_Serial_Parity", items::parities());
+    Cb_Serial_Parity = makeDropDownList(p3, "Cb_Serial_Parity", items::parities());
     L_Serial_StopBits = makeFieldLabel(p3, "L_Serial_StopBits");
-    CB_Serial_StopBits = makeList(p3, "CB_Serial_StopBits", items::stopBits());
+    CB_Serial_StopBits = makeDropDownList(p3, "CB_Serial_StopBits", items::stopBits());
 
     // 4. Ethernet
     QWidget *p4 = CP_Ethernet->body();
@@ -164,7 +149,7 @@ void TFParGen::createControls() {
     L_Ethernet_SM = makeFieldLabel(p4, "L_Ethernet_SM");
     m_mask = new AddressInput(
         p4, {"E_Ethernet_SM1", "E_Ethernet_SM2", "E_Ethernet_SM3", "E_Ethernet_SM4"});
-    CB_Ethernet_En_GAT = makeCheck(p4, "CB_Ethernet_En_GAT");
+    CB_Ethernet_En_GAT = makeCheckBox(p4, "CB_Ethernet_En_GAT");
     m_gateway = new AddressInput(
         p4, {"E_Ethernet_GAT1", "E_Ethernet_GAT2", "E_Ethernet_GAT3", "E_Ethernet_GAT4"});
     std::tie(E_Ethernet_IP1, E_Ethernet_IP2, E_Ethernet_IP3, E_Ethernet_IP4) =

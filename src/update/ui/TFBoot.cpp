@@ -14,9 +14,7 @@
 #include "update/DeviceUpdate.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,16 +48,10 @@ TFBoot::TFBoot(AppContext &context, QWidget *parent)
     P_Options->setObjectName(QStringLiteral("P_Options"));
     P_Options->setFixedHeight(kOptionsPanelHeight);
     L_Update_Option = makeLabel(P_Options, "L_Update_Option", 16, 8);
-    CB_Update_Options = new DropDownList(P_Options);
-    CB_Update_Options->setObjectName(QStringLiteral("CB_Update_Options"));
-    CB_Update_Options->setFont(formFont());
-    CB_Update_Options->setEditable(false);
+    CB_Update_Options = makeDropDownList(P_Options, "CB_Update_Options");
     CB_Update_Options->setGeometry(16, 28, 238, 22);
-    CB_Update_Option_Read_Back = new QCheckBox(P_Options);
-    CB_Update_Option_Read_Back->setObjectName(QStringLiteral("CB_Update_Option_Read_Back"));
-    CB_Update_Option_Read_Back->setFont(formFont());
+    CB_Update_Option_Read_Back = makeCheckBox(P_Options, "CB_Update_Option_Read_Back", 270, 30);
     CB_Update_Option_Read_Back->setChecked(true);
-    CB_Update_Option_Read_Back->move(270, 30);
     L_Status = makeLabel(P_Options, "L_Status", 16, 60, false, Qt::black);
 
     auto *panels = new QVBoxLayout(body());
@@ -138,16 +130,9 @@ UpdaterFileInputs TFBoot::updaterInputs() const {
     return inputs;
 }
 
-bool TFBoot::Send_Ping(QString *error) {
-    const PingResult result =
-        pingDevice(*m_context.services.pinger, *m_context.services.clock, typedAddress(), ping_res);
-    if (error)
-        *error = result.error;
-    return result.answered;
-}
-
-Status TFBoot::Compile_XML_Parameter_New_Boot() {
-    return saveUpdaterFile(m_context.applicationFolder, updaterInputs());
+PingResult TFBoot::Send_Ping() {
+    return pingDevice(*m_context.services.pinger, *m_context.services.clock, typedAddress(),
+                      ping_res);
 }
 
 void TFBoot::Btn_UpdateClick() {
@@ -155,51 +140,41 @@ void TFBoot::Btn_UpdateClick() {
         return;
     setBusy(true);
     showStatus(toolMessage(ToolMessage::Pinging, {typedAddress()}));
-    QString error;
-    const bool answered = Send_Ping(&error);
-    if (answered) {
+    const PingResult ping = Send_Ping();
+    if (ping.answered) {
         m_context.settings.lastDeviceIp = typedAddress();
         m_context.lastUpdateOption = CB_Update_Options->currentIndex();
         m_context.lastReadBack = CB_Update_Option_Read_Back->isChecked();
-        updateAnsweredDevice();
+        updateDevice();
     } else {
         showStatus(QString());
         MessageBoxes &messages = *m_context.services.messages;
-        if (ping_res == PingState::TimedOut) {
-            messages.warning(m_context.strings[T::kDeviceNotFound]);
-        } else {
-            QString text = m_context.strings[T::kCheckTheAddress];
-            if (!error.isEmpty())
-                text += u'\n' + error;
+        const QString text = pingFailureText(ping, ping_res, m_context.strings);
+        if (ping_res == PingState::TimedOut)
+            messages.warning(text);
+        else
             messages.error(text);
-        }
     }
     setBusy(false);
 }
 
-void TFBoot::updateAnsweredDevice() {
+void TFBoot::updateDevice() {
     MessageBoxes &messages = *m_context.services.messages;
-    const UpdaterFileInputs inputs = updaterInputs();
-    Status ready = checkUpdateFiles(inputs);
-    if (ready)
-        ready = Compile_XML_Parameter_New_Boot();
-    if (!ready) {
+    const UpdateAttempt attempt = updateAnsweredDevice(
+        updaterInputs(), m_context.applicationFolder, *m_context.services.programs,
+        *m_context.services.clock, [this](int seconds) {
+            showStatus(toolMessage(ToolMessage::UpdaterRunning, {argument(seconds)}));
+        });
+    if (!attempt.prepared) {
         showStatus(QString());
-        messages.error(ready.error());
+        messages.error(attempt.prepared.error());
         return;
     }
-    const UpdaterRun run =
-        runUpdater(*m_context.services.programs, *m_context.services.clock,
-                   m_context.applicationFolder, [this](int seconds) {
-                       showStatus(toolMessage(ToolMessage::UpdaterRunning, {argument(seconds)}));
-                   });
-    showStatus(updaterOutcomeText(run));
-    const Status logged = appendUpdateLog(inputs.configurationFolder,
-                                          updateLogLine(QDateTime::currentDateTime(), inputs, run));
-    if (run.outcome == UpdaterRun::Outcome::NotStarted)
-        messages.error(run.error);
-    if (!logged)
-        messages.warning(toolMessage(ToolMessage::UpdateLogUnwritable, {logged.error()}));
+    showStatus(updaterOutcomeText(attempt.run));
+    if (attempt.run.outcome == UpdaterRun::Outcome::NotStarted)
+        messages.error(attempt.run.error);
+    if (!attempt.logged)
+        messages.warning(toolMessage(ToolMessage::UpdateLogUnwritable, {attempt.logged.error()}));
 }
 
 void TFBoot::setBusy(bool busy) {
@@ -216,17 +191,10 @@ void TFBoot::showStatus(const QString &text) {
 }
 
 void TFBoot::reject() {
-    // The updater reads the files that this window wrote: no leaving while it runs.
+    // The updater reads the files that this window wrote: no leaving while it
+    // runs, by Cancel, Esc or the close box (whose closing goes through here).
     if (!m_busy)
         ConfiguratorDialog::reject();
-}
-
-void TFBoot::closeEvent(QCloseEvent *event) {
-    if (m_busy) {
-        event->ignore();
-        return;
-    }
-    ConfiguratorDialog::closeEvent(event);
 }
 
 } // namespace lf

@@ -27,11 +27,8 @@ public:
     void Set_Lang() override;
     void FormShow() override;
     void Btn_UpdateClick();
-    // Pings the address typed; sets ping_res. The error, if any, says why no
-    // echo could be sent.
-    bool Send_Ping(QString *error = nullptr);
-    // Writes Ethernet_Update.xml for the values shown.
-    Status Compile_XML_Parameter_New_Boot();
+    // Pings the address typed; sets ping_res.
+    PingResult Send_Ping();
 
     // The address typed, the four texts joined with ".".
     QString typedAddress() const;
@@ -60,14 +57,12 @@ public:
 public Q_SLOTS:
     void reject() override;
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     void setBusy(bool busy);
     void showStatus(const QString &text);
-    // After the device answered: the files, the updater file, the updater.
-    void updateAnsweredDevice();
+    // After the device answered: the files, the updater file, the updater,
+    // and what became of them shown.
+    void updateDevice();
 
     AddressInput *m_address = nullptr;
     bool m_busy = false;

@@ -180,6 +180,7 @@ TEST_F(BootWindow, TheEventLoopRunsWhileTheUpdaterRuns) {
                 buttonWasDisabled = !w.Btn_Update->isEnabled();
                 w.Btn_Update->click(); // refused while busy
                 w.reject();
+                w.close();
                 closeRefused = w.isVisible();
             }
         });
