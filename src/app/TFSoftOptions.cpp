@@ -305,6 +305,15 @@ bool TFSoftOptions::eventFilter(QObject *watched, QEvent *event) {
             LangClick(k);
             return true;
         }
+        // A label draws no focus of its own: a frame shows where the keyboard is.
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            auto *name = L_L[std::size_t(k - 1)];
+            if (watched == name) {
+                name->setFrameStyle(event->type() == QEvent::FocusIn ? QFrame::Box | QFrame::Plain
+                                                                     : QFrame::NoFrame);
+                name->adjustSize();
+            }
+        }
     }
     return ConfiguratorDialog::eventFilter(watched, event);
 }

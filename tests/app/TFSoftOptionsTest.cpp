@@ -87,6 +87,24 @@ TEST_F(OptionsTest, LanguagePagesOfSixSlots) {
     });
 }
 
+TEST_F(OptionsTest, TheKeyboardChoosesALanguageAndSeesWhereItIs) {
+    writeLanguage("Deutsch", "STR0 = Anfang\n");
+    auto window = start();
+    messages.answers = {true};
+    openOptions(*window, [&](TFSoftOptions &o) {
+        QLabel *name = o.L_L[0];
+        o.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&o));
+        name->setFocus();
+        EXPECT_NE(name->frameShape(), QFrame::NoFrame); // the focus shows
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_EQ(window->L_Begin->text(), "Anfang");
+        o.Btn_OK->setFocus();
+        EXPECT_EQ(name->frameShape(), QFrame::NoFrame);
+        return int(QDialog::Rejected);
+    });
+}
+
 TEST_F(OptionsTest, FlagsFallBackToTheDefaultThenToNone) {
     writeLanguage("Alpha");
     writeLanguage("Beta");
