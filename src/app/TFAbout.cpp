@@ -3,6 +3,7 @@
 #include "common/BuildInfo.h"
 #include "platform/UrlOpener.h"
 #include "session/AppContext.h"
+#include "session/Startup.h"
 #include "ui/Look.h"
 
 #include <QLabel>
@@ -18,7 +19,9 @@ namespace lf {
 
 namespace {
 constexpr int kClientWidth = 425;
-constexpr int kClientHeight = 148;
+// The design's 148, and one line below the logo for the working folder.
+constexpr int kFolderLineTop = 120;
+constexpr int kClientHeight = 166;
 constexpr int kMargin = 16;
 constexpr int kLogoSize = 96;
 constexpr int kTextLeft = kMargin + kLogoSize + 16;
@@ -49,6 +52,9 @@ TFAbout::TFAbout(AppContext &context, QWidget *parent) : QDialog(parent), m_cont
     L_Version = makeLabel(this, "L_Version", kTextLeft, Label5->y(), false, kValueColour);
     L_Doc_Code = makeLabel(this, "L_Doc_Code", kTextLeft, Label6->y(), false, kValueColour);
 
+    L_Working_Folder =
+        makeLabel(this, "L_Working_Folder", kMargin, kFolderLineTop, false, kValueColour);
+
     Btn_OK = makeButton(this, "Btn_OK", kClientWidth - kMargin - kButtonWidth,
                         kClientHeight - 12 - kButtonHeight, kButtonWidth, kButtonHeight);
     Btn_OK->setText(QStringLiteral("OK"));
@@ -75,6 +81,12 @@ void TFAbout::FormShow() {
     setLabelText(Label6, QStringLiteral("Document Code :"));
     setLabelText(L_Doc_Code, kDocumentCode);
     setLabelText(Label4, kWebAddress);
+    // A long path is shortened in its middle; the whole one is the hint.
+    const QString folderLine = workingFolderLine(m_context.applicationFolder);
+    const int width = kClientWidth - 2 * kMargin;
+    setLabelText(L_Working_Folder,
+                 L_Working_Folder->fontMetrics().elidedText(folderLine, Qt::ElideMiddle, width));
+    L_Working_Folder->setToolTip(folderLine);
     layOutTexts();
 }
 

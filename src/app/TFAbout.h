@@ -10,8 +10,9 @@ namespace lf {
 
 struct AppContext;
 
-// The About box: the logo, the software's codes and version, and the web
-// address. Its texts are fixed English and never change with the language.
+// The About box: the logo, the software's codes and version, the folder the
+// tool works in, and the web address. Its texts are fixed English and never
+// change with the language.
 class TFAbout : public QDialog {
     Q_OBJECT
 public:
@@ -33,6 +34,9 @@ public:
     QLabel *L_Doc_Code = nullptr; // its value
     QLabel *Label4 = nullptr;     // the web address
     QPushButton *Btn_OK = nullptr;
+
+    // The folder the tool works in, below the logo.
+    QLabel *L_Working_Folder = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;

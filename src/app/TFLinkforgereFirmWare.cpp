@@ -76,7 +76,7 @@ TFLinkforgereFirmWare::~TFLinkforgereFirmWare() = default;
 void TFLinkforgereFirmWare::FormCreate() {
     layOutControls();
     m_startupProblems =
-        startUp(m_context, {m_context.applicationFolder, m_context.applicationFolderChosen});
+        startUp(m_context, {m_context.applicationFolder, m_context.applicationFolderRule});
 
     Timer_Update = new QTimer(this);
     Timer_Update->setObjectName(QStringLiteral("Timer_Update"));

@@ -150,7 +150,7 @@ void TFSoftOptions::FormShow() {
 }
 
 void TFSoftOptions::Create_Lang_List() {
-    SL_Languages = languageFileNames(m_context.languageFolder);
+    SL_Languages = languageFileNames(m_context.languageFolders());
     Show_Page = 1;
     Update_Lang_Page(Show_Page);
 }
@@ -198,7 +198,7 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page) {
         const QString language = languageName(kSlotsPerPage * (Num_Page - 1) + k);
         setLabelText(name, language);
         name->show();
-        const QString picture = flagPicturePath(m_context.languageFolder, language);
+        const QString picture = flagPicturePath(m_context.languageFolders(), language);
         if (picture.isEmpty()) {
             flag->hide();
         } else {
@@ -229,7 +229,7 @@ void TFSoftOptions::LangClick(int k) {
     Language_In_Use = language;
     // The process-wide language changes only on OK.
     QString loaded = language;
-    const Status read = Select_Language(m_context.strings, loaded, m_context.languageFolder);
+    const Status read = Select_Language(m_context.strings, loaded, m_context.languageFolders());
     if (!read)
         m_context.services.messages->error(read.error());
     if (onLanguageLoaded)

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -27,13 +28,69 @@ public:
     }
 };
 
+void printHelp() {
+    std::printf(
+        "linkforger: the configurator of the %s (%s)\n\n"
+        "usage: linkforger [--home DIR] [--exit-when-shown]\n"
+        "       linkforger --help | --version\n\n"
+        "options:\n"
+        "  --home DIR         work in DIR, made with its parents when missing\n"
+        "  --exit-when-shown  end once the main window has painted (to time the start-up)\n"
+        "  --help             show this text\n"
+        "  --version          show the software code, the version and the working folder\n\n"
+        "The working folder holds PROJECTS, LANGUAGE, MASTER and the settings file\n"
+        "Linkforger.xml. It is, in this order: the folder of --home; the folder of the\n"
+        "environment variable LINKFORGER_HOME; the folder of the executable when it\n"
+        "holds a PROJECTS folder or a file named portable; otherwise the user's data\n"
+        "folder (on Linux ~/.local/share/linkforger), made at the first start. Language files and "
+        "the firmware image\n"
+        "installed with the tool are also read from the installed data folders (for\n"
+        "example /usr/share/linkforger); a file of the same name in the working folder\n"
+        "wins.\n",
+        qUtf8Printable(lf::kSoftwareDescription), qUtf8Printable(lf::kSoftwareCode));
+}
+
+// --help and --version are answered without a display: a manual-page
+// generator or a script on a server asks them.
+bool wantsTextAnswer(int argc, char *argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h") ||
+            !std::strcmp(argv[i], "--version"))
+            return true;
+    }
+    return false;
+}
+
+int answerInText(int argc, char *argv[]) {
+    const QCoreApplication application(argc, argv);
+    const lf::StartOptions options = lf::parseStartOptions(QCoreApplication::arguments());
+    if (!options.problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(options.problem));
+        return 2;
+    }
+    if (QCoreApplication::arguments().contains(QStringLiteral("--version"))) {
+        const lf::ApplicationFolder folder =
+            lf::resolveApplicationFolder(options.home, QCoreApplication::applicationDirPath());
+        std::printf("%s %s\n%s\n", qUtf8Printable(lf::kSoftwareCode),
+                    qUtf8Printable(lf::kVersionText),
+                    qUtf8Printable(lf::workingFolderLine(folder.path)));
+    } else {
+        printHelp();
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
+    // The per-user data folder is named after the application: linkforger.
+    // No organisation name (it would add a folder level) and no application
+    // display name: on X11 Qt appends it to every caption, and the captions
+    // are the windows' own texts.
+    QCoreApplication::setApplicationName(QStringLiteral("linkforger"));
+    if (wantsTextAnswer(argc, argv))
+        return answerInText(argc, argv);
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("linkforger"));
-    // No application display name: on X11 Qt appends it to every caption, and
-    // the captions are the windows' own texts.
 
     const lf::StartOptions options = lf::parseStartOptions(QApplication::arguments());
     if (!options.problem.isEmpty()) {
@@ -58,7 +115,8 @@ int main(int argc, char *argv[]) {
     const lf::ApplicationFolder folder =
         lf::resolveApplicationFolder(options.home, QApplication::applicationDirPath());
     context.applicationFolder = folder.path;
-    context.applicationFolderChosen = folder.chosen;
+    context.applicationFolderRule = folder.rule;
+    context.installedDataFolders = lf::installedDataFolders();
 
     lf::TFLinkforgereFirmWare mainWindow(context);
     if (const QScreen *screen = QApplication::primaryScreen())

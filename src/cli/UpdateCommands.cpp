@@ -77,10 +77,20 @@ std::optional<UpdateArguments> readUpdateArguments(const CliCommand &command,
     }
     // The folders as the configurator takes them.
     AppContext context;
-    context.setApplicationFolder(
-        resolveApplicationFolder(line.value(home), QCoreApplication::applicationDirPath()).path);
+    const ApplicationFolder working =
+        resolveApplicationFolder(line.value(home), QCoreApplication::applicationDirPath());
+    // The updater file goes there: a folder the configurator would make at
+    // its first start is made here too.
+    if (working.madeWhenMissing()) {
+        if (const Status made = ensureFolder(working.path, true); !made) {
+            io.err << made.error() << '\n';
+            return std::nullopt;
+        }
+    }
+    context.setApplicationFolder(working.path);
     read.applicationFolder = context.applicationFolder;
-    read.inputs.masterFolder = context.masterFolder;
+    context.installedDataFolders = installedDataFolders();
+    read.inputs.masterFolder = firmwareFolder(context.masterFolders());
     read.inputs.configurationFolder = QDir::cleanPath(QDir(folder).absolutePath());
     return read;
 }

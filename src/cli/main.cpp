@@ -6,6 +6,7 @@
 #include "cli/StringsCommand.h"
 #include "cli/UpdateCommands.h"
 #include "common/BuildInfo.h"
+#include "session/Startup.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -65,7 +66,11 @@ int dispatch(QStringList arguments, lf::cli::CliStreams &io) {
         return lf::cli::kExitOk;
     }
     if (first == QLatin1String("--version")) {
-        io.out << lf::kSoftwareCode << ' ' << lf::kVersionText << '\n';
+        io.out << lf::kSoftwareCode << ' ' << lf::kVersionText << '\n'
+               << lf::workingFolderLine(lf::resolveApplicationFolder(
+                                            QString(), QCoreApplication::applicationDirPath())
+                                            .path)
+               << '\n';
         return lf::cli::kExitOk;
     }
     for (const auto &command : commands) {
@@ -79,6 +84,9 @@ int dispatch(QStringList arguments, lf::cli::CliStreams &io) {
 } // namespace
 
 int main(int argc, char *argv[]) {
+    // The working folder is found as the configurator finds it: the same
+    // per-user data folder, named after the application.
+    QCoreApplication::setApplicationName(QStringLiteral("linkforger"));
     QCoreApplication application(argc, argv);
 #ifdef Q_OS_UNIX
     // A closed pipe is an output that cannot be written, reported like any

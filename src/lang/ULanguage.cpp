@@ -58,25 +58,48 @@ void Load_Default_Texts(StringTable &table) {
 }
 
 QStringList languageFileNames(const QString &languageFolder) {
+    return languageFileNames(QStringList{languageFolder});
+}
+
+QStringList languageFileNames(const QStringList &languageFolders) {
     QStringList names;
-    const QFileInfoList entries =
-        QDir(languageFolder)
-            .entryInfoList({QStringLiteral("*.lng")}, QDir::Files | QDir::Hidden | QDir::System,
-                           QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo &entry : entries) {
-        if (entry.isFile())
-            names << entry.fileName();
+    for (const QString &languageFolder : languageFolders) {
+        const QFileInfoList entries = QDir(languageFolder)
+                                          .entryInfoList({QStringLiteral("*.lng")},
+                                                         QDir::Files | QDir::Hidden | QDir::System);
+        for (const QFileInfo &entry : entries) {
+            if (entry.isFile() && !names.contains(entry.fileName()))
+                names << entry.fileName();
+        }
     }
+    names.sort(Qt::CaseInsensitive);
     return names;
 }
 
 QString flagPicturePath(const QString &languageFolder, const QString &language) {
-    const QDir folder(languageFolder);
+    return flagPicturePath(QStringList{languageFolder}, language);
+}
+
+QString flagPicturePath(const QStringList &languageFolders, const QString &language) {
     for (const QString &candidate :
          {language + QStringLiteral(".bmp"), language + QStringLiteral(".png"),
           QStringLiteral("DefaultFlag.bmp"), QStringLiteral("DefaultFlag.png")}) {
-        if (QFileInfo(folder.filePath(candidate)).isFile())
-            return folder.filePath(candidate);
+        for (const QString &languageFolder : languageFolders) {
+            const QString path = QDir(languageFolder).filePath(candidate);
+            if (QFileInfo(path).isFile())
+                return path;
+        }
+    }
+    return QString();
+}
+
+QString findLanguageFile(const QStringList &languageFolders, const QString &language) {
+    if (!isPlainFileName(language))
+        return QString();
+    for (const QString &languageFolder : languageFolders) {
+        const QString path = languageFilePath(languageFolder, language);
+        if (QFileInfo(path).isFile())
+            return path;
     }
     return QString();
 }
@@ -153,15 +176,15 @@ Status Load_Language_File(StringTable &table, const QString &path) {
 }
 
 Status Select_Language(StringTable &table, QString &language, const QString &languageFolder) {
+    return Select_Language(table, language, QStringList{languageFolder});
+}
+
+Status Select_Language(StringTable &table, QString &language, const QStringList &languageFolders) {
     Load_Default_Texts(table);
-    if (isPlainFileName(language)) {
-        const QString path = languageFilePath(languageFolder, language);
-        if (QFileInfo(path).isFile())
-            return Load_Language_File(table, path);
-    }
+    if (const QString path = findLanguageFile(languageFolders, language); !path.isEmpty())
+        return Load_Language_File(table, path);
     language = QStringLiteral("English");
-    const QString english = languageFilePath(languageFolder, language);
-    if (QFileInfo(english).isFile())
+    if (const QString english = findLanguageFile(languageFolders, language); !english.isEmpty())
         return Load_Language_File(table, english);
     return {};
 }

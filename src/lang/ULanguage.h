@@ -33,6 +33,15 @@ QStringList languageFileNames(const QString &languageFolder);
 // DefaultFlag.bmp or .png; empty when there is none.
 QString flagPicturePath(const QString &languageFolder, const QString &language);
 
+// The same over several LANGUAGE folders, the user's own first and the
+// installed ones after it: a file is taken from the first folder that holds
+// it, so a user's file wins over an installed one of the same name.
+Status Select_Language(StringTable &table, QString &language, const QStringList &languageFolders);
+QStringList languageFileNames(const QStringList &languageFolders);
+QString flagPicturePath(const QStringList &languageFolders, const QString &language);
+// The language's file in the first folder that holds it; empty when none does.
+QString findLanguageFile(const QStringList &languageFolders, const QString &language);
+
 // The text of a language file: a UTF-8 or UTF-16 byte-order mark decides;
 // without one, UTF-8 when the bytes are valid UTF-8, else Windows-1252.
 QString decodeLanguageText(const QByteArray &bytes);

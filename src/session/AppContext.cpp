@@ -22,6 +22,28 @@ void AppContext::setApplicationFolder(const QString &folder) {
     languageFolder = dir.filePath(QStringLiteral("LANGUAGE"));
 }
 
+namespace {
+
+QStringList withInstalled(const QString &own, const QStringList &installed, const QString &name) {
+    QStringList folders{own};
+    for (const QString &root : installed) {
+        const QString folder = QDir::cleanPath(QDir(root).filePath(name));
+        if (!folders.contains(folder))
+            folders << folder;
+    }
+    return folders;
+}
+
+} // namespace
+
+QStringList AppContext::languageFolders() const {
+    return withInstalled(languageFolder, installedDataFolders, QStringLiteral("LANGUAGE"));
+}
+
+QStringList AppContext::masterFolders() const {
+    return withInstalled(masterFolder, installedDataFolders, QStringLiteral("MASTER"));
+}
+
 QString AppContext::settingsFilePath() const {
     return QDir(applicationFolder).filePath(kSettingsFileName);
 }

@@ -3,6 +3,7 @@
 #include "lang/StringTable.h"
 #include "platform/Services.h"
 #include "session/SettingsFile.h"
+#include "session/Startup.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,12 +15,16 @@ namespace lf {
 struct AppContext {
     // Folders: the application folder and the three beside it.
     QString applicationFolder;
-    // The application folder was chosen (--home, LINKFORGER_HOME) rather than
-    // taken from the executable.
-    bool applicationFolderChosen = false;
+    // The rule of the order that gave it: whether it is made when missing
+    // and whether a folder that cannot be made comes with advice.
+    FolderRule applicationFolderRule = FolderRule::Portable;
     QString masterFolder;
     QString projectsFolder;
     QString languageFolder;
+    // The installed data folders (read-only, for example /usr/share/linkforger):
+    // their LANGUAGE and MASTER come after the user's own, whose files of the
+    // same name win. Empty unless the program sets them.
+    QStringList installedDataFolders;
 
     // A configuration is open exactly when activeConfigurationFolder is not
     // empty. The configuration name (settings.configurationName) may stay set
@@ -47,6 +52,10 @@ struct AppContext {
 
     // Sets the folders from the application folder.
     void setApplicationFolder(const QString &folder);
+    // The user's LANGUAGE, then that of each installed data folder.
+    QStringList languageFolders() const;
+    // The user's MASTER, then that of each installed data folder.
+    QStringList masterFolders() const;
     QString settingsFilePath() const;
 };
 

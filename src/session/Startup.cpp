@@ -9,6 +9,8 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace lf {
 
@@ -30,14 +32,42 @@ StartOptions parseStartOptions(const QStringList &arguments) {
     return options;
 }
 
-ApplicationFolder resolveApplicationFolder(const QString &home, const QString &executableFolder) {
-    QString folder = home;
-    if (folder.isEmpty())
-        folder = qEnvironmentVariable("LINKFORGER_HOME");
-    const bool chosen = !folder.isEmpty();
-    if (!chosen)
-        folder = executableFolder;
-    return {QDir::cleanPath(QDir(folder).absolutePath()), chosen};
+QString userDataFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QStringList installedDataFolders() {
+    const QString own = QDir::cleanPath(userDataFolder());
+    QStringList folders;
+    for (const QString &folder :
+         QStandardPaths::standardLocations(QStandardPaths::AppDataLocation)) {
+        const QString clean = QDir::cleanPath(folder);
+        if (clean != own && !folders.contains(clean) && QFileInfo(clean).isDir())
+            folders << clean;
+    }
+    return folders;
+}
+
+ApplicationFolder resolveApplicationFolder(const QString &home, const QString &executableFolder,
+                                           const QString &userFolder) {
+    const auto absolute = [](const QString &folder) {
+        return QDir::cleanPath(QDir(folder).absolutePath());
+    };
+    if (!home.isEmpty())
+        return {absolute(home), FolderRule::HomeOption};
+    if (const QString environment = qEnvironmentVariable("LINKFORGER_HOME"); !environment.isEmpty())
+        return {absolute(environment), FolderRule::Environment};
+    // A copy unpacked where the user may write keeps everything beside the
+    // executable, as does the build tree (the build writes its marker).
+    const QDir executable(executableFolder);
+    if (QFileInfo(executable.filePath(QStringLiteral("PROJECTS"))).isDir() ||
+        QFileInfo(executable.filePath(kPortableMarkerName)).isFile())
+        return {absolute(executableFolder), FolderRule::Portable};
+    return {absolute(userFolder), FolderRule::UserData};
+}
+
+QString workingFolderLine(const QString &applicationFolder) {
+    return QStringLiteral("Working folder: ") + QDir::toNativeSeparators(applicationFolder);
 }
 
 QStringList startUp(AppContext &context, const ApplicationFolder &applicationFolder) {
@@ -45,10 +75,10 @@ QStringList startUp(AppContext &context, const ApplicationFolder &applicationFol
 
     context.setApplicationFolder(applicationFolder.path);
     QStringList folderProblems;
-    // A chosen folder is the user's wish: made with its parents. The
-    // executable's folder is not made up.
-    Status made =
-        applicationFolder.chosen ? ensureFolder(context.applicationFolder, true) : Status();
+    // The executable's folder is not made up; any other is made with its parents.
+    Status made = applicationFolder.madeWhenMissing()
+                      ? ensureFolder(context.applicationFolder, true)
+                      : Status();
     if (!made) {
         folderProblems << made.error() + u'.';
     } else {
@@ -59,8 +89,7 @@ QStringList startUp(AppContext &context, const ApplicationFolder &applicationFol
         }
     }
     if (!folderProblems.isEmpty()) {
-        // Advising --home to whom gave it would send the user in a circle.
-        if (!applicationFolder.chosen)
+        if (applicationFolder.advisesHome())
             folderProblems << toolMessage(ToolMessage::FolderAdvice);
         problems << folderProblems.join(u'\n');
     }
@@ -75,7 +104,7 @@ QStringList startUp(AppContext &context, const ApplicationFolder &applicationFol
     }
 
     const Status language =
-        Select_Language(context.strings, context.settings.language, context.languageFolder);
+        Select_Language(context.strings, context.settings.language, context.languageFolders());
     if (!language) {
         problems << toolMessage(ToolMessage::LanguageUnreadable, {language.error()});
     }

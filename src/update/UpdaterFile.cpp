@@ -6,6 +6,7 @@
 #include "session/ProjectFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace lf {
 
@@ -64,6 +65,14 @@ bool sendsBanks(UpdateOption option) {
 }
 
 } // namespace
+
+QString firmwareFolder(const QStringList &masterFolders) {
+    for (const QString &folder : masterFolders) {
+        if (QFileInfo(QDir(folder).filePath(kFirmwareFileName)).isFile())
+            return folder;
+    }
+    return masterFolders.value(0);
+}
 
 QStringList updateFiles(const UpdaterFileInputs &inputs) {
     QStringList files;

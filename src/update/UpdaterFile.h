@@ -26,6 +26,11 @@ struct UpdaterFileInputs {
     QString configurationFolder;
 };
 
+// The MASTER folder to send the firmware image from: the first of
+// masterFolders (the user's own, then the installed ones) that holds it, else
+// the user's own, so that a missing image is named where the user keeps it.
+QString firmwareFolder(const QStringList &masterFolders);
+
 // The files the chosen operations send, in the order of the file: the
 // firmware image, bank1.bin, bank2.bin (absolute, native separators).
 QStringList updateFiles(const UpdaterFileInputs &inputs);

@@ -1,6 +1,7 @@
 #include "app/TFAbout.h"
 #include "support/ui/WindowFixture.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QSvgWidget>
@@ -26,7 +27,8 @@ protected:
 TEST_F(AboutTest, FixedSizeBoxWithOnlyTheCloseBox) {
     EXPECT_EQ(about.objectName(), "FAbout");
     EXPECT_EQ(about.windowTitle(), "About...");
-    EXPECT_EQ(about.size(), QSize(425, 148));
+    // The design's 148 and one line for the working folder.
+    EXPECT_EQ(about.size(), QSize(425, 166));
     EXPECT_EQ(about.minimumSize(), about.maximumSize());
     const Qt::WindowFlags flags = about.windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
@@ -50,6 +52,21 @@ TEST_F(AboutTest, ShowsTheSoftwaresCodesWhateverTheLanguage) {
         EXPECT_EQ(w.L_Doc_Code->text(), "MNQ8N31");
         EXPECT_EQ(w.Label4->text(), "www.linkforger.example");
         EXPECT_EQ(w.Btn_OK->text(), "OK");
+        return int(QDialog::Rejected);
+    });
+}
+
+TEST_F(AboutTest, SaysWhichFolderTheToolWorksIn) {
+    context.setApplicationFolder(home.file("a/" + QString(80, u'x') + "/home"));
+    open([this](TFAbout &w) {
+        const QString line =
+            "Working folder: " + QDir::toNativeSeparators(context.applicationFolder);
+        EXPECT_EQ(w.L_Working_Folder->toolTip(), line);
+        // A long path is shortened in its middle and keeps its ends.
+        const QString shown = w.L_Working_Folder->text();
+        EXPECT_TRUE(shown.startsWith("Working folder: ")) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith("home")) << shown.toStdString();
+        EXPECT_LE(w.L_Working_Folder->geometry().right(), w.width() - 16);
         return int(QDialog::Rejected);
     });
 }
@@ -109,7 +126,7 @@ TEST_F(AboutTest, NothingIsCutOffOrOverlaps) {
             }
             shown << child;
         }
-        EXPECT_EQ(shown.size(), 11);
+        EXPECT_EQ(shown.size(), 12);
         return int(QDialog::Rejected);
     });
 }

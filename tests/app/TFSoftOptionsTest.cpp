@@ -2,6 +2,7 @@
 #include "app/TFLinkforgereFirmWare.h"
 #include "params/ui/TFParGen.h"
 #include "session/SettingsFile.h"
+#include "session/Startup.h"
 #include "session/VersionCheck.h"
 #include "support/ui/WindowFixture.h"
 
@@ -170,6 +171,38 @@ TEST_F(OptionsTest, CancelAfterAChoiceKeepsTheOldLanguageForTheNextStart) {
     EXPECT_EQ(window->L_Begin->text(), "Anfang"); // the texts stay until the next change
     window->close();
     EXPECT_EQ(readSettingsFile(context.settingsFilePath()).settings.language, "English");
+}
+
+TEST_F(OptionsTest, InstalledLanguagesJoinTheUsersOwnAndTheUsersFileWins) {
+    // The system's data folders as an installed package leaves them, found
+    // the way the program finds them.
+    test::TempHome system;
+    system.write("linkforger/LANGUAGE/Deutsch.lng", "STR0 = Anfang\n");
+    system.write("linkforger/LANGUAGE/Italiano.lng", "STR0 = Inizio (installed)\n");
+    QPixmap flag(48, 48);
+    flag.fill(Qt::darkRed);
+    ASSERT_TRUE(flag.save(system.file("linkforger/LANGUAGE/Deutsch.png"), "PNG"));
+    writeLanguage("Italiano", "STR0 = Inizio\n");
+    const test::ScopedEnvironment dataDirs("XDG_DATA_DIRS", system.path().toUtf8());
+    const test::ScopedEnvironment dataHome("XDG_DATA_HOME", home.file("data").toUtf8());
+    const QString testName = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("linkforger"));
+    context.installedDataFolders = installedDataFolders();
+    QCoreApplication::setApplicationName(testName);
+    ASSERT_EQ(context.installedDataFolders, QStringList{system.file("linkforger")});
+
+    auto window = start();
+    messages.answers = {true, true};
+    openOptions(*window, [&](TFSoftOptions &o) {
+        EXPECT_EQ(o.SL_Languages, (QStringList{"Deutsch.lng", "Italiano.lng"}));
+        EXPECT_EQ(shownSlots(o), (QStringList{"Deutsch", "Italiano"}));
+        EXPECT_TRUE(o.I_L[0]->isVisibleTo(o.TS_Language)); // the installed flag
+        o.LangClick(1);
+        EXPECT_EQ(window->L_Begin->text(), "Anfang");
+        o.LangClick(2);
+        EXPECT_EQ(window->L_Begin->text(), "Inizio");
+        return int(QDialog::Rejected);
+    });
 }
 
 TEST_F(OptionsTest, TheUpdateBoxesFollowTheInternetBox) {

@@ -3,10 +3,14 @@
 #include "session/SettingsFile.h"
 #include "support/core/Fakes.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace lf {
 namespace {
@@ -112,13 +116,14 @@ TEST(Startup, FoldersThatCannotBeCreatedAreNamedOnceWithTheWayOut) {
 TEST(Startup, AChosenFolderIsMadeWithItsParentsOrNamedWithoutAdvice) {
     test::TempHome home;
     AppContext made;
-    EXPECT_TRUE(startUp(made, {home.file("new/deeper/home"), true}).isEmpty());
+    EXPECT_TRUE(startUp(made, {home.file("new/deeper/home"), FolderRule::HomeOption}).isEmpty());
     for (const char *folder : {"MASTER", "PROJECTS", "LANGUAGE"})
         EXPECT_TRUE(QFileInfo(home.file(QStringLiteral("new/deeper/home/") + folder)).isDir());
 
     home.write("blocker", "a file where the home should be");
     AppContext blocked;
-    const QStringList problems = startUp(blocked, {home.file("blocker/home"), true});
+    const QStringList problems =
+        startUp(blocked, {home.file("blocker/home"), FolderRule::Environment});
     ASSERT_EQ(problems.size(), 1);
     EXPECT_TRUE(problems[0].contains(QDir::toNativeSeparators(home.file("blocker/home"))))
         << problems[0].toStdString();
@@ -127,7 +132,7 @@ TEST(Startup, AChosenFolderIsMadeWithItsParentsOrNamedWithoutAdvice) {
 
     // The executable's folder is never made up.
     AppContext notMade;
-    EXPECT_FALSE(startUp(notMade, {home.file("absent"), false}).isEmpty());
+    EXPECT_FALSE(startUp(notMade, {home.file("absent"), FolderRule::Portable}).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(home.file("absent")));
 }
 
@@ -141,10 +146,7 @@ TEST(Startup, ApplicationFolderFromArgumentsEnvironmentOrExecutable) {
     // Options of the windowing system pass unharmed.
     EXPECT_EQ(folderFor({"prog", "--unknown", "--home", "/tmp/a"}, "/opt/exe"), "/tmp/a");
     EXPECT_EQ(folderFor({"prog"}, "/opt/exe"), "/tmp/from-env");
-    EXPECT_TRUE(resolveApplicationFolder("", "/opt/exe").chosen);
     qunsetenv("LINKFORGER_HOME");
-    EXPECT_EQ(folderFor({"prog"}, "/opt/exe/"), "/opt/exe");
-    EXPECT_FALSE(resolveApplicationFolder("", "/opt/exe").chosen);
     // An option that cannot be used is refused, never read as no option.
     EXPECT_EQ(parseStartOptions({"prog", "--home="}).problem, "--home needs a value");
     EXPECT_EQ(parseStartOptions({"prog", "--home"}).problem, "--home needs a value");
@@ -152,6 +154,120 @@ TEST(Startup, ApplicationFolderFromArgumentsEnvironmentOrExecutable) {
     EXPECT_TRUE(parseStartOptions({"prog", "--home", "a"}).problem.isEmpty());
     EXPECT_TRUE(parseStartOptions({"prog", "--exit-when-shown"}).exitWhenShown);
     EXPECT_FALSE(parseStartOptions({"prog", "--home", "x"}).exitWhenShown);
+}
+
+// Each rule of the working folder's order, on its own and against the later
+// ones, then the start-up in the folder it gave.
+TEST(Startup, TheWorkingFolderOrder) {
+    enum Executable {
+        Plain,
+        WithProjects,
+        WithMarker,
+        WithMarkerFolder,
+        Unwritable,
+        UnwritableWithMarker
+    };
+    struct Case {
+        const char *name;
+        const char *home;        // --home, under the scratch folder
+        const char *environment; // LINKFORGER_HOME, under the scratch folder
+        Executable executable;
+        const char *expected; // under the scratch folder
+        FolderRule rule;
+    } cases[] = {
+        {"--home on its own", "chosen", nullptr, Plain, "chosen", FolderRule::HomeOption},
+        {"--home before everything", "chosen", "env", WithMarker, "chosen", FolderRule::HomeOption},
+        {"LINKFORGER_HOME on its own", nullptr, "env", Plain, "env", FolderRule::Environment},
+        {"LINKFORGER_HOME before a portable copy", nullptr, "env", WithProjects, "env",
+         FolderRule::Environment},
+        {"a PROJECTS folder beside the executable", nullptr, nullptr, WithProjects, "exe",
+         FolderRule::Portable},
+        {"a portable marker", nullptr, nullptr, WithMarker, "exe", FolderRule::Portable},
+        {"a folder named portable is no marker", nullptr, nullptr, WithMarkerFolder,
+         "user/linkforger", FolderRule::UserData},
+        {"the user's data folder", nullptr, nullptr, Plain, "user/linkforger",
+         FolderRule::UserData},
+        {"an unwritable executable folder", nullptr, nullptr, Unwritable, "user/linkforger",
+         FolderRule::UserData},
+        {"an unwritable portable copy stays the choice", nullptr, nullptr, UnwritableWithMarker,
+         "exe", FolderRule::Portable},
+    };
+    for (const Case &c : cases) {
+        test::TempHome scratch;
+        scratch.makeFolder("exe");
+        const QString exe = scratch.file("exe");
+        if (c.executable == WithProjects)
+            scratch.makeFolder("exe/PROJECTS");
+        if (c.executable == WithMarker || c.executable == UnwritableWithMarker)
+            scratch.write("exe/portable", "");
+        if (c.executable == WithMarkerFolder)
+            scratch.makeFolder("exe/portable");
+        const bool unwritable = c.executable == Unwritable || c.executable == UnwritableWithMarker;
+        if (unwritable)
+            QFile::setPermissions(exe, QFile::ReadOwner | QFile::ExeOwner);
+        const QStringList before = QDir(exe).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const test::ScopedEnvironment environment(
+            "LINKFORGER_HOME", c.environment ? scratch.file(c.environment).toUtf8() : QByteArray());
+
+        const ApplicationFolder folder = resolveApplicationFolder(
+            c.home ? scratch.file(c.home) : QString(), exe, scratch.file("user/linkforger"));
+        EXPECT_EQ(folder.path, scratch.file(c.expected)) << c.name;
+        EXPECT_EQ(int(folder.rule), int(c.rule)) << c.name;
+
+        // Every folder but the executable's is made at the first start,
+        // with its parents (the user's data folder too).
+        AppContext context;
+        const QStringList problems = startUp(context, folder);
+        if (c.rule != FolderRule::Portable || !unwritable || ::geteuid() == 0) {
+            EXPECT_TRUE(problems.isEmpty()) << c.name << ": " << problems.join('\n').toStdString();
+            for (const char *made : {"MASTER", "PROJECTS", "LANGUAGE"})
+                EXPECT_TRUE(QFileInfo(QDir(folder.path).filePath(made)).isDir()) << c.name;
+        } else {
+            // A read-only copy cannot hold its folders: said once, with the way out.
+            ASSERT_EQ(problems.size(), 1) << c.name;
+            EXPECT_TRUE(problems[0].contains("--home")) << c.name;
+        }
+        if (folder.rule != FolderRule::Portable) {
+            // Nothing was written beside the executable.
+            EXPECT_EQ(QDir(exe).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before)
+                << c.name;
+        }
+        QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+}
+
+TEST(Startup, InstalledLanguageAndMasterFoldersComeAfterTheUsersOwn) {
+    test::TempHome scratch;
+    scratch.write("system1/linkforger/LANGUAGE/Deutsch.lng", "STR0 = Anfang\n");
+    scratch.makeFolder("system2/linkforger");
+    scratch.makeFolder("user/linkforger");
+    const test::ScopedEnvironment dataDirs(
+        "XDG_DATA_DIRS",
+        (scratch.file("system1") + ':' + scratch.file("absent") + ':' + scratch.file("system2"))
+            .toUtf8());
+    const test::ScopedEnvironment dataHome("XDG_DATA_HOME", scratch.file("user").toUtf8());
+    const QString testName = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("linkforger"));
+    EXPECT_EQ(userDataFolder(), scratch.file("user/linkforger"));
+    // Folders that exist, in the system's order, never the user's own.
+    const QStringList installed = installedDataFolders();
+    QCoreApplication::setApplicationName(testName);
+    EXPECT_EQ(installed, (QStringList{scratch.file("system1/linkforger"),
+                                      scratch.file("system2/linkforger")}));
+
+    AppContext context;
+    context.installedDataFolders = installed;
+    context.setApplicationFolder(scratch.file("home"));
+    EXPECT_EQ(
+        context.languageFolders(),
+        (QStringList{scratch.file("home/LANGUAGE"), scratch.file("system1/linkforger/LANGUAGE"),
+                     scratch.file("system2/linkforger/LANGUAGE")}));
+    EXPECT_EQ(context.masterFolders().first(), scratch.file("home/MASTER"));
+
+    // The remembered language is read from an installed folder too.
+    scratch.write("home/Linkforger.xml", settingsNaming("", "Deutsch"));
+    startUp(context, {scratch.file("home"), FolderRule::HomeOption});
+    EXPECT_EQ(context.strings[0], "Anfang");
 }
 
 } // namespace

@@ -138,5 +138,30 @@ TEST(UpdaterFile, AFolderThatCannotTakeTheFileFailsWithItsPath) {
     EXPECT_TRUE(saved.error().contains("Ethernet_Update.xml")) << saved.error().toStdString();
 }
 
+TEST(UpdaterFile, TheFirmwareImageComesFromTheFirstMasterThatHoldsIt) {
+    struct Case {
+        const char *name;
+        bool inUsers;
+        bool inInstalled;
+        const char *expected;
+    } cases[] = {
+        {"only the installed image", false, true, "installed/MASTER"},
+        {"the user's image wins", true, true, "home/MASTER"},
+        {"none: named where the user keeps it", false, false, "home/MASTER"},
+    };
+    for (const Case &c : cases) {
+        TempHome scratch;
+        scratch.makeFolder("home/MASTER");
+        scratch.makeFolder("installed/MASTER");
+        if (c.inUsers)
+            scratch.write("home/MASTER/SimQ8N31.sim", "mine");
+        if (c.inInstalled)
+            scratch.write("installed/MASTER/SimQ8N31.sim", "shipped");
+        EXPECT_EQ(firmwareFolder({scratch.file("home/MASTER"), scratch.file("installed/MASTER")}),
+                  scratch.file(c.expected))
+            << c.name;
+    }
+}
+
 } // namespace
 } // namespace lf

@@ -125,7 +125,7 @@ UpdaterFileInputs TFBoot::updaterInputs() const {
     inputs.address = typedAddress();
     inputs.option = UpdateOption(qBound(0, CB_Update_Options->currentIndex(), 2));
     inputs.readBack = CB_Update_Option_Read_Back->isChecked();
-    inputs.masterFolder = m_context.masterFolder;
+    inputs.masterFolder = firmwareFolder(m_context.masterFolders());
     inputs.configurationFolder = m_context.activeConfigurationFolder;
     return inputs;
 }

@@ -1,0 +1,30 @@
+# Writes the manual page of a program from its own --help and --version with
+# help2man, compressed as Debian installs manual pages, so that the page never
+# drifts from the help. -DHELP2MAN=... -DPROGRAM=... -DNAME=... -DSEE_ALSO=...
+# -DOUT=page.1.gz
+get_filename_component(page "${OUT}" NAME_WLE)
+get_filename_component(folder "${OUT}" DIRECTORY)
+get_filename_component(program_name "${PROGRAM}" NAME)
+# Only the first line of --version (software code and version) goes in: the
+# working folder it names is the builder's, not the reader's.
+execute_process(COMMAND ${PROGRAM} --version OUTPUT_VARIABLE version RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "${PROGRAM} --version failed: ${failed}")
+endif()
+string(REGEX REPLACE "\n.*" "" version "${version}")
+# The page is named after the program, not after the software code that
+# --version starts with.
+set(include_file ${folder}/${page}.h2m)
+file(WRITE ${include_file} "[NAME]\n${program_name} \\- ${NAME}\n[SEE ALSO]\n${SEE_ALSO}\n")
+execute_process(
+  COMMAND ${HELP2MAN} --no-info --section=1 --include=${include_file} --version-string=${version}
+          --output=${folder}/${page} ${PROGRAM}
+  RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "help2man ${PROGRAM} failed: ${failed}")
+endif()
+file(REMOVE ${include_file})
+execute_process(COMMAND gzip -9nf ${folder}/${page} RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "gzip ${folder}/${page} failed")
+endif()
