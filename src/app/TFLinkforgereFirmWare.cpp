@@ -52,6 +52,11 @@ QPushButton *makeGlyphButton(QWidget *parent, const char *name, int left,
     button->setFlat(true);
     button->setIcon(parent->style()->standardIcon(glyph));
     button->setIconSize(QSize(32, 32));
+    // A flat button draws no focus mark of its own; the keyboard user needs one.
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { border: 1px solid transparent; background: transparent; }"
+                       "QPushButton:focus { border: 1px dotted palette(text); }"
+                       "QPushButton:pressed { background: palette(midlight); }"));
     return button;
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/AtomicFile.h"
 #include "lang/ULanguage.h"
+#include "params/HexKeys.h"
 #include "params/ParameterFile.h"
 #include "params/ParameterValidation.h"
 #include "session/ProjectFiles.h"
@@ -13,15 +14,17 @@
 
 namespace lf::cli {
 
-Result<QStringList> ParameterFileChecker::check(const QString &configurationFolder,
-                                                const StringTable &strings) const {
+Result<CheckFindings> ParameterFileChecker::check(const QString &configurationFolder,
+                                                  const StringTable &strings) const {
     const Result<ParameterSet> parameters = loadParameterFile(parameterFileIn(configurationFolder));
     if (!parameters)
-        return Result<QStringList>::failure(parameters.error());
-    QStringList messages;
+        return Result<CheckFindings>::failure(parameters.error());
+    CheckFindings findings;
     for (const ParameterFault &fault : checkParameters(parameters.value(), strings))
-        messages << fault.message;
-    return messages;
+        findings.faults << fault.message;
+    for (const HexKeyShortfall &shortfall : hexKeyShortfalls(parameters.value()))
+        findings.warnings << hexKeyShortfallText(shortfall, strings);
+    return findings;
 }
 
 CheckCommand::CheckCommand() {
@@ -48,18 +51,23 @@ int CheckCommand::run(const QStringList &arguments, CliStreams &io) {
     if (!loadStringTable(strings, line.value(languageFile), io))
         return kExitUnusable;
 
+    // The faults of every file first: they are what refuses a save.
     bool faults = false;
+    QStringList warnings;
     for (const auto &checker : m_checkers) {
-        const Result<QStringList> found = checker->check(folder, strings);
+        const Result<CheckFindings> found = checker->check(folder, strings);
         if (!found) {
             io.out.flush();
             io.err << found.error() << '\n';
             return kExitUnusable;
         }
-        for (const QString &message : found.value())
+        for (const QString &message : found->faults)
             io.out << message << '\n';
-        faults = faults || !found->isEmpty();
+        faults = faults || !found->faults.isEmpty();
+        warnings << found->warnings;
     }
+    for (const QString &message : std::as_const(warnings))
+        io.out << "warning: " << message << '\n';
     return faults ? kExitFaults : kExitOk;
 }
 

@@ -14,26 +14,35 @@ class StringTable;
 
 namespace lf::cli {
 
+// What `check` found in one project file. Faults refuse the save and make
+// the exit code; warnings are told, since they may be intended.
+struct CheckFindings {
+    QStringList faults;
+    QStringList warnings;
+};
+
 // One project file of a configuration that `check` inspects.
 class ConfigurationChecker {
 public:
     virtual ~ConfigurationChecker() = default;
-    // The faults found, in the order the configurator reports them; a failure
+    // The findings, in the order the configurator reports them; a failure
     // when the file cannot be used at all (unreadable, malformed XML).
-    virtual Result<QStringList> check(const QString &configurationFolder,
-                                      const StringTable &strings) const = 0;
+    virtual Result<CheckFindings> check(const QString &configurationFolder,
+                                        const StringTable &strings) const = 0;
 };
 
 // ParGen.xml, read as the parameter window reads it (missing file: defaults),
-// checked with the window's validation rules.
+// checked with the window's validation rules; identifiers and keys that the
+// device would receive padded or zeroed are warnings.
 class ParameterFileChecker : public ConfigurationChecker {
 public:
-    Result<QStringList> check(const QString &configurationFolder,
-                              const StringTable &strings) const override;
+    Result<CheckFindings> check(const QString &configurationFolder,
+                                const StringTable &strings) const override;
 };
 
-// Checks a configuration folder and prints every fault, one per line: the
-// parameter faults first, then those of the checkers that follow.
+// Checks a configuration folder and prints every fault, one per line, the
+// parameter file's first, then those of the checkers that follow; then every
+// warning, prefixed "warning: ".
 class CheckCommand : public CliCommand {
 public:
     CheckCommand();

@@ -4,9 +4,12 @@
 
 namespace lf::cli {
 
-Result<QStringList> RuleTableChecker::check(const QString &configurationFolder,
-                                            const StringTable &strings) const {
-    return checkConfigurationRules(configurationFolder, strings);
+Result<CheckFindings> RuleTableChecker::check(const QString &configurationFolder,
+                                              const StringTable &strings) const {
+    Result<QStringList> faults = checkConfigurationRules(configurationFolder, strings);
+    if (!faults)
+        return Result<CheckFindings>::failure(faults.error());
+    return CheckFindings{faults.value(), {}};
 }
 
 } // namespace lf::cli

@@ -8,8 +8,8 @@ namespace lf::cli {
 // payload size and port mode of ParGen.xml.
 class RuleTableChecker : public ConfigurationChecker {
 public:
-    Result<QStringList> check(const QString &configurationFolder,
-                              const StringTable &strings) const override;
+    Result<CheckFindings> check(const QString &configurationFolder,
+                                const StringTable &strings) const override;
 };
 
 } // namespace lf::cli

@@ -53,10 +53,18 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::RulesBelowGap, "%1: rule %2 has no Start Byte, but %3 rules follow it, and saving ends the table at the first row without Start Byte. Fill in its Start Byte or delete the row."},
     {ToolMessage::PayloadMisfit, "Uplink rule %1: Num. Byte \"%2\", the limit is %3."},
     {ToolMessage::DiscardEdits, "The changes made in this window are not saved. Discard them?"},
+    {ToolMessage::KeyShort, "%1 has %2 of its %3 hexadecimal digits: the device receives it with zeros in front."},
+    {ToolMessage::KeyNotHex, "%1 holds characters that are not hexadecimal digits: the device receives a zero byte for each pair that holds one."},
+    {ToolMessage::KeysAskBeforeSave, "%1\n\nSave anyway?"},
+    {ToolMessage::PasteNotHex, "The text pasted into %1 is not hexadecimal: only the digits 0-9 and A-F may stand in it (blanks, \":\", \"-\" and a leading \"0x\" are removed)."},
+    {ToolMessage::PasteTooLong, "The text pasted into %1 has %2 hexadecimal digits, but only %3 fit."},
+    {ToolMessage::GenerateRandomKey, "Generate a Random Key"},
 };
 // clang-format on
 
 const int kToolMessagesCount = int(std::size(kToolMessages));
+static_assert(std::size(kToolMessages) == std::size_t(ToolMessage::Count),
+              "every message has its text");
 
 QString toolMessage(ToolMessage id, const QStringList &arguments) {
     const QString text = QString::fromUtf8(kToolMessages[int(id)].text);

@@ -69,6 +69,15 @@ enum class ToolMessage {
     RulesBelowGap, // list name, N of the blank row, rules below it
     PayloadMisfit, // N of the uplink rule, its Num. Byte, the limit
     DiscardEdits,  //
+    // Hexadecimal identifiers and keys
+    KeyShort,          // field caption, digits, digits of the field
+    KeyNotHex,         // field caption
+    KeysAskBeforeSave, // the lines of the shortfalls
+    PasteNotHex,       // field caption
+    PasteTooLong,      // field caption, digits pasted, digits free
+    GenerateRandomKey, // the context-menu action of the key fields
+
+    Count // not a message: how many there are
 };
 
 struct ToolMessageText {

@@ -107,7 +107,12 @@ TEST_F(MainWindowTest, StepsTwoToFourProduceTheBankFiles) {
     window->Btn_New->click();
 
     dialogs.actions << [](QDialog &dialog) {
-        static_cast<TFParGen &>(dialog).Btn_OK->click();
+        auto &parameters = static_cast<TFParGen &>(dialog);
+        parameters.E_LoRa_JoinEUI->setText("70B3D57ED0000001");
+        parameters.E_LoRa_Device_Address->setText("26011BDA");
+        parameters.E_LoRa_Network_Session_Key->setText("2B7E151628AED2A6ABF7158809CF4F3C");
+        parameters.E_LoRa_Application_Session_Key->setText("2B7E151628AED2A6ABF7158809CF4F3C");
+        parameters.Btn_OK->click();
         return dialog.result();
     };
     window->Btn_Prm_Gen->click();

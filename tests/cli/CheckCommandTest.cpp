@@ -27,8 +27,39 @@ TEST(CheckCommand, ConfigurationWithoutParGenHasTheDefaultsAndNoFault) {
     home.makeFolder("PROJECTS/Plant");
     const auto result = check({home.file("PROJECTS/Plant")});
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_EQ(result.out, "");
+    // The defaults' empty identifier and keys (ABP) are warnings, not faults.
+    EXPECT_EQ(result.out, "warning: JoinEUI has 0 of its 16 hexadecimal digits: the device "
+                          "receives it with zeros in front.\n"
+                          "warning: Device Address has 0 of its 8 hexadecimal digits: the "
+                          "device receives it with zeros in front.\n"
+                          "warning: Network Session Key has 0 of its 32 hexadecimal digits: the "
+                          "device receives it with zeros in front.\n"
+                          "warning: Application Session Key has 0 of its 32 hexadecimal digits: "
+                          "the device receives it with zeros in front.\n");
     EXPECT_EQ(result.err, "");
+}
+
+TEST(CheckCommand, KeysTheDeviceWouldReceivePaddedOrZeroedAreWarnings) {
+    TempHome home;
+    home.write("Plant/ParGen.xml",
+               "<Par_Gen><LoRa_Activation_Method>Over-the-Air Activation [OTAA]"
+               "</LoRa_Activation_Method><LoRa_JoinEUI>70B3D57ED0000001</LoRa_JoinEUI>"
+               "<LoRa_Application_Key>2B7E151628AED2A6ABF7158809CF4F3G</LoRa_Application_Key>"
+               "</Par_Gen>");
+    const auto withWarning = check({home.file("Plant")});
+    EXPECT_EQ(withWarning.exitCode, 0);
+    EXPECT_EQ(withWarning.out, "warning: Application Key holds characters that are not "
+                               "hexadecimal digits: the device receives a zero byte for each "
+                               "pair that holds one.\n");
+
+    home.write("Plant/ParGen.xml",
+               "<Par_Gen><LoRa_Activation_Method>Over-the-Air Activation [OTAA]"
+               "</LoRa_Activation_Method><LoRa_JoinEUI>70B3D57ED0000001</LoRa_JoinEUI>"
+               "<LoRa_Application_Key>2B7E151628AED2A6ABF7158809CF4F3C</LoRa_Application_Key>"
+               "</Par_Gen>");
+    const auto whole = check({home.file("Plant")});
+    EXPECT_EQ(whole.exitCode, 0);
+    EXPECT_EQ(whole.out, "");
 }
 
 TEST(CheckCommand, PrintsEveryFaultInRuleOrder) {
@@ -42,7 +73,9 @@ TEST(CheckCommand, PrintsEveryFaultInRuleOrder) {
     EXPECT_EQ(result.out, "Error Primary DNS!! DNS 2 must be between 0 and 255\n"
                           "Error LoRa!! Activation Method cannot be empty\n"
                           "Error LoRa!! LNCHECK must be between 5 and 60 minutes\n"
-                          "Error Serial!! Two Stop Bits can be selected only with None Parity\n");
+                          "Error Serial!! Two Stop Bits can be selected only with None Parity\n"
+                          "warning: JoinEUI has 0 of its 16 hexadecimal digits: the device "
+                          "receives it with zeros in front.\n");
     EXPECT_EQ(home.read("Plant/ParGen.xml"), before);
 }
 
@@ -54,7 +87,7 @@ TEST(CheckCommand, MessagesInTheLanguageOfTheFile) {
     const auto result = check({"--language-file", home.file("Deutsch.lng"), home.file("Plant")});
     EXPECT_EQ(result.exitCode, 1);
     const QStringList lines = QString::fromUtf8(result.out).split('\n');
-    ASSERT_EQ(lines.size(), 5) << result.out.toStdString();
+    ASSERT_EQ(lines.size(), 6) << result.out.toStdString();
     EXPECT_EQ(lines.at(2), "Fehler LoRa!! LNCHECK zwischen 5 und 60 Minuten");
     EXPECT_EQ(lines.at(3), QString::fromUtf8("Zwei Stoppbits nur ohne Parit\xc3\xa4t "));
 }

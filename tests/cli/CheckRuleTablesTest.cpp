@@ -11,8 +11,18 @@ namespace {
 using test::runProgram;
 using test::TempHome;
 
+// The faults only: the warnings about the fixtures' empty keys are another
+// test's subject.
 test::ProcessResult check(const QString &folder) {
-    return runProgram(QStringLiteral(LF_CLI_PATH), QStringList{"check", folder});
+    test::ProcessResult result =
+        runProgram(QStringLiteral(LF_CLI_PATH), QStringList{"check", folder});
+    QByteArray faults;
+    for (const QByteArray &line : result.out.split('\n')) {
+        if (!line.isEmpty() && !line.startsWith("warning: "))
+            faults += line + '\n';
+    }
+    result.out = faults;
+    return result;
 }
 
 QByteArray uplinkRow(const char *start, const char *count, const char *port = "1") {

@@ -4,6 +4,7 @@
 #include "common/TextUtil.h"
 #include "common/ToolMessages.h"
 #include "lang/TextIds.h"
+#include "params/HexKeys.h"
 #include "params/ParameterFile.h"
 #include "params/ParameterFileNames.h"
 #include "params/ParameterValidation.h"
@@ -35,6 +36,12 @@ QLineEdit *makeEdit(QWidget *parent, const char *name, int maxLength = 0) {
     edit->setFont(formFont());
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
+    return edit;
+}
+
+HexKeyEdit *makeHexEdit(QWidget *parent, const char *name, int length, bool isKey) {
+    auto *edit = new HexKeyEdit(parent, name, length, isKey);
+    edit->setFont(formFont());
     return edit;
 }
 
@@ -113,18 +120,18 @@ void TFParGen::createControls() {
     E_LoRa_Payload_Size = makeEdit(p2, "E_LoRa_Payload_Size");
     E_LoRa_Payload_Size->setReadOnly(true);
     L_LoRa_JoinEUI = makeFieldLabel(p2, "L_LoRa_JoinEUI");
-    E_LoRa_JoinEUI = makeEdit(p2, "E_LoRa_JoinEUI", 16);
+    E_LoRa_JoinEUI = makeHexEdit(p2, "E_LoRa_JoinEUI", 16, false);
     L_LoRa_Activation_Method = makeFieldLabel(p2, "L_LoRa_Activation_Method");
     CB_LoRa_Activation_Method =
         makeDropDownList(p2, "CB_LoRa_Activation_Method", items::activationMethods());
     L_LoRa_Device_Address = makeFieldLabel(p2, "L_LoRa_Device_Address");
-    E_LoRa_Device_Address = makeEdit(p2, "E_LoRa_Device_Address", 8);
+    E_LoRa_Device_Address = makeHexEdit(p2, "E_LoRa_Device_Address", 8, false);
     L_LoRa_Network_Session_Key = makeFieldLabel(p2, "L_LoRa_Network_Session_Key");
-    E_LoRa_Network_Session_Key = makeEdit(p2, "E_LoRa_Network_Session_Key", 32);
+    E_LoRa_Network_Session_Key = makeHexEdit(p2, "E_LoRa_Network_Session_Key", 32, true);
     L_LoRa_Application_Session_Key = makeFieldLabel(p2, "L_LoRa_Application_Session_Key");
-    E_LoRa_Application_Session_Key = makeEdit(p2, "E_LoRa_Application_Session_Key", 32);
+    E_LoRa_Application_Session_Key = makeHexEdit(p2, "E_LoRa_Application_Session_Key", 32, true);
     L_LoRa_Application_Key = makeFieldLabel(p2, "L_LoRa_Application_Key");
-    E_LoRa_Application_Key = makeEdit(p2, "E_LoRa_Application_Key", 32);
+    E_LoRa_Application_Key = makeHexEdit(p2, "E_LoRa_Application_Key", 32, true);
     L_LoRa_FPort = makeFieldLabel(p2, "L_LoRa_FPort");
     CB_LoRa_FPort = makeDropDownList(p2, "CB_LoRa_FPort", items::fPorts());
     L_LoRa_LNCHECK = makeFieldLabel(p2, "L_LoRa_LNCHECK");
@@ -185,6 +192,16 @@ void TFParGen::connectControls() {
             field->setText(upper);
             field->setCursorPosition(cursor);
         });
+    }
+    for (const auto &[field, caption] : hexKeyFields()) {
+        connect(field, &HexKeyEdit::pasteRefused, this,
+                [this, caption](bool notHex, int digits, int room) {
+                    const QString name = m_context.strings[caption];
+                    m_context.services.messages->error(
+                        notHex ? toolMessage(ToolMessage::PasteNotHex, {name})
+                               : toolMessage(ToolMessage::PasteTooLong,
+                                             {name, argument(digits), argument(room)}));
+                });
     }
     m_primaryDns->setNext(m_secondaryDns);
     m_ip->setNext(m_mask);
@@ -340,6 +357,10 @@ void TFParGen::showWhere(const ParameterFault &fault) {
     default:
         return;
     }
+    showField(field);
+}
+
+void TFParGen::showField(QWidget *field) {
     for (CategoryPanel *panel : CPG->panels()) {
         if (panel->isAncestorOf(field) && panel->isCollapsed())
             panel->setCollapsed(false);
@@ -348,8 +369,34 @@ void TFParGen::showWhere(const ParameterFault &fault) {
     field->setFocus(Qt::OtherFocusReason);
 }
 
+std::vector<std::pair<HexKeyEdit *, int>> TFParGen::hexKeyFields() const {
+    namespace T = txt::parGen;
+    return {{E_LoRa_JoinEUI, T::kJoinEui},
+            {E_LoRa_Device_Address, T::kDeviceAddress},
+            {E_LoRa_Network_Session_Key, T::kNetworkSessionKey},
+            {E_LoRa_Application_Session_Key, T::kApplicationSessionKey},
+            {E_LoRa_Application_Key, T::kApplicationKey}};
+}
+
+bool TFParGen::hexKeysAccepted() {
+    const QList<HexKeyShortfall> shortfalls = hexKeyShortfalls(shownParameters());
+    if (shortfalls.isEmpty())
+        return true;
+    QStringList lines;
+    for (const HexKeyShortfall &shortfall : shortfalls)
+        lines << hexKeyShortfallText(shortfall, m_context.strings);
+    if (m_context.services.messages->confirm(
+            toolMessage(ToolMessage::KeysAskBeforeSave, {lines.join(u'\n')})))
+        return true;
+    for (const auto &[field, caption] : hexKeyFields()) {
+        if (caption == shortfalls.first().captionText)
+            showField(field);
+    }
+    return false;
+}
+
 void TFParGen::Btn_OKClick() {
-    if (!Controllo_Dati())
+    if (!Controllo_Dati() || !hexKeysAccepted())
         return;
     const QString path = m_context.parameterFilePath();
     saveAndAccept(path, m_fileUnreadable,

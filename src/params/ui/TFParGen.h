@@ -2,7 +2,11 @@
 
 #include "params/ParameterSet.h"
 #include "params/ParameterValidation.h"
+#include "params/ui/HexKeyEdit.h"
 #include "ui/ConfiguratorDialog.h"
+
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -41,6 +45,9 @@ public:
     void Btn_OKClick();
     // The first validation fault, if any, in an error box; true when none.
     bool Controllo_Dati();
+    // Asks before saving identifiers or keys that the device would receive
+    // padded or zeroed; true when there are none or the user accepts them.
+    bool hexKeysAccepted();
 
     // Fills the data-rate list for the band shown and selects its first item.
     void Change_LoRa_DataRate();
@@ -98,17 +105,17 @@ public:
     QLabel *L_LoRa_Payload_Size = nullptr;
     QLineEdit *E_LoRa_Payload_Size = nullptr;
     QLabel *L_LoRa_JoinEUI = nullptr;
-    QLineEdit *E_LoRa_JoinEUI = nullptr;
+    HexKeyEdit *E_LoRa_JoinEUI = nullptr;
     QLabel *L_LoRa_Activation_Method = nullptr;
     QComboBox *CB_LoRa_Activation_Method = nullptr;
     QLabel *L_LoRa_Device_Address = nullptr;
-    QLineEdit *E_LoRa_Device_Address = nullptr;
+    HexKeyEdit *E_LoRa_Device_Address = nullptr;
     QLabel *L_LoRa_Network_Session_Key = nullptr;
-    QLineEdit *E_LoRa_Network_Session_Key = nullptr;
+    HexKeyEdit *E_LoRa_Network_Session_Key = nullptr;
     QLabel *L_LoRa_Application_Session_Key = nullptr;
-    QLineEdit *E_LoRa_Application_Session_Key = nullptr;
+    HexKeyEdit *E_LoRa_Application_Session_Key = nullptr;
     QLabel *L_LoRa_Application_Key = nullptr;
-    QLineEdit *E_LoRa_Application_Key = nullptr;
+    HexKeyEdit *E_LoRa_Application_Key = nullptr;
     QLabel *L_LoRa_FPort = nullptr;
     QComboBox *CB_LoRa_FPort = nullptr;
     QLabel *L_LoRa_LNCHECK = nullptr;
@@ -161,6 +168,10 @@ private:
     // Opens the panel of the field a fault is about, scrolls to it and gives
     // it the focus.
     void showWhere(const ParameterFault &fault);
+    // Opens the field's panel, scrolls to it and gives it the focus.
+    void showField(QWidget *field);
+    // The hexadecimal identifier and key fields with their captions' indices.
+    std::vector<std::pair<HexKeyEdit *, int>> hexKeyFields() const;
     // The hexadecimal filter of the key fields: true swallows the typed text.
     bool OnKeyPress(const QString &typed) const;
 

@@ -35,9 +35,14 @@ bool TFParGen::FormMouseWheel(const QPoint &globalPosition, int delta) {
 bool TFParGen::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::KeyPress) {
         auto *field = qobject_cast<QLineEdit *>(watched);
-        const QString typed = static_cast<QKeyEvent *>(event)->text();
-        if (field && !typed.isEmpty() && m_hexFields.contains(field))
-            return OnKeyPress(typed);
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // Ctrl (without Alt, which would be AltGr typing a character) makes a
+        // shortcut such as paste or undo, not a typed character.
+        const Qt::KeyboardModifiers modifiers = key->modifiers();
+        const bool shortcut = (modifiers & (Qt::ControlModifier | Qt::MetaModifier)) &&
+                              !(modifiers & Qt::AltModifier);
+        if (field && !shortcut && !key->text().isEmpty() && m_hexFields.contains(field))
+            return OnKeyPress(key->text());
     } else if (event->type() == QEvent::Wheel) {
         auto *widget = qobject_cast<QWidget *>(watched);
         const auto *wheel = static_cast<QWheelEvent *>(event);

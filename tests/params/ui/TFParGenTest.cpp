@@ -1,14 +1,20 @@
 #include "params/ui/TFParGen.h"
 #include "lang/ULanguage.h"
+#include "params/HexKeys.h"
 #include "params/ParameterFile.h"
+#include "params/ui/HexKeyEdit.h"
 #include "support/ui/WindowFixture.h"
 #include "ui/CategoryPanelGroup.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -33,7 +39,10 @@ int labelRow(const QLabel *label) {
 
 TEST_F(ParGenWindow, ConfirmingANewConfigurationWritesTheDefaults) {
     EXPECT_EQ(open(pressOk), QDialog::Accepted);
-    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join("|").toStdString();
+    // The empty identifier and keys are told, and Yes (the fake's answer) saves.
+    ASSERT_EQ(messages.shown.size(), 1) << messages.texts().join("|").toStdString();
+    EXPECT_EQ(messages.shown[0].kind, "confirm");
+    EXPECT_TRUE(messages.shown[0].text.startsWith("JoinEUI has 0 of its 16 hexadecimal digits"));
 
     test::TempHome reference;
     ASSERT_TRUE(saveParameterFile(defaultParameters(), reference.file("ParGen.xml")));
@@ -198,9 +207,9 @@ TEST_F(ParGenWindow, DotKeyWalksTheOctetChains) {
 
 TEST_F(ParGenWindow, KeyFieldsTakeHexDigitsBlanksAndControlKeysInCapitals) {
     open([](TFParGen &w) {
-        for (QLineEdit *field :
-             {w.E_LoRa_JoinEUI, w.E_LoRa_Device_Address, w.E_LoRa_Network_Session_Key,
-              w.E_LoRa_Application_Session_Key, w.E_LoRa_LNCHECK}) {
+        for (QLineEdit *field : std::initializer_list<QLineEdit *>{
+                 w.E_LoRa_JoinEUI, w.E_LoRa_Device_Address, w.E_LoRa_Network_Session_Key,
+                 w.E_LoRa_Application_Session_Key, w.E_LoRa_LNCHECK}) {
             SCOPED_TRACE(field->objectName().toStdString());
             field->clear();
             QTest::keyClicks(field, "aG-.f 9z");
@@ -259,7 +268,9 @@ TEST_F(ParGenWindow, OkShowsOnlyTheFirstFaultAndStaysOpen) {
         w.Cb_Serial_Parity->setCurrentIndex(0);
         return pressOk(w);
     });
-    EXPECT_EQ(messages.shown.size(), 2);
+    // The last is the question about the defaults' empty keys, answered Yes.
+    EXPECT_EQ(messages.shown.size(), 3);
+    EXPECT_EQ(messages.shown.last().kind, "confirm");
     EXPECT_TRUE(parGen().contains("<Eth_Conn_Primary_DNS1>300<"));
     EXPECT_TRUE(parGen().contains("<SERIAL_STOPBITS>1<"));
 }
@@ -277,9 +288,10 @@ TEST_F(ParGenWindow, MalformedFileIsReportedAndOnlyReplacedOnOk) {
     EXPECT_EQ(parGen(), broken);
     EXPECT_EQ(window->shownParameters(), defaultParameters());
 
-    // OK asks before it replaces the unreadable file; No keeps it.
+    // OK asks before it replaces the unreadable file (after the question
+    // about the defaults' empty keys); No keeps it.
     messages.shown.clear();
-    messages.answers = {false};
+    messages.answers = {true, false};
     EXPECT_EQ(open([](TFParGen &w) {
                   w.Btn_OK->click();
                   EXPECT_TRUE(w.isVisible());
@@ -287,9 +299,9 @@ TEST_F(ParGenWindow, MalformedFileIsReportedAndOnlyReplacedOnOk) {
                   return w.result();
               }),
               QDialog::Rejected);
-    ASSERT_EQ(messages.shown.size(), 2);
-    EXPECT_EQ(messages.shown[1].kind, "confirm");
-    EXPECT_TRUE(messages.shown[1].text.contains("ParGen.xml"));
+    ASSERT_EQ(messages.shown.size(), 3);
+    EXPECT_EQ(messages.shown[2].kind, "confirm");
+    EXPECT_TRUE(messages.shown[2].text.contains("ParGen.xml"));
     EXPECT_EQ(parGen(), broken);
 
     messages.answers = {true};
@@ -480,6 +492,84 @@ TEST_F(ParGenWindow, AFaultShowsWhereItIs) {
         }
         return int(QDialog::Rejected);
     });
+}
+
+TEST_F(ParGenWindow, PastedKeysAreTakenAsTheDeviceNeedsThemOrRefusedWhole) {
+    open([this](TFParGen &w) {
+        HexKeyEdit *key = w.E_LoRa_Network_Session_Key;
+        key->setFocus();
+        QApplication::clipboard()->setText("2b:7e:15:16:28:ae:d2:a6:ab:f7:15:88:09:cf:4f:3c");
+        EXPECT_EQ(QApplication::clipboard()->text().size(), 47);
+        QTest::keySequence(key, QKeySequence::Paste);
+        EXPECT_EQ(key->text(), "2B7E151628AED2A6ABF7158809CF4F3C");
+
+        // Refused whole: not hexadecimal, or more digits than the room left.
+        QApplication::clipboard()->setText("NwkSKey: 2b7e");
+        QTest::keySequence(key, QKeySequence::Paste);
+        w.E_LoRa_Device_Address->setText("26");
+        w.E_LoRa_Device_Address->setCursorPosition(2);
+        EXPECT_FALSE(w.E_LoRa_Device_Address->pasteText("0x011BDA01"));
+        EXPECT_EQ(key->text(), "2B7E151628AED2A6ABF7158809CF4F3C");
+        EXPECT_EQ(w.E_LoRa_Device_Address->text(), "26");
+        EXPECT_TRUE(w.E_LoRa_Device_Address->pasteText("0x011BDA"));
+        EXPECT_EQ(w.E_LoRa_Device_Address->text(), "26011BDA");
+        EXPECT_EQ(messages.texts(),
+                  (QStringList{"The text pasted into Network Session Key is not hexadecimal: only "
+                               "the digits 0-9 and A-F may stand in it (blanks, \":\", \"-\" "
+                               "and a leading \"0x\" are removed).",
+                               "The text pasted into Device Address has 8 hexadecimal digits, "
+                               "but only 6 fit."}));
+
+        // The context menu of a key offers a random key of its full length;
+        // the identifiers have no such action.
+        const auto randomKeyAction = [](QLineEdit *field) -> QAction * {
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2),
+                                    field->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(field, &event);
+            QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return nullptr;
+            QAction *action = menu->findChild<QAction *>("generate-random-key");
+            menu->close();
+            return action;
+        };
+        EXPECT_EQ(randomKeyAction(w.E_LoRa_JoinEUI), nullptr);
+        QAction *random = randomKeyAction(w.E_LoRa_Application_Session_Key);
+        if (!random) {
+            ADD_FAILURE() << "no random-key action";
+            return int(QDialog::Rejected);
+        }
+        EXPECT_EQ(random->text(), "Generate a Random Key");
+        random->trigger();
+        const QString generated = w.E_LoRa_Application_Session_Key->text();
+        EXPECT_EQ(generated.size(), 32);
+        EXPECT_EQ(normalisedHexPaste(generated), generated);
+        return int(QDialog::Rejected);
+    });
+}
+
+TEST_F(ParGenWindow, OkAsksBeforeSavingKeysTheDeviceWouldReceivePadded) {
+    messages.answers = {false, true};
+    open([this](TFParGen &w) {
+        w.E_LoRa_JoinEUI->setText("70B3D57ED0000001");
+        w.E_LoRa_Device_Address->setText("26011BD");
+        w.E_LoRa_Network_Session_Key->setText("2B7E151628AED2A6ABF7158809CF4F3C");
+        w.E_LoRa_Application_Session_Key->setText("2B7E151628AED2A6ABF7158809CF4F3C");
+        for (CategoryPanel *panel : w.CPG->panels())
+            panel->setCollapsed(true);
+        // No: nothing saved, the field shown with the focus.
+        w.Btn_OK->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(parGen().isEmpty());
+        EXPECT_EQ(w.focusWidget(), w.E_LoRa_Device_Address);
+        EXPECT_TRUE(w.E_LoRa_Device_Address->isVisible());
+        // Yes saves what is shown.
+        return pressOk(w);
+    });
+    EXPECT_EQ(messages.texts(),
+              QStringList(2, "Device Address has 7 of its 8 hexadecimal digits: the device "
+                             "receives it with zeros in front.\n\nSave anyway?"));
+    EXPECT_TRUE(parGen().contains("<LoRa_Device_Address>26011BD<"));
 }
 
 TEST_F(ParGenWindow, Screenshots) {
