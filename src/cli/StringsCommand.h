@@ -6,12 +6,18 @@ namespace lf::cli {
 
 // Prints the whole string table, one "STR<index> = ¶<text>¶" line per entry:
 // a complete template for translators that reads back to the same table.
+// --missing FILE prints, in the same form, the English text of every entry
+// that the tool shows and FILE does not set (exit 1 when there is one);
+// --unused FILE the entries that FILE sets and the tool never shows.
 class StringsCommand : public CliCommand {
 public:
     QString name() const override { return QStringLiteral("strings"); }
-    QString synopsis() const override { return QStringLiteral("strings [--language-file FILE]"); }
+    QString synopsis() const override {
+        return QStringLiteral("strings [--language-file FILE | --missing FILE | --unused FILE]");
+    }
     QString summary() const override {
-        return QStringLiteral("print the string table (patched by FILE) as a language file");
+        return QStringLiteral("print the string table (patched by FILE) as a language file, or "
+                              "what a translation lacks or sets in vain");
     }
     int run(const QStringList &arguments, CliStreams &io) override;
 };

@@ -3,6 +3,8 @@
 namespace lf {
 
 QString StringTable::text(int index) const {
+    if (m_reads)
+        m_reads->insert(index);
     if (index < 0 || index >= m_texts.size())
         return {};
     return m_texts.at(index);

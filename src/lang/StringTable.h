@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -23,9 +24,15 @@ public:
     // Ignored outside 0 .. bound() - 1.
     void replace(int index, const QString &text);
 
+    // From now on every index read is added to reads (nullptr stops it): how
+    // the tests learn which entries the windows take, so that the list of the
+    // shown texts cannot miss one.
+    void recordReads(QSet<int> *reads) const { m_reads = reads; }
+
 private:
     QStringList m_texts;
     int m_bound = 0;
+    mutable QSet<int> *m_reads = nullptr;
 };
 
 } // namespace lf

@@ -156,22 +156,32 @@ QString languageLine(int index, const QString &text) {
     return QStringLiteral("STR%1 = %2%3%2").arg(index).arg(QChar(kPilcrow), text);
 }
 
-Status Load_Language_File(StringTable &table, const QString &path) {
+Result<QMap<int, QString>> readLanguageEntries(const QString &path, int bound) {
     const Result<QByteArray> bytes = readWholeFile(path);
     if (!bytes)
-        return Status::failure(bytes.error());
+        return Result<QMap<int, QString>>::failure(bytes.error());
     const QString text = decodeLanguageText(bytes.value());
+    QMap<int, QString> entries;
     qsizetype start = 0;
     while (start <= text.size()) {
         qsizetype end = start;
         while (end < text.size() && text.at(end) != u'\r' && text.at(end) != u'\n')
             ++end;
-        if (const auto entry = parseLanguageLine(text.mid(start, end - start), table.bound()))
-            table.replace(entry->index, entry->text);
+        if (const auto entry = parseLanguageLine(text.mid(start, end - start), bound))
+            entries.insert(entry->index, entry->text);
         if (end + 1 < text.size() && text.at(end) == u'\r' && text.at(end + 1) == u'\n')
             ++end;
         start = end + 1;
     }
+    return entries;
+}
+
+Status Load_Language_File(StringTable &table, const QString &path) {
+    const Result<QMap<int, QString>> entries = readLanguageEntries(path, table.bound());
+    if (!entries)
+        return Status::failure(entries.error());
+    for (auto entry = entries->cbegin(); entry != entries->cend(); ++entry)
+        table.replace(entry.key(), entry.value());
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include "lang/StringTable.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,10 @@ void Load_Default_Texts(StringTable &table);
 // Replaces the entries that the language file at path names. A file that
 // cannot be read leaves the table as it was and says why.
 Status Load_Language_File(StringTable &table, const QString &path);
+
+// The entries that the language file at path sets below bound, each with the
+// text of its last line (later lines win), as Load_Language_File applies them.
+Result<QMap<int, QString>> readLanguageEntries(const QString &path, int bound = StringTable::kSize);
 
 // Rebuilds the table for language from languageFolder/<language>.lng; without
 // that file the language becomes "English" (patched by English.lng when it

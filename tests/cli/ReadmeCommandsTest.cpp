@@ -70,6 +70,8 @@ TEST(Readme, EveryCommandLineWorksAsWritten) {
     const QHash<QString, QString> things{
         {"CONFIG_DIR", home.file("PROJECTS/Plant")},
         {"--language-file FILE", home.file("LANGUAGE/Mine.lng")},
+        {"--missing FILE", QStringLiteral(LF_SHIPPED_LANGUAGE_DIR "/Deutsch.lng")},
+        {"--unused FILE", home.file("LANGUAGE/Mine.lng")},
         {"FILE", home.file("out/bank1.bin")},
         {"--out DIR", home.file("out")},
         {"--home DIR", home.path()},

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace lf {
@@ -55,6 +57,88 @@ TEST(CliStrings, TemplateFedBackReproducesTheTable) {
               builtIn.out);
 }
 
+// A translator's file: a few entries translated, "OK" kept as in English, a
+// hidden step label and an entry of another model set, the template's blank
+// of an unused entry left as it was.
+const QByteArray kPartialTranslation = "STR0 = Start\n"
+                                       "STR9 = \xC2\xB6Keine Konfiguration ge\xC3\xB6"
+                                       "ffnet \xC2\xB6\n"
+                                       "STR103 = OK\n"
+                                       "STR5 = Schritt 5\n"
+                                       "STR1300 = Fremdes Modell\n"
+                                       "STR2000 = \xC2\xB6 \xC2\xB6\n";
+
+TEST(CliStrings, MissingListsTheShownEntriesTheFileLeavesAtTheEnglishText) {
+    test::TempHome home;
+    home.write("Mine.lng", kPartialTranslation);
+    const test::ProcessResult all = runProgram(kCli, {"strings"});
+    const test::ProcessResult missing =
+        runProgram(kCli, {"strings", "--missing", home.file("Mine.lng")});
+    EXPECT_EQ(missing.exitCode, 1) << missing.err.toStdString();
+    const QList<QByteArray> lines = missing.out.split('\n').mid(0, missing.out.count('\n'));
+    // Each line is the template's line for its entry: English text beside the index.
+    for (const QByteArray &line : lines)
+        EXPECT_TRUE(all.out.startsWith(line + '\n') || all.out.contains('\n' + line + '\n'))
+            << line.toStdString();
+    const auto listed = [&lines](const char *index) {
+        return std::any_of(lines.begin(), lines.end(), [index](const QByteArray &line) {
+            return line.startsWith(QByteArray("STR") + index + " = ");
+        });
+    };
+    // Translated, or set to the English text on purpose: not missing.
+    for (const char *set : {"0", "9", "103"})
+        EXPECT_FALSE(listed(set)) << set;
+    // Shown and not set; never shown (hidden step, other model, unused blank).
+    for (const char *left : {"1", "104", "1255", "2935"})
+        EXPECT_TRUE(listed(left)) << left;
+    for (const char *never : {"5", "27", "459", "1300", "2000", "6399"})
+        EXPECT_FALSE(listed(never)) << never;
+    EXPECT_TRUE(missing.out.contains("STR15 = \xC2\xB6New Configuration\xC2\xB6\n"));
+    EXPECT_TRUE(missing.err.contains(QByteArray::number(lines.size()) + " of " +
+                                     QByteArray::number(lines.size() + 3) + " shown texts missing"))
+        << missing.err.toStdString();
+    EXPECT_TRUE(missing.err.contains("1 set to the English text")) << missing.err.toStdString();
+
+    // The lines pasted into the file complete it.
+    home.write("Mine.lng", kPartialTranslation + missing.out);
+    const test::ProcessResult complete =
+        runProgram(kCli, {"strings", "--missing", home.file("Mine.lng")});
+    EXPECT_EQ(complete.exitCode, 0) << complete.out.toStdString();
+    EXPECT_TRUE(complete.out.isEmpty());
+    EXPECT_TRUE(complete.err.contains("0 of ")) << complete.err.toStdString();
+}
+
+TEST(CliStrings, UnusedListsWhatTheFileSetsAndTheToolNeverShows) {
+    test::TempHome home;
+    home.write("Mine.lng", kPartialTranslation);
+    const test::ProcessResult unused =
+        runProgram(kCli, {"strings", "--unused", home.file("Mine.lng")});
+    EXPECT_EQ(unused.exitCode, 0) << unused.err.toStdString();
+    // The unused blank kept from a template changes nothing and is left out.
+    EXPECT_EQ(unused.out, QByteArray("STR5 = \xC2\xB6Schritt 5\xC2\xB6\n"
+                                     "STR1300 = \xC2\xB6"
+                                     "Fremdes Modell\xC2\xB6\n"));
+    EXPECT_TRUE(unused.err.contains("2 entries")) << unused.err.toStdString();
+
+    // A whole template, as "strings" writes it, sets nothing in vain and lacks nothing.
+    home.write("Template.lng", runProgram(kCli, {"strings"}).out);
+    const test::ProcessResult template_ =
+        runProgram(kCli, {"strings", "--unused", home.file("Template.lng")});
+    EXPECT_EQ(template_.exitCode, 0);
+    EXPECT_TRUE(template_.out.isEmpty()) << template_.out.left(200).toStdString();
+    EXPECT_EQ(runProgram(kCli, {"strings", "--missing", home.file("Template.lng")}).exitCode, 0);
+}
+
+TEST(CliStrings, ShippedGermanIsCompleteAndSetsNothingInVain) {
+    const QString german = QStringLiteral(LF_SHIPPED_LANGUAGE_DIR "/Deutsch.lng");
+    const test::ProcessResult missing = runProgram(kCli, {"strings", "--missing", german});
+    EXPECT_EQ(missing.exitCode, 0) << missing.out.toStdString() << missing.err.toStdString();
+    EXPECT_TRUE(missing.out.isEmpty());
+    const test::ProcessResult unused = runProgram(kCli, {"strings", "--unused", german});
+    EXPECT_EQ(unused.exitCode, 0);
+    EXPECT_TRUE(unused.out.isEmpty()) << unused.out.toStdString();
+}
+
 TEST(Cli, ArgumentsAndUnreadableInput) {
     struct Case {
         QStringList arguments;
@@ -63,13 +147,18 @@ TEST(Cli, ArgumentsAndUnreadableInput) {
         const char *inErr; // expected in standard error
     } cases[] = {
         {{"--version"}, 0, "VOR8A31 1.000", ""},
-        {{"--help"}, 0, "strings [--language-file FILE]", ""},
+        {{"--help"}, 0, "strings [--language-file FILE | --missing FILE | --unused FILE]", ""},
         {{}, 2, "", "usage"},
         {{"frobnicate"}, 2, "", "unknown command frobnicate"},
         {{"strings", "--language-file", "/nonexistent/x.lng"}, 2, "", "/nonexistent/x.lng"},
         {{"strings", "--language-file"}, 2, "", "needs a value"},
         {{"strings", "extra"}, 2, "", "usage"},
         {{"strings", "--bogus"}, 2, "", "unknown option --bogus"},
+        {{"strings", "--missing", "/nonexistent/x.lng"}, 2, "", "/nonexistent/x.lng"},
+        {{"strings", "--unused", "/nonexistent/x.lng"}, 2, "", "/nonexistent/x.lng"},
+        {{"strings", "--missing"}, 2, "", "needs a value"},
+        {{"strings", "--missing", "/a.lng", "--unused", "/b.lng"}, 2, "", "one of"},
+        {{"strings", "--language-file", "/a.lng", "--missing", "/b.lng"}, 2, "", "one of"},
     };
     for (const Case &c : cases) {
         const test::ProcessResult result = runProgram(kCli, c.arguments);

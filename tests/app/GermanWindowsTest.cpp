@@ -1,0 +1,255 @@
+// Every window in the shipped German: the texts that the windows take are the
+// ones a translator is told about, the options offer the file, and nothing is
+// cut off in the design's fixed sizes.
+#include "app/TFAbout.h"
+#include "app/TFLinkforgereFirmWare.h"
+#include "app/TFNew_Project.h"
+#include "app/TFOpenConf.h"
+#include "app/TFSoftOptions.h"
+#include "lang/ShownTexts.h"
+#include "lorawan/ui/TFLoRa_Set_Access.h"
+#include "params/ui/TFParGen.h"
+#include "session/SettingsFile.h"
+#include "support/core/ProjectFiles.h"
+#include "support/ui/WindowFixture.h"
+#include "ui/CategoryPanelGroup.h"
+#include "ui/RuleGrid.h"
+#include "update/ui/TFBoot.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextDocumentFragment>
+
+#include <gtest/gtest.h>
+
+namespace lf {
+namespace {
+
+const QString kShipped = QStringLiteral(LF_SHIPPED_LANGUAGE_DIR);
+
+// The texts of window that do not fit: a text wider than its control, a
+// control that runs out of its parent or under a sibling, a tab or a column
+// title narrower than its text. "objectName: text" each.
+QStringList cutOffTexts(QWidget &window) {
+    QStringList cut;
+    const auto report = [&cut](const QWidget *w, const QString &text) {
+        cut << w->objectName() + QStringLiteral(": ") + text;
+    };
+    // Out of its parent, or running into a sibling on its right on the same
+    // line (rows of the design may touch by a pixel or two).
+    const auto outOfRoom = [&window](const QWidget *w) {
+        const QWidget *parent = w->parentWidget();
+        if (!parent)
+            return false;
+        if (!parent->rect().contains(w->geometry()))
+            return true;
+        const QRect mine = w->geometry();
+        for (const QObject *object : parent->children()) {
+            const auto *sibling = qobject_cast<const QWidget *>(object);
+            if (!sibling || sibling == w || !sibling->isVisibleTo(&window) || sibling->isWindow())
+                continue;
+            const QRect common = sibling->geometry().intersected(mine);
+            if (!common.isEmpty() && sibling->x() > mine.x() &&
+                common.height() * 2 > qMin(mine.height(), sibling->height()))
+                return true;
+        }
+        return false;
+    };
+    for (QWidget *w : window.findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(&window))
+            continue;
+        const QFontMetrics metrics = w->fontMetrics();
+        if (auto *label = qobject_cast<QLabel *>(w)) {
+            const QString text = label->textFormat() == Qt::RichText
+                                     ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
+                                     : label->text();
+            if (text.trimmed().isEmpty())
+                continue;
+            const bool tooNarrow =
+                label->wordWrap()
+                    ? label->heightForWidth(label->contentsRect().width()) > label->height()
+                    : metrics.horizontalAdvance(text) > label->contentsRect().width();
+            if (tooNarrow || outOfRoom(label))
+                report(label, text);
+        } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+            if (button->text().isEmpty())
+                continue;
+            const bool tooNarrow =
+                qobject_cast<QPushButton *>(button)
+                    ? metrics.horizontalAdvance(button->text()) + 8 > button->width()
+                    : button->sizeHint().width() > button->width();
+            if (tooNarrow || outOfRoom(button))
+                report(button, button->text());
+        } else if (auto *tabs = qobject_cast<QTabBar *>(w)) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (tabs->tabRect(i).right() >= tabs->width() ||
+                    tabs->tabRect(i).width() < metrics.horizontalAdvance(tabs->tabText(i)))
+                    report(tabs, tabs->tabText(i));
+            }
+        } else if (auto *grid = qobject_cast<RuleGrid *>(w)) {
+            const QFontMetrics header = grid->horizontalHeader()->fontMetrics();
+            for (int c = 0; c < grid->columnCount(); ++c) {
+                const QString text = grid->horizontalHeaderItem(c)->text();
+                if (!grid->isColumnHidden(c) &&
+                    header.horizontalAdvance(text) + 6 > grid->columnWidth(c))
+                    report(grid, text);
+            }
+        } else if (auto *list = qobject_cast<QComboBox *>(w)) {
+            // As the list shows them: a TAB as a blank.
+            for (int i = 0; i < list->count(); ++i) {
+                QString item = list->itemText(i);
+                item.replace(u'\t', u' ');
+                if (metrics.horizontalAdvance(item) + 24 > list->width())
+                    report(list, item);
+            }
+        }
+    }
+    return cut;
+}
+
+class GermanWindows : public ::testing::Test, public test::WindowFixture {
+protected:
+    GermanWindows() {
+        home.makeFolder(QStringLiteral("LANGUAGE"));
+        for (const char *file : {"Deutsch.lng", "Deutsch.bmp"})
+            QFile::copy(kShipped + '/' + file, home.file(QStringLiteral("LANGUAGE/") + file));
+        // Variable ports, so that every column shows, and a few rules.
+        home.write(QStringLiteral("PROJECTS/Plant/ParGen.xml"),
+                   test::parGenXml({{"LoRa_Payload_Size", "51"}, {"LoRa_FPort", "Variable"}}));
+        home.write(QStringLiteral("PROJECTS/Plant/LoRaWAN_SetAccess.xml"),
+                   test::ruleXml({test::uplinkRow("Y", "0", "10", "Y"),
+                                  test::uplinkRow("Y", "10", "4", "N", "Y", "Y", "600", "3")},
+                                 {test::downlinkRow("Y", "100", "8")}));
+    }
+    // Starts with language in the settings, as the tool starts: the panel
+    // captions of the parameter window are made once, in the language of the
+    // start.
+    std::unique_ptr<TFLinkforgereFirmWare> start(const QString &language) {
+        Settings settings;
+        settings.language = language;
+        EXPECT_TRUE(writeSettingsFile(context.settingsFilePath(), settings).ok());
+        auto window = std::make_unique<TFLinkforgereFirmWare>(context);
+        EXPECT_EQ(context.settings.language, language);
+        return window;
+    }
+    // Opens the configuration "Plant" through Step 1.
+    void openPlant(TFLinkforgereFirmWare &window) {
+        dialogs.actions << [](QDialog &dialog) {
+            auto &open = static_cast<TFOpenConf &>(dialog);
+            open.ListBox1->setCurrentRow(0);
+            return int(QDialog::Accepted);
+        };
+        window.Btn_Open->click();
+    }
+
+    // Every window once, act on each while it is shown.
+    void everyWindow(TFLinkforgereFirmWare &window,
+                     const std::function<void(QWidget &, const QString &)> &act) {
+        window.show();
+        act(window, QStringLiteral("main"));
+        dialogs.actions << [&](QDialog &d) {
+            act(d, QStringLiteral("new_configuration"));
+            return int(QDialog::Rejected);
+        };
+        window.Btn_New->click();
+        dialogs.actions << [&](QDialog &d) {
+            act(d, QStringLiteral("open_configuration"));
+            return int(QDialog::Accepted);
+        };
+        window.Btn_Open->click();
+        act(window, QStringLiteral("main_configuration_open"));
+        dialogs.actions << [&](QDialog &d) {
+            auto &options = static_cast<TFSoftOptions &>(d);
+            act(d, QStringLiteral("options_language"));
+            options.PC_Options->setCurrentWidget(options.TS_Con_Options);
+            act(d, QStringLiteral("options_connection"));
+            options.PC_Options->setCurrentWidget(options.TS_Soft_Settings);
+            act(d, QStringLiteral("options_settings"));
+            return int(QDialog::Rejected);
+        };
+        window.Btn_Opz->click();
+        dialogs.actions << [&](QDialog &d) {
+            auto &parGen = static_cast<TFParGen &>(d);
+            parGen.resize(parGen.width(), 1000); // every panel at once
+            QApplication::processEvents();
+            act(d, QStringLiteral("pargen"));
+            return int(QDialog::Rejected);
+        };
+        window.Btn_Prm_Gen->click();
+        dialogs.actions << [&](QDialog &d) {
+            auto &access = static_cast<TFLoRa_Set_Access &>(d);
+            act(d, QStringLiteral("lorawan_uplink"));
+            access.PC_LoRa->setCurrentWidget(access.TS_LoRa_Downlink);
+            act(d, QStringLiteral("lorawan_downlink"));
+            return int(QDialog::Rejected);
+        };
+        window.Btn_LoRaWAN_Access->click();
+        dialogs.actions << [&](QDialog &d) {
+            act(d, QStringLiteral("update"));
+            return int(QDialog::Rejected);
+        };
+        window.Btn_CreateBin->click();
+    }
+};
+
+TEST_F(GermanWindows, EveryTextAWindowTakesIsListedAsShownOrHidden) {
+    QSet<int> reads;
+    context.strings.recordReads(&reads);
+    auto window = start(QStringLiteral("English"));
+    everyWindow(*window, [](QWidget &, const QString &) {});
+    context.strings.recordReads(nullptr);
+    const QSet<int> hidden(hiddenTextIndices().begin(), hiddenTextIndices().end());
+    ASSERT_GT(reads.size(), 150);
+    for (int index : reads)
+        EXPECT_TRUE(isShownText(index) || hidden.contains(index)) << "not listed: " << index;
+}
+
+TEST_F(GermanWindows, TheOptionsOfferTheShippedGermanWithItsFlag) {
+    auto window = start(QStringLiteral("English"));
+    messages.answers = {true};
+    dialogs.actions << [&](QDialog &d) {
+        auto &o = static_cast<TFSoftOptions &>(d);
+        EXPECT_EQ(o.SL_Languages, QStringList{"Deutsch.lng"});
+        EXPECT_EQ(o.L_L[0]->text(), "Deutsch");
+        EXPECT_TRUE(o.I_L[0]->isVisibleTo(o.TS_Language));
+        EXPECT_EQ(o.I_L[0]->pixmap().size(), QSize(48, 48));
+        o.LangClick(1);
+        EXPECT_EQ(messages.shown.last().text,
+                  QStringLiteral("Do you want to change the Language from English to Deutsch?"));
+        EXPECT_EQ(o.windowTitle(), QStringLiteral("Software-Optionen"));
+        o.Btn_OK->click();
+        return o.result();
+    };
+    window->Btn_Opz->click();
+    EXPECT_EQ(context.settings.language, "Deutsch");
+    EXPECT_EQ(window->Btn_Prm_Gen->text(), QStringLiteral("Kommunikation einstellen"));
+    EXPECT_EQ(window->window<TFParGen>().L_Serial_Parity->text(), QStringLiteral("Parit\u00E4t"));
+}
+
+TEST_F(GermanWindows, NothingIsCutOffInEnglishOrGerman) {
+    for (const char *language : {"English", "Deutsch"}) {
+        auto window = start(QString::fromLatin1(language));
+        everyWindow(*window, [&](QWidget &w, const QString &name) {
+            EXPECT_EQ(cutOffTexts(w), QStringList()) << language << ' ' << name.toStdString();
+        });
+    }
+}
+
+TEST_F(GermanWindows, Screenshots) {
+    auto window = start(QStringLiteral("Deutsch"));
+    everyWindow(*window, [](QWidget &w, const QString &name) {
+        test::saveScreenshot(w, QStringLiteral("de_") + name);
+    });
+}
+
+} // namespace
+} // namespace lf

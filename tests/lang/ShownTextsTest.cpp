@@ -1,0 +1,98 @@
+#include "lang/ShownTexts.h"
+#include "lang/BuiltinTexts.h"
+#include "lang/ULanguage.h"
+#include "support/core/Fakes.h"
+
+#include <QFile>
+#include <QSet>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace lf {
+namespace {
+
+const QString kGerman = QStringLiteral(LF_SHIPPED_LANGUAGE_DIR "/Deutsch.lng");
+
+TEST(ShownTexts, EveryBuiltInTextIsShownOrHiddenAndEveryShownOneHasAText) {
+    const QList<int> &shown = shownTextIndices();
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_EQ(QSet<int>(shown.begin(), shown.end()).size(), shown.size());
+    const QSet<int> hidden(hiddenTextIndices().begin(), hiddenTextIndices().end());
+
+    StringTable table;
+    Load_Default_Texts(table);
+    for (int index : shown) {
+        EXPECT_NE(table[index].trimmed(), QString()) << "shown without a text: " << index;
+        EXPECT_FALSE(hidden.contains(index)) << index;
+    }
+    // A text added to the built-in table must be listed as shown (or hidden),
+    // or a translator would never hear of it.
+    for (int i = 0; i < kBuiltinTextsCount; ++i) {
+        const int index = kBuiltinTexts[i].index;
+        EXPECT_TRUE(isShownText(index) || hidden.contains(index)) << "not listed: " << index;
+    }
+    EXPECT_TRUE(isShownText(0));
+    EXPECT_FALSE(isShownText(5));
+    EXPECT_FALSE(isShownText(6399));
+}
+
+// The entries that stay as in English in German: names of the field, symbols.
+const QSet<int> kSameInGerman = {12,  103, 203, 306,  312,  318,  402,  406,  415, 436,
+                                 447, 492, 744, 1016, 1202, 1216, 1233, 1250, 1252};
+
+int count(const QString &text, QChar c) {
+    return int(text.count(c));
+}
+int leading(const QString &text) {
+    int n = 0;
+    while (n < text.size() && text.at(n) == u' ')
+        ++n;
+    return n;
+}
+int trailing(const QString &text) {
+    int n = 0;
+    while (n < text.size() && text.at(text.size() - 1 - n) == u' ')
+        ++n;
+    return n;
+}
+
+TEST(ShippedGerman, TranslatesEveryShownTextAndKeepsItsShape) {
+    QFile file(kGerman);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // The mark keeps the umlauts intact where the system code page is not UTF-8.
+    EXPECT_TRUE(file.read(3) == "\xEF\xBB\xBF");
+
+    const Result<QMap<int, QString>> entries = readLanguageEntries(kGerman);
+    ASSERT_TRUE(entries.ok()) << entries.error().toStdString();
+    StringTable english;
+    Load_Default_Texts(english);
+    for (int index : shownTextIndices()) {
+        ASSERT_TRUE(entries->contains(index)) << "missing: " << index;
+        const QString &german = entries->value(index);
+        const QString &original = english[index];
+        const std::string what = std::to_string(index) + ": " + german.toStdString();
+        EXPECT_EQ(german == original, kSameInGerman.contains(index)) << what;
+        // Pieces that are joined to others keep their blanks; placeholders,
+        // TABs and line breaks stay.
+        EXPECT_EQ(leading(german), leading(original)) << what;
+        EXPECT_EQ(trailing(german), trailing(original)) << what;
+        EXPECT_EQ(german.count(QStringLiteral("%d")), original.count(QStringLiteral("%d"))) << what;
+        EXPECT_EQ(count(german, u'%'), count(original, u'%')) << what;
+        EXPECT_EQ(count(german, u'\t'), count(original, u'\t')) << what;
+        EXPECT_EQ(count(german, u'\n'), count(original, u'\n')) << what;
+    }
+
+    StringTable table;
+    QString language = QStringLiteral("Deutsch");
+    ASSERT_TRUE(Select_Language(table, language, QStringLiteral(LF_SHIPPED_LANGUAGE_DIR)).ok());
+    EXPECT_EQ(language, "Deutsch");
+    EXPECT_EQ(table[14], QStringLiteral("Konfigurator schlie\u00DFen"));
+    EXPECT_EQ(table[746], QStringLiteral("Parit\u00E4t"));
+    EXPECT_EQ(table[316] + "English" + table[317] + "Deutsch" + table[318],
+              QStringLiteral("M\u00F6chten Sie die Sprache wechseln von English zu Deutsch?"));
+}
+
+} // namespace
+} // namespace lf
