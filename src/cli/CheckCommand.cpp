@@ -13,6 +13,10 @@
 
 namespace lf::cli {
 
+Result<QStringList> ConfigurationChecker::warnings(const QString &, const StringTable &) const {
+    return QStringList();
+}
+
 Result<QStringList> ParameterFileChecker::check(const QString &configurationFolder,
                                                 const StringTable &strings) const {
     const Result<ParameterSet> parameters = loadParameterFile(parameterFileIn(configurationFolder));
@@ -59,6 +63,16 @@ int CheckCommand::run(const QStringList &arguments, CliStreams &io) {
         for (const QString &message : found.value())
             io.out << message << '\n';
         faults = faults || !found->isEmpty();
+    }
+    for (const auto &checker : m_checkers) {
+        const Result<QStringList> found = checker->warnings(folder, strings);
+        if (!found) {
+            io.out.flush();
+            io.err << found.error() << '\n';
+            return kExitUnusable;
+        }
+        for (const QString &message : found.value())
+            io.out << "warning: " << message << '\n';
     }
     return faults ? kExitFaults : kExitOk;
 }

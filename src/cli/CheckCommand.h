@@ -22,6 +22,11 @@ public:
     // when the file cannot be used at all (unreadable, malformed XML).
     virtual Result<QStringList> check(const QString &configurationFolder,
                                       const StringTable &strings) const = 0;
+    // What may be intended and never blocks a save: printed after every
+    // fault, each line prefixed "warning: ", and without effect on the exit
+    // code. Asked only when every check could read its file.
+    virtual Result<QStringList> warnings(const QString &configurationFolder,
+                                         const StringTable &strings) const;
 };
 
 // ParGen.xml, read as the parameter window reads it (missing file: defaults),
@@ -33,7 +38,8 @@ public:
 };
 
 // Checks a configuration folder and prints every fault, one per line: the
-// parameter faults first, then those of the checkers that follow.
+// parameter faults first, then those of the checkers that follow; then the
+// warnings.
 class CheckCommand : public CliCommand {
 public:
     CheckCommand();

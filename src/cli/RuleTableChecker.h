@@ -10,6 +10,9 @@ class RuleTableChecker : public ConfigurationChecker {
 public:
     Result<QStringList> check(const QString &configurationFolder,
                               const StringTable &strings) const override;
+    // Overlapping ranges and ranges past the buffer's end (the buffer map).
+    Result<QStringList> warnings(const QString &configurationFolder,
+                                 const StringTable &strings) const override;
 };
 
 } // namespace lf::cli

@@ -53,6 +53,15 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::RulesBelowGap, "%1: rule %2 has no Start Byte, but %3 rules follow it, and saving ends the table at the first row without Start Byte. Fill in its Start Byte or delete the row."},
     {ToolMessage::PayloadMisfit, "Uplink rule %1: Num. Byte \"%2\", the limit is %3."},
     {ToolMessage::DiscardEdits, "The changes made in this window are not saved. Discard them?"},
+    {ToolMessage::MapOverlap, "%1: bytes %2 to %3 are covered by more than one rule: N %4"},
+    {ToolMessage::MapPastEnd, "%1: rule %2 reaches past byte %3, the buffer's last (bytes %4 to %5)"},
+    {ToolMessage::MapByte, "Byte %1"},
+    {ToolMessage::MapRuleAt, "%1 rule %2: bytes %3 to %4 %5"},
+    {ToolMessage::MapNoRuleAt, "%1: no rule"},
+    {ToolMessage::MapUplink, "Uplink"},
+    {ToolMessage::MapDownlink, "Downlink"},
+    {ToolMessage::MapNoRules, "No enabled rule with a byte range"},
+    {ToolMessage::MapWarnings, "Warning!! %1"},
 };
 // clang-format on
 

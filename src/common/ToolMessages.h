@@ -69,6 +69,16 @@ enum class ToolMessage {
     RulesBelowGap, // list name, N of the blank row, rules below it
     PayloadMisfit, // N of the uplink rule, its Num. Byte, the limit
     DiscardEdits,  //
+    // Buffer map
+    MapOverlap,   // list name, first byte, last byte, the rules' N
+    MapPastEnd,   // list name, N, the buffer's last byte, first and last byte past it
+    MapByte,      // byte
+    MapRuleAt,    // list name, N, first byte, last byte, mnemonic
+    MapNoRuleAt,  // list name
+    MapUplink,    //
+    MapDownlink,  //
+    MapNoRules,   //
+    MapWarnings,  // the warnings, one a line
 };
 
 struct ToolMessageText {
