@@ -5,8 +5,11 @@
 #include "lang/TextIds.h"
 #include "ui/Look.h"
 
+#include <QAbstractItemView>
+#include <QChildEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -26,6 +29,31 @@ QRectF rectOf(const MapRect &r) {
 }
 
 } // namespace
+
+void TypedCell::watch(QAbstractItemView *view) {
+    view->viewport()->installEventFilter(this);
+}
+
+QString TypedCell::text() const {
+    return m_editor ? m_editor->text() : QString();
+}
+
+// An in-place editor is a child of the view's viewport; it is whole once
+// polished.
+bool TypedCell::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::ChildPolished) {
+        auto *editor = qobject_cast<QLineEdit *>(static_cast<QChildEvent *>(event)->child());
+        auto *view = qobject_cast<QAbstractItemView *>(watched->parent());
+        if (editor && view && editor != m_editor) {
+            m_editor = editor;
+            m_view = view;
+            m_cell = view->currentIndex();
+            connect(editor, &QLineEdit::textEdited, this, &TypedCell::changed);
+            connect(editor, &QObject::destroyed, this, &TypedCell::changed);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 BufferMapStrip::BufferMapStrip(const StringTable &strings, QWidget *parent)
     : QWidget(parent), m_strings(strings) {
@@ -132,6 +160,13 @@ QString BufferMapStrip::toolTipAt(const QPoint &point) const {
     return lines.join(u'\n');
 }
 
+// Below the strip rather than below the mouse: a tip over the lower lane
+// would catch the click meant for a bar there.
+QPoint BufferMapStrip::tipPosition(const QPoint &point) const {
+    constexpr int kTipOffset = 16; // Qt puts a tip this far below the point
+    return mapToGlobal(QPoint(point.x(), height() + 2 - kTipOffset));
+}
+
 bool BufferMapStrip::event(QEvent *event) {
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
@@ -139,7 +174,7 @@ bool BufferMapStrip::event(QEvent *event) {
         if (text.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), text, this);
+            QToolTip::showText(tipPosition(help->pos()), text, this);
         return true;
     }
     return QWidget::event(event);
@@ -154,7 +189,7 @@ void BufferMapStrip::mouseMoveEvent(QMouseEvent *event) {
         if (text.isEmpty())
             QToolTip::hideText();
         else if (text != QToolTip::text())
-            QToolTip::showText(event->globalPosition().toPoint(), text, this);
+            QToolTip::showText(tipPosition(point), text, this);
     }
     QWidget::mouseMoveEvent(event);
 }

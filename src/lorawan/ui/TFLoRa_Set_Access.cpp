@@ -130,10 +130,25 @@ void TFLoRa_Set_Access::setupGrid(RuleGrid *grid) {
 }
 
 void TFLoRa_Set_Access::setupBufferMap() {
-    bufferMap->setSource([this] { return buildBufferMap(gridTables(), FPortFixed); });
+    // The map shows a cell as it is being typed, before the edit ends.
+    auto *typed = new TypedCell(this);
+    bufferMap->setSource([this, typed] {
+        RuleTables tables = gridTables();
+        if (typed->view() && typed->cell().isValid()) {
+            RuleRows &rows = tables.rows(typed->view() == ACG_LoRa_Uplink ? RuleList::Uplink
+                                                                          : RuleList::Downlink);
+            const int row = typed->cell().row();
+            const int dataColumn = typed->cell().column();
+            if (row < rows.size() && dataColumn >= 1 && dataColumn <= rows[row].size())
+                rows[row][dataColumn - 1] = typed->text();
+        }
+        return buildBufferMap(tables, FPortFixed);
+    });
+    connect(typed, &TypedCell::changed, bufferMap, &BufferMapStrip::invalidate);
     // Every change of a cell, however made (typing, a check box, the row
     // buttons, loading), reaches the model.
     for (RuleGrid *grid : {ACG_LoRa_Uplink, ACG_LoRa_Downlink}) {
+        typed->watch(grid);
         QAbstractItemModel *model = grid->model();
         auto stale = [this] { bufferMap->invalidate(); };
         connect(model, &QAbstractItemModel::dataChanged, bufferMap, stale);
@@ -227,6 +242,8 @@ void TFLoRa_Set_Access::FormShow() {
     // 6. and 7. The rule file.
     loadRuleFile();
     m_opened = gridTables();
+    // However the grids were filled, the map starts from what they hold.
+    bufferMap->invalidate();
 
     // 8.
     Do_Copy_Uplink = false;

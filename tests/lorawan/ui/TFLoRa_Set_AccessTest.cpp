@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSvgRenderer>
@@ -424,8 +425,28 @@ TEST_F(SetAccessTest, TheBufferMapFollowsEveryEditAndAClickOnABarSelectsItsRow) 
         EXPECT_FALSE(strip.map().hasWarnings());
         EXPECT_EQ(strip.drawing().endByte(), 515);
 
-        // Typing a Start Byte moves the bar at once and the overlap shows in
-        // the warning colour; OK is not refused for it.
+        // The bar follows every key typed into a cell, and goes back when the
+        // edit is dropped with Esc.
+        RuleGrid &up = *w.ACG_LoRa_Uplink;
+        up.setCurrentGridCell(2, 2);
+        up.edit(up.currentIndex());
+        auto *editor = up.viewport()->findChild<QLineEdit *>();
+        if (!editor) {
+            ADD_FAILURE() << "no editor";
+            return int(QDialog::Rejected);
+        }
+        editor->selectAll();
+        QTest::keyClicks(editor, "10");
+        EXPECT_EQ(strip.map().rules[1].firstByte, 10);
+        QTest::keyClicks(editor, "0");
+        EXPECT_EQ(strip.map().rules[1].firstByte, 100);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(up.cellText(2, 2), "10");
+        EXPECT_EQ(strip.map().rules[1].firstByte, 10);
+
+        // A Start Byte set moves the bar at once and the overlap shows in the
+        // warning colour; OK is not refused for it.
         w.ACG_LoRa_Uplink->setCellText(2, 2, "5");
         EXPECT_EQ(strip.map().overlaps.size(), 1);
         const MapMark &mark = strip.drawing().overlapMarks().first();
