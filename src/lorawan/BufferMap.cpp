@@ -93,16 +93,6 @@ QList<const MappedRule *> BufferMap::rulesAt(RuleList list, int byte) const {
     return found;
 }
 
-const MappedRule *BufferMap::ruleToSelect(RuleList list, int byte) const {
-    const MappedRule *chosen = nullptr;
-    for (const MappedRule &rule : rules) {
-        if (rule.list == list && rule.covers(byte) &&
-            (!chosen || rule.firstByte > chosen->firstByte))
-            chosen = &rule;
-    }
-    return chosen;
-}
-
 bool BufferMap::overlapsAt(RuleList list, int byte) const {
     return std::any_of(overlaps.begin(), overlaps.end(), [&](const BufferOverlap &overlap) {
         return overlap.list == list && byte >= overlap.firstByte && byte <= overlap.lastByte;

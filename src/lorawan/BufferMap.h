@@ -75,9 +75,6 @@ struct BufferMap {
     int highestByte() const;
     // The rules of a list covering byte, by N.
     QList<const MappedRule *> rulesAt(RuleList list, int byte) const;
-    // The rule a click on byte in the bar of list means: of those covering
-    // it, the one that starts last (its bar lies on top), then the lowest N.
-    const MappedRule *ruleToSelect(RuleList list, int byte) const;
     bool overlapsAt(RuleList list, int byte) const;
     bool hasWarnings() const { return !overlaps.isEmpty() || !pastEnd.isEmpty(); }
 };

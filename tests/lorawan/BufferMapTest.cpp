@@ -125,11 +125,6 @@ TEST(BufferMap, RuleDetailsLookupsAndWarnings) {
     // Fixed ports: the column is hidden, the rules have no port of their own.
     EXPECT_EQ(buildBufferMap(tables, true).rules[0].port, "");
 
-    // A click picks the bar on top: the rule that starts last.
-    EXPECT_EQ(variable.ruleToSelect(RuleList::Uplink, 3)->n, 0);
-    EXPECT_EQ(variable.ruleToSelect(RuleList::Uplink, 5)->n, 1);
-    EXPECT_EQ(variable.ruleToSelect(RuleList::Uplink, 10), nullptr);
-    EXPECT_EQ(variable.ruleToSelect(RuleList::Downlink, 5), nullptr);
     EXPECT_EQ(variable.rulesAt(RuleList::Uplink, 5).size(), 2);
     EXPECT_TRUE(variable.overlapsAt(RuleList::Uplink, 4));
     EXPECT_FALSE(variable.overlapsAt(RuleList::Uplink, 6));

@@ -70,7 +70,8 @@ public:
     const BufferMapDrawing &drawing() const;
     // The tooltip for a point of the strip; empty outside the lanes' bytes.
     QString toolTipAt(const QPoint &point) const;
-    // The rule a click at point selects, nullptr for none.
+    // The rule a click at point selects, nullptr for none: of the bars
+    // there, the one painted last (the one that starts last lies on top).
     const MappedRule *ruleAt(const QPoint &point) const;
 
     QSize sizeHint() const override;
