@@ -5,7 +5,8 @@
 namespace lf::cli {
 
 // LoRaWAN_SetAccess.xml, checked as the rule window checks it on OK, with the
-// payload size and port mode of ParGen.xml.
+// payload size and port mode of ParGen.xml; overlapping ranges and ranges
+// past the buffer's end are warnings.
 class RuleTableChecker : public ConfigurationChecker {
 public:
     Result<CheckFindings> check(const QString &configurationFolder,

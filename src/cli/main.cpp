@@ -3,6 +3,7 @@
 #include "cli/CliCommand.h"
 #include "cli/CompileCommand.h"
 #include "cli/InspectCommand.h"
+#include "cli/MapCommand.h"
 #include "cli/StringsCommand.h"
 #include "cli/UpdateCommands.h"
 #include "common/BuildInfo.h"
@@ -34,6 +35,7 @@ std::vector<std::unique_ptr<CliCommand>> allCommands() {
     commands.push_back(std::make_unique<lf::cli::UpdaterFileCommand>());
     commands.push_back(std::make_unique<lf::cli::UpdateCommand>());
     commands.push_back(std::make_unique<lf::cli::CheckUpdateCommand>());
+    commands.push_back(std::make_unique<lf::cli::MapCommand>());
     return commands;
 }
 

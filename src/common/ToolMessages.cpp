@@ -59,6 +59,15 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::PasteNotHex, "The text pasted into %1 is not hexadecimal: only the digits 0-9 and A-F may stand in it (blanks, \":\", \"-\" and a leading \"0x\" are removed)."},
     {ToolMessage::PasteTooLong, "The text pasted into %1 has %2 hexadecimal digits, but only %3 fit."},
     {ToolMessage::GenerateRandomKey, "Generate a Random Key"},
+    {ToolMessage::MapOverlap, "%1: bytes %2 to %3 are covered by more than one rule: N %4"},
+    {ToolMessage::MapPastEnd, "%1: rule %2 reaches past byte %3, the buffer's last (bytes %4 to %5)"},
+    {ToolMessage::MapByte, "Byte %1"},
+    {ToolMessage::MapRuleAt, "%1 rule %2: bytes %3 to %4 %5"},
+    {ToolMessage::MapNoRuleAt, "%1: no rule"},
+    {ToolMessage::MapUplink, "Uplink"},
+    {ToolMessage::MapDownlink, "Downlink"},
+    {ToolMessage::MapNoRules, "No enabled rule with a byte range"},
+    {ToolMessage::MapWarnings, "Warning!! %1"},
 };
 // clang-format on
 

@@ -76,6 +76,16 @@ enum class ToolMessage {
     PasteNotHex,       // field caption
     PasteTooLong,      // field caption, digits pasted, digits free
     GenerateRandomKey, // the context-menu action of the key fields
+    // Buffer map
+    MapOverlap,   // list name, first byte, last byte, the rules' N
+    MapPastEnd,   // list name, N, the buffer's last byte, first and last byte past it
+    MapByte,      // byte
+    MapRuleAt,    // list name, N, first byte, last byte, mnemonic
+    MapNoRuleAt,  // list name
+    MapUplink,    //
+    MapDownlink,  //
+    MapNoRules,   //
+    MapWarnings,  // the warnings, one a line
 
     Count // not a message: how many there are
 };

@@ -51,7 +51,9 @@ TEST(CheckRuleTables, RuleFaultsFollowTheParameterFaultsOnePerLine) {
                           "Error row 2!! [LoraWAN Uplink] Start Byte must be between 0 and 1536\n"
                           "Error row 2!! [LoraWAN Uplink] Number Byte must be between 0 and 49\n"
                           "Error row 2!! [LoraWAN Uplink] FPort must be between 1 and 223\n"
-                          "Error row 1!! [LoraWAN Downlink] FPort must be between 1 and 223\n");
+                          "Error row 1!! [LoraWAN Downlink] FPort must be between 1 and 223\n"
+                          "warning: LoRaWAN Uplink: rule 1 reaches past byte 1536, the buffer's "
+                          "last (bytes 1537 to 1586)\n");
     EXPECT_EQ(home.read("Plant/LoRaWAN_SetAccess.xml"), before);
 }
 
@@ -59,10 +61,25 @@ TEST(CheckRuleTables, ValidRulesPassAndPortsAreCheckedOnlyWhenVariable) {
     TempHome home;
     home.write("Plant/ParGen.xml", "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size>"
                                    "<LoRa_FPort>Fixed</LoRa_FPort></Par_Gen>");
-    home.write("Plant/LoRaWAN_SetAccess.xml", ruleFile(uplinkRow("1536", "49", "0")));
+    home.write("Plant/LoRaWAN_SetAccess.xml",
+               ruleFile(uplinkRow("1527", "10", "0") + uplinkRow("1536", "0", "0")));
     const auto result = check(home.file("Plant"));
     EXPECT_EQ(result.exitCode, 0) << result.out.toStdString() << result.err.toStdString();
     EXPECT_EQ(result.out, "");
+
+    // Overlaps and bytes past the buffer's end are warnings: printed, never
+    // counted as faults.
+    home.write("Plant/LoRaWAN_SetAccess.xml",
+               ruleFile(uplinkRow("1536", "49", "0") + uplinkRow("1500", "40", "0")));
+    const auto warned = check(home.file("Plant"));
+    EXPECT_EQ(warned.exitCode, 0) << warned.err.toStdString();
+    EXPECT_EQ(warned.out,
+              "warning: LoRaWAN Uplink: bytes 1536 to 1539 are covered by more than one rule: "
+              "N 0, 1\n"
+              "warning: LoRaWAN Uplink: rule 0 reaches past byte 1536, the buffer's last (bytes "
+              "1537 to 1584)\n"
+              "warning: LoRaWAN Uplink: rule 1 reaches past byte 1536, the buffer's last (bytes "
+              "1537 to 1539)\n");
 }
 
 TEST(CheckRuleTables, RowsBeyondTheTableAndMalformedRuleFile) {
@@ -77,7 +94,11 @@ TEST(CheckRuleTables, RowsBeyondTheTableAndMalformedRuleFile) {
     EXPECT_EQ(beyond.exitCode, 1);
     EXPECT_TRUE(beyond.out.startsWith("LoRaWAN Uplink: the file holds 256 rows"))
         << beyond.out.toStdString();
-    EXPECT_EQ(beyond.out.count('\n'), 1);
+    // The 223 rules that fit all cover byte 0: one warning after the fault.
+    EXPECT_EQ(beyond.out.count('\n'), 2);
+    EXPECT_TRUE(beyond.out.contains("\nwarning: LoRaWAN Uplink: bytes 0 to 0 are covered by more "
+                                    "than one rule: N 0, 1, 2,"))
+        << beyond.out.toStdString();
 
     home.write("Plant/LoRaWAN_SetAccess.xml", "<LoRaWAN_Set_Access>\n<LoRaWAN_Uplink>\n");
     const auto malformed = check(home.file("Plant"));

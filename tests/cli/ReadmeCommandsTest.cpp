@@ -74,6 +74,7 @@ TEST(Readme, EveryCommandLineWorksAsWritten) {
         {"--unused FILE", home.file("LANGUAGE/Mine.lng")},
         {"FILE", home.file("out/bank1.bin")},
         {"--out DIR", home.file("out")},
+        {"--svg FILE", home.file("out/map.svg")},
         {"--home DIR", home.path()},
         {"TEXT", "127.0.0.1"},
         {"A.B.C.D", "127.0.0.1"},

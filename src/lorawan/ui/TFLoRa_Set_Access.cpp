@@ -3,10 +3,12 @@
 #include "common/AtomicFile.h"
 #include "common/ToolMessages.h"
 #include "lang/TextIds.h"
+#include "lorawan/BufferMap.h"
 #include "lorawan/GridRows.h"
 #include "lorawan/RuleCheck.h"
 #include "lorawan/RuleFile.h"
 #include "lorawan/RuleTables.h"
+#include "lorawan/ui/BufferMapStrip.h"
 #include "platform/MessageBoxes.h"
 #include "session/AppContext.h"
 #include "ui/Look.h"
@@ -25,6 +27,8 @@ namespace T = txt::setAccess;
 
 constexpr int kClientWidth = 900;
 constexpr int kClientHeight = 337;
+// The buffer map adds its strip below the design's client area.
+constexpr int kMapSpacing = 4;
 
 // Column colours (the group a column belongs to).
 const QColor kEnableColour(255, 216, 176);  // light orange
@@ -79,6 +83,11 @@ TFLoRa_Set_Access::TFLoRa_Set_Access(AppContext &context, QWidget *parent)
     ACG_LoRa_Downlink->setColumns(kDownlinkColumns);
     for (RuleGrid *grid : {ACG_LoRa_Uplink, ACG_LoRa_Downlink})
         setupGrid(grid);
+    bufferMap = new BufferMapStrip(m_context.strings, body());
+    bufferMap->setObjectName(QStringLiteral("BufferMap"));
+    bodyLayout->addSpacing(kMapSpacing);
+    bodyLayout->addWidget(bufferMap);
+    setupBufferMap();
 
     buttons()->keepTo(Qt::AlignLeft, 8);
     for (auto [button, name] : {std::pair{&Btn_OK, "Btn_OK"},
@@ -98,7 +107,7 @@ TFLoRa_Set_Access::TFLoRa_Set_Access(AppContext &context, QWidget *parent)
     connect(Btn_CopyRow, &QPushButton::clicked, this, &TFLoRa_Set_Access::Btn_CopyRowClick);
     connect(Btn_PasteRow, &QPushButton::clicked, this, &TFLoRa_Set_Access::Btn_PasteRowClick);
 
-    setFixedSize(kClientWidth, kClientHeight);
+    setFixedSize(kClientWidth, kClientHeight + kMapSpacing + bufferMap->height());
     // Both grids start with 256 rule rows; each showing adjusts them.
     for (RuleGrid *grid : {ACG_LoRa_Uplink, ACG_LoRa_Downlink})
         grid->setGridRowCount(rules::kFixedPortRuleRows + 1);
@@ -118,6 +127,47 @@ void TFLoRa_Set_Access::setupGrid(RuleGrid *grid) {
     grid->setKeyHandler([this, grid](int &key) {
         Grid_Enter_Jump(*grid, key, m_context.settings.enableJumpFieldTables);
     });
+}
+
+void TFLoRa_Set_Access::setupBufferMap() {
+    // The map shows a cell as it is being typed, before the edit ends.
+    auto *typed = new TypedCell(this);
+    bufferMap->setSource([this, typed] {
+        RuleTables tables = gridTables();
+        if (typed->view() && typed->cell().isValid()) {
+            RuleRows &rows = tables.rows(typed->view() == ACG_LoRa_Uplink ? RuleList::Uplink
+                                                                          : RuleList::Downlink);
+            const int row = typed->cell().row();
+            const int dataColumn = typed->cell().column();
+            if (row < rows.size() && dataColumn >= 1 && dataColumn <= rows[row].size())
+                rows[row][dataColumn - 1] = typed->text();
+        }
+        return buildBufferMap(tables, FPortFixed);
+    });
+    connect(typed, &TypedCell::changed, bufferMap, &BufferMapStrip::invalidate);
+    // Every change of a cell, however made (typing, a check box, the row
+    // buttons, loading), reaches the model.
+    for (RuleGrid *grid : {ACG_LoRa_Uplink, ACG_LoRa_Downlink}) {
+        typed->watch(grid);
+        QAbstractItemModel *model = grid->model();
+        auto stale = [this] { bufferMap->invalidate(); };
+        connect(model, &QAbstractItemModel::dataChanged, bufferMap, stale);
+        connect(model, &QAbstractItemModel::rowsInserted, bufferMap, stale);
+        connect(model, &QAbstractItemModel::rowsRemoved, bufferMap, stale);
+        connect(model, &QAbstractItemModel::modelReset, bufferMap, stale);
+        connect(model, &QAbstractItemModel::layoutChanged, bufferMap, stale);
+        connect(grid, &QTableWidget::currentCellChanged, this, [this] { followCurrentRow(); });
+    }
+    connect(PC_LoRa, &QTabWidget::currentChanged, this, [this] { followCurrentRow(); });
+    connect(bufferMap, &BufferMapStrip::ruleClicked, this,
+            [this](RuleList list, int n) { showTable(list)->selectGridRow(n + 1); });
+}
+
+void TFLoRa_Set_Access::followCurrentRow() {
+    RuleGrid *grid = activeGrid();
+    const RuleList list = grid == ACG_LoRa_Uplink ? RuleList::Uplink : RuleList::Downlink;
+    const int row = grid->currentGridRow();
+    bufferMap->setCurrentRule(row >= 1 ? std::optional(std::pair{list, row - 1}) : std::nullopt);
 }
 
 void TFLoRa_Set_Access::Set_Lang() {
@@ -145,6 +195,7 @@ void TFLoRa_Set_Access::Set_Lang() {
     for (int c = 0; c < int(std::size(T::kDownlinkHeaders)); ++c)
         ACG_LoRa_Downlink->setHeaderText(c, t[T::kDownlinkHeaders[c]],
                                          c > 0 ? Hint_DownLink[c - 1] : "");
+    bufferMap->update(); // its tooltip names the lists as the tabs do
 }
 
 void TFLoRa_Set_Access::FormShow() {
@@ -191,6 +242,8 @@ void TFLoRa_Set_Access::FormShow() {
     // 6. and 7. The rule file.
     loadRuleFile();
     m_opened = gridTables();
+    // However the grids were filled, the map starts from what they hold.
+    bufferMap->invalidate();
 
     // 8.
     Do_Copy_Uplink = false;

@@ -12,6 +12,7 @@ class QWidget;
 
 namespace lf {
 
+class BufferMapStrip;
 class RuleGrid;
 
 // Step 3, "Set LoRaWAN Access": edits the uplink and downlink rule tables and
@@ -53,6 +54,8 @@ public:
     QPushButton *Btn_InsRow = nullptr;
     QPushButton *Btn_CopyRow = nullptr;
     QPushButton *Btn_PasteRow = nullptr;
+    // Under the tables: where the enabled rules sit in the data buffer.
+    BufferMapStrip *bufferMap = nullptr;
 
     QStringList Hint_UpLink;
     QStringList Hint_DownLink;
@@ -68,6 +71,9 @@ private:
     // Brings the tab of a list to the front; its grid has the focus.
     RuleGrid *showTable(RuleList list);
     void setupGrid(RuleGrid *grid);
+    void setupBufferMap();
+    // The map outlines the rule of the current row of the active table.
+    void followCurrentRow();
     void loadRuleFile();
     // True while the grids replace a rule file that could not be read.
     bool m_ruleFileUnreadable = false;

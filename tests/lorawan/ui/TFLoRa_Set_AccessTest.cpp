@@ -4,16 +4,25 @@
 #include "lorawan/RuleCheck.h"
 #include "lorawan/RuleFile.h"
 #include "lorawan/RuleTables.h"
+#include "lorawan/ui/BufferMapStrip.h"
+#include "support/core/ProjectFiles.h"
 #include "support/ui/WindowFixture.h"
 #include "ui/RuleGrid.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QSvgRenderer>
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -61,7 +70,8 @@ TEST_F(SetAccessTest, WithoutParameterFileWarnsHidesPortsAndOkFailsOnNumByte) {
     open([](TFLoRa_Set_Access &w) {
         EXPECT_EQ(w.windowTitle(), "Set LoRaWAN Access");
         EXPECT_EQ(w.L_SW_Code->text(), "VOR8A31");
-        EXPECT_EQ(w.size(), QSize(900, 337));
+        // The design's client area, and the buffer map's strip below it.
+        EXPECT_EQ(w.size(), QSize(900, 337 + 4 + w.bufferMap->height()));
         EXPECT_EQ(w.PC_LoRa->currentWidget(), w.TS_LoRa_Uplink);
         EXPECT_EQ(w.PC_LoRa->tabText(1), "LoRaWAN Downlink");
         EXPECT_EQ(w.Btn_PasteRow->text(), "Paste Row");
@@ -392,6 +402,150 @@ TEST_F(SetAccessTest, TheKeyboardLeavesTheGridsAndReachesEverything) {
         EXPECT_FALSE(w.isVisible());
         return w.result();
     });
+}
+
+// The point in the middle of the bar of a rule.
+QPoint barCentre(const BufferMapStrip &strip, RuleList list, int n) {
+    for (const MapBar &bar : strip.drawing().bars()) {
+        if (bar.rule->list == list && bar.rule->n == n)
+            return QPoint(int(std::floor(bar.rect.x + bar.rect.width / 2)),
+                          int(bar.rect.y + bar.rect.height / 2));
+    }
+    ADD_FAILURE() << "no bar for rule " << n;
+    return QPoint();
+}
+
+TEST_F(SetAccessTest, TheBufferMapFollowsEveryEditAndAClickOnABarSelectsItsRow) {
+    writeParameters(kFixedPorts);
+    writeRules(kSomeRules);
+    open([](TFLoRa_Set_Access &w) {
+        BufferMapStrip &strip = *w.bufferMap;
+        // The disabled uplink rule 2 has no bar.
+        EXPECT_EQ(strip.map().rules.size(), 4);
+        EXPECT_FALSE(strip.map().hasWarnings());
+        EXPECT_EQ(strip.drawing().endByte(), 515);
+
+        // The bar follows every key typed into a cell, and goes back when the
+        // edit is dropped with Esc.
+        RuleGrid &up = *w.ACG_LoRa_Uplink;
+        up.setCurrentGridCell(2, 2);
+        up.edit(up.currentIndex());
+        auto *editor = up.viewport()->findChild<QLineEdit *>();
+        if (!editor) {
+            ADD_FAILURE() << "no editor";
+            return int(QDialog::Rejected);
+        }
+        editor->selectAll();
+        QTest::keyClicks(editor, "10");
+        EXPECT_EQ(strip.map().rules[1].firstByte, 10);
+        QTest::keyClicks(editor, "0");
+        EXPECT_EQ(strip.map().rules[1].firstByte, 100);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(up.cellText(2, 2), "10");
+        EXPECT_EQ(strip.map().rules[1].firstByte, 10);
+
+        // A Start Byte set moves the bar at once and the overlap shows in the
+        // warning colour; OK is not refused for it.
+        w.ACG_LoRa_Uplink->setCellText(2, 2, "5");
+        EXPECT_EQ(strip.map().overlaps.size(), 1);
+        const MapMark &mark = strip.drawing().overlapMarks().first();
+        EXPECT_EQ(mark.firstByte, 5);
+        EXPECT_EQ(mark.lastByte, 8);
+        w.ACG_LoRa_Uplink->setCurrentGridCell(3, 2); // no outline over the overlap
+        const QImage painted = strip.grab().toImage();
+        const QPoint inMark(int(mark.rect.x) + 1, int(mark.rect.y) + 2);
+        EXPECT_EQ(painted.pixelColor(inMark), QColor::fromRgb(mapcolours::kWarning));
+        EXPECT_EQ(strip.toolTipAt(inMark).split(u'\n').mid(1),
+                  QStringList({"LoRaWAN Uplink rule 0: bytes 0 to 9 Boiler temperatures",
+                               "LoRaWAN Uplink rule 1: bytes 5 to 8 Pump counters",
+                               "LoRaWAN Downlink: no rule",
+                               "Warning!! LoRaWAN Uplink: bytes 5 to 8 are covered by more than "
+                               "one rule: N 0, 1"}));
+
+        // A check box, a row deleted and a row inserted reach the map too.
+        w.ACG_LoRa_Uplink->setCellText(1, 1, "N");
+        EXPECT_EQ(strip.map().rules.size(), 3);
+        EXPECT_FALSE(strip.map().hasWarnings());
+        w.PC_LoRa->setCurrentWidget(w.TS_LoRa_Downlink);
+        w.ACG_LoRa_Downlink->setCurrentGridCell(1, 2);
+        w.Btn_InsRowClick(); // an empty row: the table now ends at row 1
+        EXPECT_EQ(strip.map().rules.size(), 1);
+        w.Btn_DelRow->click();
+        EXPECT_EQ(strip.map().rules.size(), 3);
+
+        // A click on the bar of uplink rule 1 brings the uplink table to the
+        // front with that row selected; the bar is outlined as the current.
+        QTest::mouseClick(&strip, Qt::LeftButton, {}, barCentre(strip, RuleList::Uplink, 1));
+        EXPECT_EQ(w.activeGrid(), w.ACG_LoRa_Uplink);
+        EXPECT_EQ(w.ACG_LoRa_Uplink->currentGridRow(), 2);
+        const QModelIndexList selected = w.ACG_LoRa_Uplink->selectionModel()->selectedIndexes();
+        EXPECT_EQ(selected.size(), w.ACG_LoRa_Uplink->columnCount());
+        EXPECT_TRUE(std::all_of(selected.begin(), selected.end(),
+                                [](const QModelIndex &i) { return i.row() == 1; }));
+        QTest::mouseClick(&strip, Qt::LeftButton, {}, barCentre(strip, RuleList::Downlink, 1));
+        EXPECT_EQ(w.activeGrid(), w.ACG_LoRa_Downlink);
+        EXPECT_EQ(w.ACG_LoRa_Downlink->currentGridRow(), 2);
+        // Between the lanes and outside the bytes a click selects nothing.
+        QTest::mouseClick(&strip, Qt::LeftButton, {}, QPoint(5, 10));
+        EXPECT_EQ(w.activeGrid(), w.ACG_LoRa_Downlink);
+        EXPECT_EQ(w.ACG_LoRa_Downlink->currentGridRow(), 2);
+        return pressOk(w);
+    });
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+    EXPECT_EQ(messages.texts(), QStringList{"Are you sure to delete the Row number 1"});
+}
+
+// A plant's table: a dozen rules, one overlap (uplink rules 4 and 5).
+QByteArray plantRules() {
+    auto up = [](const char *start, const char *count, const char *change, const char *cmd,
+                 const char *timer, const char *time, const char *mnemonic) {
+        test::Row row = test::uplinkRow("Y", start, count, change, cmd, timer, time);
+        row.last().second = mnemonic;
+        return row;
+    };
+    auto down = [](const char *start, const char *count, const char *mnemonic) {
+        test::Row row = test::downlinkRow("Y", start, count);
+        row.last().second = mnemonic;
+        return row;
+    };
+    return test::ruleXml({up("0", "16", "Y", "N", "N", "", "Boiler temperatures"),
+                          up("16", "8", "N", "N", "Y", "300", "Pump counters"),
+                          up("24", "4", "N", "Y", "N", "", "Alarm word"),
+                          up("28", "32", "N", "N", "Y", "900", "Energy meter"),
+                          up("60", "12", "Y", "N", "N", "", "Valve positions"),
+                          up("66", "6", "Y", "N", "N", "", "Valve 3 detail"),
+                          up("100", "40", "N", "N", "Y", "3600", "Daily totals"),
+                          up("140", "2", "N", "Y", "N", "", "Status")},
+                         {down("512", "2", "Set point"), down("514", "1", "Pump on/off"),
+                          down("516", "8", "Schedule"), down("200", "20", "Display text")});
+}
+
+TEST_F(SetAccessTest, BufferMapScreenshots) {
+    writeParameters(kFixedPorts);
+    writeRules(plantRules());
+    open([](TFLoRa_Set_Access &w) {
+        EXPECT_EQ(w.bufferMap->map().rules.size(), 12);
+        EXPECT_EQ(w.bufferMap->map().overlaps.size(), 1);
+        w.ACG_LoRa_Uplink->setCurrentGridCell(7, 2);
+        test::saveScreenshot(w, QStringLiteral("lorawan_buffer_map"));
+        return int(QDialog::Rejected);
+    });
+
+    // The SVG of the command line, drawn as a viewer would draw it.
+    const QString svgPath = QDir(QStringLiteral(LF_SCREENSHOT_DIR)).filePath("buffer_map.svg");
+    QDir().mkpath(QStringLiteral(LF_SCREENSHOT_DIR));
+    const test::ProcessResult result = test::runProgram(
+        QStringLiteral(LF_CLI_PATH), {"map", home.file("PROJECTS/Plant"), "--svg", svgPath});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    QSvgRenderer renderer(svgPath);
+    ASSERT_TRUE(renderer.isValid());
+    QImage image(renderer.defaultSize() * 2, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    EXPECT_TRUE(image.save(QDir(QStringLiteral(LF_SCREENSHOT_DIR)).filePath("buffer_map_svg.png")));
 }
 
 TEST_F(SetAccessTest, Screenshots) {

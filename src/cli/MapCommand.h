@@ -1,0 +1,36 @@
+#pragma once
+
+#include "cli/CliCommand.h"
+#include "lorawan/BufferMap.h"
+
+#include <QJsonObject>
+
+namespace lf::cli {
+
+// Where the enabled rules of a configuration sit in the data buffer, as the
+// rule window's strip shows it: as text, as JSON, or drawn into an SVG file.
+class MapCommand : public CliCommand {
+public:
+    QString name() const override { return QStringLiteral("map"); }
+    QString synopsis() const override {
+        return QStringLiteral("map CONFIG_DIR [--svg FILE] [--json]");
+    }
+    QString summary() const override {
+        return QStringLiteral("the byte ranges of the enabled rules in the data buffer, the "
+                              "overlaps and bytes past 1536; --svg draws the strip into FILE");
+    }
+    int run(const QStringList &arguments, CliStreams &io) override;
+};
+
+// One line per enabled rule (list, N, first and last byte, port, triggers,
+// mnemonic), then the overlaps, the bytes past the buffer's end and the
+// rules whose range cannot be read.
+QString bufferMapText(const BufferMap &map);
+
+// {"buffer_last_byte", "highest_byte", "ports_fixed", "rules": [{list, n,
+// first_byte, last_byte, num_byte, port, triggers, time, mnemonic}],
+// "overlaps": [{list, first_byte, last_byte, rules}], "past_end": [{list, n,
+// first_byte, last_byte}], "unplaced": [{list, n, start_byte, num_byte}]}.
+QJsonObject bufferMapJson(const BufferMap &map);
+
+} // namespace lf::cli

@@ -1,0 +1,196 @@
+#include "lorawan/BufferMap.h"
+
+#include "common/TextUtil.h"
+#include "common/ToolMessages.h"
+#include "lang/StringTable.h"
+#include "lang/TextIds.h"
+#include "lorawan/PortSettings.h"
+#include "lorawan/RuleFile.h"
+#include "session/ProjectFiles.h"
+
+#include <algorithm>
+#include <climits>
+#include <optional>
+#include <set>
+
+namespace lf {
+
+namespace {
+
+namespace T = txt::setAccess;
+
+QString listName(RuleList list, const StringTable &strings) {
+    return strings[list == RuleList::Uplink ? T::kUplinkTab : T::kDownlinkTab];
+}
+
+QString ruleNumbers(const QList<int> &rules) {
+    QStringList numbers;
+    for (const int n : rules)
+        numbers << QString::number(n);
+    return numbers.join(QLatin1String(", "));
+}
+
+// The overlaps of one list: the rule set changes only where a range starts
+// or ends, so the buffer is swept from one such byte to the next, and each
+// piece covered twice or more is one overlap (touching pieces with the same
+// rules are joined).
+void addOverlaps(BufferMap &map, RuleList list) {
+    struct Edge {
+        qint64 byte;
+        bool opens;
+        int n;
+    };
+    QList<Edge> edges;
+    for (const MappedRule &rule : std::as_const(map.rules)) {
+        if (rule.list != list || rule.byteCount == 0)
+            continue;
+        edges << Edge{rule.firstByte, true, rule.n}
+              << Edge{qint64(rule.lastByte()) + 1, false, rule.n};
+    }
+    std::sort(edges.begin(), edges.end(),
+              [](const Edge &a, const Edge &b) { return a.byte < b.byte; });
+    std::set<int> covering;
+    for (qsizetype i = 0; i < edges.size();) {
+        const qint64 from = edges[i].byte;
+        for (; i < edges.size() && edges[i].byte == from; ++i) {
+            if (edges[i].opens)
+                covering.insert(edges[i].n);
+            else
+                covering.erase(edges[i].n);
+        }
+        if (covering.size() < 2 || i == edges.size())
+            continue;
+        const qint64 to = edges[i].byte - 1;
+        const QList<int> rules(covering.begin(), covering.end());
+        if (!map.overlaps.isEmpty()) {
+            BufferOverlap &previous = map.overlaps.last();
+            if (previous.list == list && previous.rules == rules && previous.lastByte + 1 == from) {
+                previous.lastByte = int(to);
+                continue;
+            }
+        }
+        map.overlaps << BufferOverlap{list, int(from), int(to), rules};
+    }
+}
+
+} // namespace
+
+int BufferMap::highestByte() const {
+    int highest = -1;
+    for (const MappedRule &rule : rules) {
+        if (rule.byteCount > 0)
+            highest = std::max(highest, rule.lastByte());
+    }
+    return highest;
+}
+
+QList<const MappedRule *> BufferMap::rulesAt(RuleList list, int byte) const {
+    QList<const MappedRule *> found;
+    for (const MappedRule &rule : rules) {
+        if (rule.list == list && rule.covers(byte))
+            found << &rule;
+    }
+    return found;
+}
+
+bool BufferMap::overlapsAt(RuleList list, int byte) const {
+    return std::any_of(overlaps.begin(), overlaps.end(), [&](const BufferOverlap &overlap) {
+        return overlap.list == list && byte >= overlap.firstByte && byte <= overlap.lastByte;
+    });
+}
+
+BufferMap buildBufferMap(const RuleTables &tables, bool portsFixed) {
+    BufferMap map;
+    map.portsFixed = portsFixed;
+    for (const RuleList list : kRuleLists) {
+        const bool uplink = list == RuleList::Uplink;
+        const RuleRows &rows = tables.rows(list);
+        const int length = tableLength(rows);
+        for (int k = 0; k < length; ++k) {
+            const QStringList &row = rows.at(k);
+            if (!isYesFlag(cellOf(row, rules::kEnable)))
+                continue;
+            // Read as the check reads them, so the map never places a rule
+            // that the check would refuse to read.
+            const QString startText = cellOf(row, rules::kStartByte);
+            const QString countText = cellOf(row, rules::kNumByte);
+            const std::optional<int> start = parseDecimal(startText);
+            const std::optional<int> count = parseDecimal(countText);
+            if (!start || !count || *start < 0 || *count < 0) {
+                map.unplaced << UnplacedRule{list, k, startText, countText};
+                continue;
+            }
+            MappedRule rule;
+            rule.list = list;
+            rule.n = k;
+            rule.firstByte = *start;
+            // Keeps lastByte() inside int for absurd counts.
+            rule.byteCount = int(std::min<qint64>(*count, qint64(INT_MAX) - *start));
+            rule.port = portsFixed ? QString() : trimControl(cellOf(row, portColumn(list)));
+            if (uplink) {
+                rule.onChange = isYesFlag(cellOf(row, rules::kUplinkOnChange));
+                rule.onCmd = isYesFlag(cellOf(row, rules::kUplinkOnCmd));
+                rule.onTimer = isYesFlag(cellOf(row, rules::kUplinkOnTimer));
+                rule.time = trimControl(cellOf(row, rules::kUplinkTime));
+            }
+            rule.mnemonic = cellOf(row, uplink ? rules::kUplinkMnemonic : rules::kDownlinkMnemonic);
+            map.rules << rule;
+            if (rule.byteCount > 0 && rule.lastByte() > BufferMap::kLastBufferByte) {
+                map.pastEnd << BufferPastEnd{
+                    list, k, std::max(rule.firstByte, BufferMap::kLastBufferByte + 1),
+                    rule.lastByte()};
+            }
+        }
+    }
+    for (const RuleList list : kRuleLists)
+        addOverlaps(map, list);
+    return map;
+}
+
+Result<BufferMap> readConfigurationBufferMap(const QString &configurationFolder) {
+    const Result<PortSettings> ports = readPortSettings(parameterFileIn(configurationFolder));
+    if (!ports)
+        return Result<BufferMap>::failure(ports.error());
+    Result<RuleTables> tables = readRuleFile(ruleFileIn(configurationFolder));
+    if (!tables)
+        return Result<BufferMap>::failure(tables.error());
+    // The grid shows only the rows that fit; the others are not the table's.
+    const int capacity = ruleRowCapacity(ports->fPortFixed);
+    for (const RuleList list : kRuleLists) {
+        RuleRows &rows = tables->rows(list);
+        rows = rows.mid(0, capacity);
+    }
+    return buildBufferMap(tables.value(), ports->fPortFixed);
+}
+
+QStringList bufferMapWarnings(const BufferMap &map, const StringTable &strings) {
+    QStringList warnings;
+    for (const BufferOverlap &overlap : map.overlaps)
+        warnings << toolMessage(ToolMessage::MapOverlap,
+                                {listName(overlap.list, strings), argument(overlap.firstByte),
+                                 argument(overlap.lastByte), ruleNumbers(overlap.rules)});
+    for (const BufferPastEnd &past : map.pastEnd)
+        warnings << toolMessage(ToolMessage::MapPastEnd,
+                                {listName(past.list, strings), argument(past.n),
+                                 argument(BufferMap::kLastBufferByte), argument(past.firstByte),
+                                 argument(past.lastByte)});
+    return warnings;
+}
+
+QString listKey(RuleList list) {
+    return list == RuleList::Uplink ? QStringLiteral("uplink") : QStringLiteral("downlink");
+}
+
+QString triggerText(const MappedRule &rule) {
+    QStringList triggers;
+    if (rule.onChange)
+        triggers << QStringLiteral("change");
+    if (rule.onCmd)
+        triggers << QStringLiteral("cmd");
+    if (rule.onTimer)
+        triggers << QStringLiteral("timer %1 s")
+                        .arg(rule.time.isEmpty() ? QStringLiteral("?") : rule.time);
+    return triggers.isEmpty() ? QStringLiteral("-") : triggers.join(u',');
+}
+
+} // namespace lf

@@ -1,0 +1,309 @@
+#include "lorawan/ui/BufferMapStrip.h"
+
+#include "common/ToolMessages.h"
+#include "lang/StringTable.h"
+#include "lang/TextIds.h"
+#include "ui/Look.h"
+
+#include <QAbstractItemView>
+#include <QChildEvent>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+namespace lf {
+
+namespace {
+
+namespace T = txt::setAccess;
+
+QColor colourOf(unsigned rgb) {
+    return QColor::fromRgb(QRgb(rgb));
+}
+
+QRectF rectOf(const MapRect &r) {
+    return QRectF(r.x, r.y, r.width, r.height);
+}
+
+} // namespace
+
+void TypedCell::watch(QAbstractItemView *view) {
+    view->viewport()->installEventFilter(this);
+}
+
+QString TypedCell::text() const {
+    return m_editor ? m_editor->text() : QString();
+}
+
+// An in-place editor is a child of the view's viewport; it is whole once
+// polished.
+bool TypedCell::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::ChildPolished) {
+        auto *editor = qobject_cast<QLineEdit *>(static_cast<QChildEvent *>(event)->child());
+        auto *view = qobject_cast<QAbstractItemView *>(watched->parent());
+        if (editor && view && editor != m_editor) {
+            m_editor = editor;
+            m_view = view;
+            m_cell = view->currentIndex();
+            connect(editor, &QLineEdit::textEdited, this, &TypedCell::changed);
+            connect(editor, &QObject::destroyed, this, &TypedCell::changed);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+BufferMapStrip::BufferMapStrip(const StringTable &strings, QWidget *parent)
+    : QWidget(parent), m_strings(strings) {
+    setMouseTracking(true);
+    setFont(formFont(10));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(BufferMapDrawing::kHeight);
+    // The strip paints every pixel itself.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void BufferMapStrip::setSource(Source source) {
+    m_source = std::move(source);
+    invalidate();
+}
+
+void BufferMapStrip::invalidate() {
+    m_stale = true;
+    update();
+}
+
+void BufferMapStrip::setCurrentRule(std::optional<std::pair<RuleList, int>> rule) {
+    if (rule == m_current)
+        return;
+    m_current = rule;
+    update();
+}
+
+void BufferMapStrip::ensureBuilt() const {
+    if (m_stale) {
+        m_drawing.reset(); // it points into the map
+        m_map = m_source ? m_source() : BufferMap();
+        m_stale = false;
+    }
+    if (!m_drawing || m_drawing->width() != width())
+        m_drawing.emplace(m_map, width());
+}
+
+const BufferMap &BufferMapStrip::map() const {
+    ensureBuilt();
+    return m_map;
+}
+
+const BufferMapDrawing &BufferMapStrip::drawing() const {
+    ensureBuilt();
+    return *m_drawing;
+}
+
+void BufferMapStrip::resizeEvent(QResizeEvent *event) {
+    m_drawing.reset();
+    QWidget::resizeEvent(event);
+}
+
+const MappedRule *BufferMapStrip::ruleAt(const QPoint &point) const {
+    const BufferMapDrawing &d = drawing();
+    const std::optional<RuleList> lane = d.laneAt(point.y() + 0.5);
+    if (!lane)
+        return nullptr;
+    // Bars are at least one pixel wide; a byte narrower than that is found
+    // through the bar drawn there.
+    for (auto it = d.bars().crbegin(); it != d.bars().crend(); ++it) {
+        const MapRect &r = it->rect;
+        if (it->rule->list == *lane && point.x() + 0.5 >= r.x && point.x() + 0.5 < r.x + r.width)
+            return it->rule;
+    }
+    return nullptr;
+}
+
+QString BufferMapStrip::toolTipAt(const QPoint &point) const {
+    const BufferMapDrawing &d = drawing();
+    const std::optional<int> byte = d.byteAt(point.x() + 0.5);
+    if (!byte || point.y() < BufferMapDrawing::kTop ||
+        point.y() >= d.laneTop(RuleList::Downlink) + BufferMapDrawing::kLaneHeight) {
+        if (point.x() < BufferMapDrawing::kLabelWidth && m_map.hasWarnings())
+            return toolMessage(ToolMessage::MapWarnings,
+                               {bufferMapWarnings(m_map, m_strings).join(u'\n')});
+        return QString();
+    }
+    QStringList lines{toolMessage(ToolMessage::MapByte, {argument(*byte)})};
+    for (const RuleList list : kRuleLists) {
+        const QString name = m_strings[list == RuleList::Uplink ? T::kUplinkTab : T::kDownlinkTab];
+        const QList<const MappedRule *> rules = m_map.rulesAt(list, *byte);
+        if (rules.isEmpty())
+            lines << toolMessage(ToolMessage::MapNoRuleAt, {name});
+        for (const MappedRule *rule : rules)
+            lines << toolMessage(ToolMessage::MapRuleAt,
+                                 {name, argument(rule->n), argument(rule->firstByte),
+                                  argument(rule->lastByte()), rule->mnemonic})
+                         .trimmed();
+    }
+    // The warnings that concern this byte.
+    BufferMap here;
+    for (const BufferOverlap &overlap : m_map.overlaps) {
+        if (*byte >= overlap.firstByte && *byte <= overlap.lastByte)
+            here.overlaps << overlap;
+    }
+    for (const BufferPastEnd &past : m_map.pastEnd) {
+        if (*byte >= past.firstByte && *byte <= past.lastByte)
+            here.pastEnd << past;
+    }
+    const QStringList warnings = bufferMapWarnings(here, m_strings);
+    if (!warnings.isEmpty())
+        lines << toolMessage(ToolMessage::MapWarnings, {warnings.join(u'\n')});
+    return lines.join(u'\n');
+}
+
+// Below the strip rather than below the mouse: a tip over the lower lane
+// would catch the click meant for a bar there.
+QPoint BufferMapStrip::tipPosition(const QPoint &point) const {
+    constexpr int kTipOffset = 16; // Qt puts a tip this far below the point
+    return mapToGlobal(QPoint(point.x(), height() + 2 - kTipOffset));
+}
+
+bool BufferMapStrip::event(QEvent *event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QString text = toolTipAt(help->pos());
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(tipPosition(help->pos()), text, this);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void BufferMapStrip::mouseMoveEvent(QMouseEvent *event) {
+    const QPoint point = event->position().toPoint();
+    setCursor(ruleAt(point) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // A tooltip already shown follows the mouse from byte to byte.
+    if (QToolTip::isVisible()) {
+        const QString text = toolTipAt(point);
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else if (text != QToolTip::text())
+            QToolTip::showText(tipPosition(point), text, this);
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void BufferMapStrip::mousePressEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton) {
+        if (const MappedRule *rule = ruleAt(event->position().toPoint())) {
+            // Copied: the signal's receiver may change the tables.
+            const RuleList list = rule->list;
+            const int n = rule->n;
+            Q_EMIT ruleClicked(list, n);
+            return;
+        }
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void BufferMapStrip::paintEvent(QPaintEvent *) {
+    const BufferMapDrawing &d = drawing();
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    const QFontMetrics metrics(font());
+
+    for (const RuleList list : kRuleLists) {
+        const MapRect lane = d.laneRect(list);
+        p.setPen(colourOf(mapcolours::kAxis));
+        p.drawText(QRectF(2, lane.y, BufferMapDrawing::kLabelWidth - 4, lane.height),
+                   Qt::AlignVCenter | Qt::AlignLeft,
+                   toolMessage(list == RuleList::Uplink ? ToolMessage::MapUplink
+                                                        : ToolMessage::MapDownlink));
+        p.fillRect(rectOf(lane), colourOf(mapcolours::kLane));
+    }
+    if (const std::optional<MapRect> area = d.pastEndArea())
+        p.fillRect(rectOf(*area), colourOf(mapcolours::kPastEndArea));
+
+    // Bars: uplink and downlink in their colours, a thin edge so that
+    // touching ranges stay apart.
+    p.setPen(QPen(colourOf(mapcolours::kBarEdge), 0));
+    const QColor uplink = colourOf(mapcolours::kUplinkBar);
+    const QColor downlink = colourOf(mapcolours::kDownlinkBar);
+    for (const MapBar &bar : d.bars()) {
+        p.setBrush(bar.rule->list == RuleList::Uplink ? uplink : downlink);
+        p.drawRect(rectOf(bar.rect));
+    }
+    p.setPen(Qt::NoPen);
+    const QColor warning = colourOf(mapcolours::kWarning);
+    for (const QList<MapMark> *marks : {&d.overlapMarks(), &d.pastEndMarks()}) {
+        for (const MapMark &mark : *marks)
+            p.fillRect(rectOf(mark.rect), warning);
+    }
+
+    // The rule's N where it fits; the width of a number is measured once.
+    p.setPen(colourOf(mapcolours::kBarText));
+    if (m_numberWidths.isEmpty() || m_numberFont != font()) {
+        m_numberFont = font();
+        m_numberWidths.clear();
+        for (int n = 0; n < rules::kFixedPortRuleRows; ++n)
+            m_numberWidths << metrics.horizontalAdvance(QString::number(n));
+    }
+    const double baseline =
+        (BufferMapDrawing::kLaneHeight + metrics.ascent() - metrics.descent()) / 2.0;
+    for (const MapBar &bar : d.bars()) {
+        const int n = bar.rule->n;
+        const int textWidth =
+            m_numberWidths.value(n, metrics.horizontalAdvance(QString::number(n)));
+        if (bar.rect.width >= textWidth + 4)
+            p.drawText(
+                QPointF(bar.rect.x + (bar.rect.width - textWidth) / 2, bar.rect.y + baseline),
+                QString::number(n));
+    }
+
+    if (m_current) {
+        for (const MapBar &bar : d.bars()) {
+            if (bar.rule->list == m_current->first && bar.rule->n == m_current->second) {
+                p.setPen(QPen(colourOf(mapcolours::kCurrent), 2));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(rectOf(bar.rect).adjusted(1, 1, -1, -1));
+            }
+        }
+    }
+
+    const double axisY = d.laneTop(RuleList::Downlink) + BufferMapDrawing::kLaneHeight + 1;
+    if (const std::optional<MapRect> area = d.pastEndArea()) {
+        p.setPen(QPen(warning, 1));
+        p.drawLine(QPointF(area->x, area->y), QPointF(area->x, axisY + 4));
+    }
+    p.setPen(colourOf(mapcolours::kAxis));
+    for (const MapTick &tick : d.ticks()) {
+        p.drawLine(QPointF(tick.x, axisY), QPointF(tick.x, axisY + 3));
+        const QString label = QString::number(tick.byte);
+        const double textWidth = metrics.horizontalAdvance(label);
+        const double left = tick.byte == 0 ? tick.x : tick.x - textWidth / 2;
+        p.drawText(QPointF(left, axisY + 3 + metrics.ascent()), label);
+    }
+    if (d.bars().isEmpty())
+        p.drawText(rectOf(d.laneRect(RuleList::Uplink)).adjusted(6, 0, 0, 0),
+                   Qt::AlignVCenter | Qt::AlignLeft, toolMessage(ToolMessage::MapNoRules));
+    if (m_map.hasWarnings()) {
+        // The warnings in short, under the lane names: the tooltip there
+        // lists them.
+        p.setPen(warning);
+        p.drawText(
+            QRectF(2, axisY, BufferMapDrawing::kLabelWidth - 4, BufferMapDrawing::kAxisHeight - 1),
+            Qt::AlignVCenter | Qt::AlignLeft,
+            QStringLiteral("\u26A0 %1").arg(m_map.overlaps.size() + m_map.pastEnd.size()));
+    }
+}
+
+QSize BufferMapStrip::sizeHint() const {
+    return QSize(600, BufferMapDrawing::kHeight);
+}
+
+QSize BufferMapStrip::minimumSizeHint() const {
+    return QSize(BufferMapDrawing::kLabelWidth * 2, BufferMapDrawing::kHeight);
+}
+
+} // namespace lf
