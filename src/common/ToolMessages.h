@@ -69,6 +69,19 @@ enum class ToolMessage {
     RulesBelowGap, // list name, N of the blank row, rules below it
     PayloadMisfit, // N of the uplink rule, its Num. Byte, the limit
     DiscardEdits,  //
+    // Batch of configurations from a template and a CSV file
+    CsvNotWellFormed,    // path, reason, record
+    CsvNotUtf8,          // path
+    CsvNoHeader,         // path
+    CsvRecordWidth,      // path, row, fields, header fields
+    BatchNoNameColumn,   // path, name column
+    BatchUnknownColumn,  // path, column
+    BatchColumnTwice,    // path, column
+    BatchColumnComputed, // path, column
+    BatchSameNameAsRow,  // message, row
+    BatchNotHex,         // element, digits
+    BatchFolderNotMade,  // folder, reason
+    BatchNotMoved,       // temporary folder, target folder
 };
 
 struct ToolMessageText {
