@@ -24,6 +24,16 @@ QString oneLine(QString text) {
     return text;
 }
 
+// At most this many faults on a row's line; standard error lists them all.
+constexpr int kFaultsOnALine = 3;
+
+QString faultList(const QStringList &faults) {
+    QString list = oneLine(faults.mid(0, kFaultsOnALine).join(QLatin1String("; ")));
+    if (faults.size() > kFaultsOnALine)
+        list += QStringLiteral(" and %1 more").arg(faults.size() - kFaultsOnALine);
+    return list;
+}
+
 QString summaryLine(const BatchRowOutcome &outcome) {
     using Stage = BatchRowOutcome::Stage;
     using Update = BatchRowOutcome::Update;
@@ -31,14 +41,13 @@ QString summaryLine(const BatchRowOutcome &outcome) {
     switch (outcome.stage) {
     case Stage::Refused:
     case Stage::NotWritten:
-        return line + QStringLiteral("not created: ") +
-               oneLine(outcome.faults.join(QLatin1String("; ")));
+        return line + QStringLiteral("not created: ") + faultList(outcome.faults);
     case Stage::Faults:
         return line +
                QStringLiteral("not created, %1 fault%2: ")
                    .arg(outcome.faults.size())
                    .arg(outcome.faults.size() == 1 ? "" : "s") +
-               oneLine(outcome.faults.join(QLatin1String("; ")));
+               faultList(outcome.faults);
     case Stage::Created:
         break;
     }
@@ -185,6 +194,13 @@ int BatchCommand::run(const QStringList &arguments, CliStreams &io) {
                            });
     }
 
+    for (const BatchRowOutcome &outcome : outcomes) {
+        if (outcome.faults.size() > kFaultsOnALine) {
+            for (const QString &fault : outcome.faults)
+                io.err << "row " << outcome.row << ": " << oneLine(fault) << '\n';
+        }
+    }
+    io.err.flush();
     int failed = 0;
     for (const BatchRowOutcome &outcome : outcomes) {
         io.out << summaryLine(outcome) << '\n';
