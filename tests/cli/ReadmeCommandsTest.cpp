@@ -80,7 +80,8 @@ TEST(Readme, EveryCommandLineWorksAsWritten) {
         {"PROJECTS_DIR", home.file("fleet")},
         {"--keys-out FILE", home.file("keys.csv")},
     };
-    home.write("devices.csv", "name,LoRa_Application_Key,device_ip\r\nNorth,generate,127.0.0.1\r\n");
+    home.write("devices.csv",
+               "name,LoRa_Application_Key,device_ip\r\nNorth,generate,127.0.0.1\r\n");
     // check-update asks a port where nothing listens, so it answers at once
     // and never leaves the machine.
     const ScopedEnvironment noService(
