@@ -43,6 +43,14 @@ bool isHexText(const QString &text) {
     return true;
 }
 
+bool hasControlCharacter(const QString &text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return true;
+    }
+    return false;
+}
+
 void setElementText(QDomElement &root, const QString &name, const QString &text) {
     QDomElement element = xml::childElement(root, name);
     if (element.isNull()) {
@@ -147,8 +155,12 @@ BatchRowOutcome createRow(const BatchRow &row, const BatchTemplate &templateFile
         return outcome;
     };
 
-    // The name as Step 1 checks it, and against the rows before it.
+    // The name as Step 1 checks it, and against the rows before it. A line
+    // break or other control character cannot be typed there, but a CSV cell
+    // can hold one.
     CreateOutcome named = checkNewConfigurationName(projectsFolder, row.name);
+    if (named != CreateOutcome::EmptyName && hasControlCharacter(row.name))
+        named = CreateOutcome::NotCreatable;
     const int earlier = indexIgnoringAsciiCase(earlierNames, row.name);
     if (named != CreateOutcome::EmptyName && named != CreateOutcome::NotCreatable && earlier >= 0) {
         return stop(Stage::Refused,

@@ -82,7 +82,8 @@ TEST(BatchRun, EachRowCreatedOrRefusedOnItsOwn) {
         "Pump-07,not hex,26,00GG,AS923\r\n"
         "Pump-08,too long a key,27,00112233445566778899AABBCCDDEEFF00,AS923\r\n"
         "Pump-09,rule too long for the band,28,00,EU868\r\n"
-        "Pump-10,\"quoted \"\"name\"\"\",29,01,AS923\r\n");
+        "Pump-10,\"quoted \"\"name\"\"\",29,01,AS923\r\n"
+        "\"Pump\n11\",line break in the name,30,01,AS923\r\n");
     ASSERT_TRUE(plan.ok()) << plan.error().toStdString();
     const QList<BatchRowOutcome> outcomes = fleet.create(plan.value());
 
@@ -101,6 +102,7 @@ TEST(BatchRun, EachRowCreatedOrRefusedOnItsOwn) {
         {Stage::Faults, "LoRa_Application_Key: only hexadecimal digits, at most 32"},
         {Stage::Faults, "Uplink"},
         {Stage::Created, {}},
+        {Stage::Refused, fleet.strings[105]},
     };
     ASSERT_EQ(outcomes.size(), int(std::size(expected)));
     for (int i = 0; i < outcomes.size(); ++i) {
