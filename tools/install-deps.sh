@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
   help2man desktop-file-utils appstream dpkg-dev
+  libcsv-dev
 )
 
 missing=()

@@ -14,6 +14,7 @@
 #include "session/Startup.h"
 #include "update/DevicePing.h"
 #include "update/DeviceUpdate.h"
+#include "update/UpdateStep.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -131,36 +132,25 @@ int UpdateCommand::run(const QStringList &arguments, CliStreams &io) {
         return kExitUnusable;
     }
 
-    progress(toolMessage(ToolMessage::Pinging, {inputs.address}));
     EventLoopClock clock;
     const std::unique_ptr<Pinger> pinger = makeSystemPinger();
-    PingState state = PingState::NoReply;
-    const PingResult ping = pingDevice(*pinger, clock, inputs.address, state);
-    if (!ping.answered) {
-        StringTable strings;
-        Load_Default_Texts(strings);
-        io.err << pingFailureText(ping, state, strings) << '\n';
-        return kExitFaults;
-    }
-
     ProcessStarter starter;
-    const UpdateAttempt attempt = updateAnsweredDevice(
-        inputs, read->applicationFolder, starter, clock, [&progress](int seconds) {
-            if (seconds % 10 == 0)
-                progress(toolMessage(ToolMessage::UpdaterRunning, {argument(seconds)}));
-        });
-    if (!attempt.prepared) {
-        io.err << attempt.prepared.error() << '\n';
-        return kExitUnusable;
+    StringTable strings;
+    Load_Default_Texts(strings);
+    const UpdateStepResult step = updateCompiledConfiguration(
+        inputs, read->applicationFolder, *pinger, clock, starter, strings, progress);
+    switch (step.kind) {
+    case UpdateStepResult::Kind::Updated:
+        progress(step.message);
+        return kExitOk;
+    case UpdateStepResult::Kind::DeviceFailed:
+        progress(step.message);
+        return kExitFaults;
+    case UpdateStepResult::Kind::Unusable:
+        break;
     }
-    if (!attempt.logged)
-        progress(toolMessage(ToolMessage::UpdateLogUnwritable, {attempt.logged.error()}));
-    if (attempt.run.outcome == UpdaterRun::Outcome::NotStarted) {
-        io.err << attempt.run.error << '\n';
-        return kExitUnusable;
-    }
-    progress(updaterOutcomeText(attempt.run));
-    return attempt.run.succeeded() ? kExitOk : kExitFaults;
+    io.err << step.message << '\n';
+    return kExitUnusable;
 }
 
 } // namespace lf::cli

@@ -1,3 +1,4 @@
+#include "cli/BatchCommand.h"
 #include "cli/CheckCommand.h"
 #include "cli/CheckUpdateCommand.h"
 #include "cli/CliCommand.h"
@@ -36,6 +37,7 @@ std::vector<std::unique_ptr<CliCommand>> allCommands() {
     commands.push_back(std::make_unique<lf::cli::UpdateCommand>());
     commands.push_back(std::make_unique<lf::cli::CheckUpdateCommand>());
     commands.push_back(std::make_unique<lf::cli::MapCommand>());
+    commands.push_back(std::make_unique<lf::cli::BatchCommand>());
     return commands;
 }
 

@@ -68,6 +68,18 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::MapDownlink, "Downlink"},
     {ToolMessage::MapNoRules, "No enabled rule with a byte range"},
     {ToolMessage::MapWarnings, "Warning!! %1"},
+    {ToolMessage::CsvNotWellFormed, "\"%1\" is not a well-formed CSV file: %2 (record %3)"},
+    {ToolMessage::CsvNotUtf8, "\"%1\" is not UTF-8 text; save it as CSV UTF-8"},
+    {ToolMessage::CsvNoHeader, "\"%1\" holds no header row"},
+    {ToolMessage::CsvRecordWidth, "\"%1\": row %2 has %3 fields, the header has %4"},
+    {ToolMessage::BatchNoNameColumn, "\"%1\" has no column %2, which names each configuration's folder"},
+    {ToolMessage::BatchUnknownColumn, "\"%1\": the column \"%2\" is neither an element of ParGen.xml nor name or device_ip"},
+    {ToolMessage::BatchColumnTwice, "\"%1\": the column \"%2\" is given twice"},
+    {ToolMessage::BatchColumnComputed, "\"%1\": the column \"%2\" cannot be given: the configurator sets that element itself"},
+    {ToolMessage::BatchSameNameAsRow, "%1 (the same name as row %2)"},
+    {ToolMessage::BatchNotHex, "%1: only hexadecimal digits, at most %2"},
+    {ToolMessage::BatchFolderNotMade, "Cannot create a temporary folder in \"%1\": %2"},
+    {ToolMessage::BatchNotMoved, "\"%1\" could not be renamed to \"%2\"; nothing was kept"},
 };
 // clang-format on
 

@@ -87,6 +87,20 @@ enum class ToolMessage {
     MapNoRules,   //
     MapWarnings,  // the warnings, one a line
 
+    // Batch of configurations from a template and a CSV file
+    CsvNotWellFormed,    // path, reason, record
+    CsvNotUtf8,          // path
+    CsvNoHeader,         // path
+    CsvRecordWidth,      // path, row, fields, header fields
+    BatchNoNameColumn,   // path, name column
+    BatchUnknownColumn,  // path, column
+    BatchColumnTwice,    // path, column
+    BatchColumnComputed, // path, column
+    BatchSameNameAsRow,  // message, row
+    BatchNotHex,         // element, digits
+    BatchFolderNotMade,  // folder, reason
+    BatchNotMoved,       // temporary folder, target folder
+
     Count // not a message: how many there are
 };
 

@@ -42,13 +42,20 @@ int messageIndex(CreateOutcome outcome) {
     return -1;
 }
 
-CreateOutcome createConfiguration(const QString &projectsFolder, const QString &name) {
+CreateOutcome checkNewConfigurationName(const QString &projectsFolder, const QString &name) {
     if (name.isEmpty())
         return CreateOutcome::EmptyName;
     if (!isSingleFolderName(name))
         return CreateOutcome::NotCreatable;
     if (!findConfigurationFolder(projectsFolder, name).isEmpty())
         return CreateOutcome::AlreadyExists;
+    return CreateOutcome::Created;
+}
+
+CreateOutcome createConfiguration(const QString &projectsFolder, const QString &name) {
+    if (const CreateOutcome checked = checkNewConfigurationName(projectsFolder, name);
+        checked != CreateOutcome::Created)
+        return checked;
     QDir projects(projectsFolder);
     // One level only: a missing PROJECTS folder is a failure, not created here.
     if (!projects.exists() || !projects.mkdir(name))

@@ -24,6 +24,10 @@ enum class CreateOutcome { Created, EmptyName, AlreadyExists, NotCreatable };
 // The string-table message for a refused creation.
 int messageIndex(CreateOutcome outcome);
 
+// The checks of a name typed for a new configuration, without creating it:
+// Created when the name may be used.
+CreateOutcome checkNewConfigurationName(const QString &projectsFolder, const QString &name);
+
 // Creates PROJECTS/name and its bin subfolder.
 CreateOutcome createConfiguration(const QString &projectsFolder, const QString &name);
 

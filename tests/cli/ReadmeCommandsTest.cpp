@@ -78,7 +78,13 @@ TEST(Readme, EveryCommandLineWorksAsWritten) {
         {"--home DIR", home.path()},
         {"TEXT", "127.0.0.1"},
         {"A.B.C.D", "127.0.0.1"},
+        {"TEMPLATE_DIR", home.file("PROJECTS/Plant")},
+        {"DEVICES.csv", home.file("devices.csv")},
+        {"PROJECTS_DIR", home.file("fleet")},
+        {"--keys-out FILE", home.file("keys.csv")},
     };
+    home.write("devices.csv",
+               "name,LoRa_Application_Key,device_ip\r\nNorth,generate,127.0.0.1\r\n");
     // check-update asks a port where nothing listens, so it answers at once
     // and never leaves the machine.
     const ScopedEnvironment noService(
@@ -89,7 +95,9 @@ TEST(Readme, EveryCommandLineWorksAsWritten) {
     for (const QString &line : lines) {
         const QStringList arguments = argumentsOf(line, things);
         const ProcessResult result = runProgram(QStringLiteral(LF_CLI_PATH), arguments);
-        if (arguments.first() == QLatin1String("update") && result.err.contains("No way to send")) {
+        if ((arguments.first() == QLatin1String("update") ||
+             arguments.first() == QLatin1String("batch")) &&
+            result.err.contains("No way to send")) {
             std::cout << "skipped, this machine sends no ICMP echo: " << line.toStdString() << '\n';
             continue;
         }

@@ -1,0 +1,286 @@
+#include "batch/BatchRun.h"
+
+#include "common/AtomicFile.h"
+#include "common/ToolMessages.h"
+#include "common/XmlDocument.h"
+#include "image/CompileConfiguration.h"
+#include "lang/StringTable.h"
+#include "lang/TextIds.h"
+#include "lorawan/RuleCheck.h"
+#include "params/ParameterFile.h"
+#include "params/ParameterFileNames.h"
+#include "params/ParameterValidation.h"
+#include "session/Configurations.h"
+#include "session/ProjectFiles.h"
+#include "update/UpdateStep.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace lf {
+
+namespace {
+
+using Stage = BatchRowOutcome::Stage;
+
+// The hex fields as the parameter window's key filter lets them be typed:
+// the compile would turn any other character into a zero byte.
+const QList<QPair<QString, int>> &hexElements() {
+    static const QList<QPair<QString, int>> fields = [] {
+        QList<QPair<QString, int>> all{{pargen::kDeviceAddress, 8}, {pargen::kJoinEui, 16}};
+        all += generatedKeyElements();
+        return all;
+    }();
+    return fields;
+}
+
+bool isHexText(const QString &text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'F') || (u >= u'a' && u <= u'f')))
+            return false;
+    }
+    return true;
+}
+
+bool hasControlCharacter(const QString &text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return true;
+    }
+    return false;
+}
+
+void setElementText(QDomElement &root, const QString &name, const QString &text) {
+    QDomElement element = xml::childElement(root, name);
+    if (element.isNull()) {
+        xml::addTextChild(root, name, text);
+        return;
+    }
+    while (element.hasChildNodes())
+        element.removeChild(element.firstChild());
+    if (!text.isEmpty())
+        element.appendChild(root.ownerDocument().createTextNode(text));
+}
+
+// The template's ParGen.xml with the row's values put in.
+Result<XmlDocument> rowParameterDocument(const BatchTemplate &templateFiles, const BatchRow &row) {
+    Result<XmlDocument> document =
+        XmlDocument::parse(templateFiles.parameterFile, parameterFileIn(templateFiles.folder));
+    if (!document)
+        return document;
+    QDomElement root = document->root().toElement();
+    if (root.isNull()) {
+        // A file whose first node is no element reads as all defaults.
+        document.value().clear();
+        writeParameters(defaultParameters(), document.value());
+        root = document->root().toElement();
+    }
+    for (const auto &[name, text] : row.elements)
+        setElementText(root, name, text);
+    // Then every element the parameter window writes, as it would write it on
+    // OK: list items in their own spelling, the data rate of the band, the
+    // payload the band's maximum. Elements it does not write stay as they are.
+    for (const auto &[name, text] : parameterElements(readParameters(root)))
+        setElementText(root, name, text);
+    return document;
+}
+
+} // namespace
+
+Result<BatchTemplate> loadBatchTemplate(const QString &templateFolder) {
+    BatchTemplate files;
+    files.folder = templateFolder;
+    const QString parameterPath = parameterFileIn(templateFolder);
+    if (QFileInfo::exists(parameterPath)) {
+        const Result<QByteArray> bytes = readWholeFile(parameterPath);
+        if (!bytes)
+            return Result<BatchTemplate>::failure(bytes.error());
+        if (const Result<XmlDocument> parsed = XmlDocument::parse(bytes.value(), parameterPath);
+            !parsed)
+            return Result<BatchTemplate>::failure(parsed.error());
+        files.parameterFile = bytes.value();
+    } else {
+        XmlDocument document;
+        writeParameters(defaultParameters(), document);
+        files.parameterFile = document.toBytes();
+    }
+    const QString rulePath = ruleFileIn(templateFolder);
+    if (QFileInfo::exists(rulePath)) {
+        const Result<QByteArray> bytes = readWholeFile(rulePath);
+        if (!bytes)
+            return Result<BatchTemplate>::failure(bytes.error());
+        if (const Result<XmlDocument> parsed = XmlDocument::parse(bytes.value(), rulePath); !parsed)
+            return Result<BatchTemplate>::failure(parsed.error());
+        files.ruleFile = bytes.value();
+    }
+    return files;
+}
+
+namespace {
+
+// A hidden folder of fresh name, made with the ordinary permissions (unlike a
+// QTemporaryDir, which only its owner may enter), since it becomes the
+// configuration folder.
+Result<QString> makeBuildingFolder(const QString &projectsFolder) {
+    const QDir projects(projectsFolder);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString name = QStringLiteral(".batch-") + randomHexKey(12);
+        if (projects.mkdir(name))
+            return projects.filePath(name);
+    }
+    return Result<QString>::failure(
+        toolMessage(ToolMessage::BatchFolderNotMade,
+                    {displayPath(projectsFolder), QStringLiteral("no new folder could be made")}));
+}
+
+// Removes the folder with what it holds unless it was renamed into place.
+struct BuildingFolder {
+    QString path;
+    ~BuildingFolder() {
+        if (QFileInfo::exists(path))
+            QDir(path).removeRecursively();
+    }
+};
+
+BatchRowOutcome createRow(const BatchRow &row, const BatchTemplate &templateFiles,
+                          const QString &projectsFolder, const QStringList &earlierNames,
+                          const StringTable &strings) {
+    BatchRowOutcome outcome;
+    outcome.row = row.number;
+    outcome.name = row.name;
+    const auto stop = [&outcome](Stage stage, const QStringList &why) {
+        outcome.stage = stage;
+        outcome.faults = why;
+        return outcome;
+    };
+
+    // The name as Step 1 checks it, and against the rows before it. A line
+    // break or other control character cannot be typed there, but a CSV cell
+    // can hold one.
+    CreateOutcome named = checkNewConfigurationName(projectsFolder, row.name);
+    if (named != CreateOutcome::EmptyName && hasControlCharacter(row.name))
+        named = CreateOutcome::NotCreatable;
+    const int earlier = indexIgnoringAsciiCase(earlierNames, row.name);
+    if (named != CreateOutcome::EmptyName && named != CreateOutcome::NotCreatable && earlier >= 0) {
+        return stop(Stage::Refused,
+                    {toolMessage(ToolMessage::BatchSameNameAsRow,
+                                 {strings[messageIndex(CreateOutcome::AlreadyExists)],
+                                  argument(earlier + 2)})});
+    }
+    if (named != CreateOutcome::Created)
+        return stop(Stage::Refused, {strings[messageIndex(named)]});
+
+    Result<XmlDocument> parameters = rowParameterDocument(templateFiles, row);
+    if (!parameters)
+        return stop(Stage::NotWritten, {parameters.error()});
+    QStringList faults;
+    for (const ParameterFault &fault : checkParameters(readParameters(parameters->root()), strings))
+        faults << fault.message;
+    for (const auto &[element, digits] : hexElements()) {
+        const QString text = xml::childText(parameters->root(), element).value_or(QString());
+        if (!isHexText(text) || text.size() > digits)
+            faults << toolMessage(ToolMessage::BatchNotHex, {element, argument(digits)});
+    }
+    if (!faults.isEmpty())
+        return stop(Stage::Faults, faults);
+
+    // Written beside its target, so that the rename cannot cross file systems.
+    const Result<QString> made = makeBuildingFolder(projectsFolder);
+    if (!made)
+        return stop(Stage::NotWritten, {made.error()});
+    const BuildingFolder building{made.value()};
+    const QString &folder = building.path;
+    if (Status saved = parameters->save(parameterFileIn(folder)); !saved)
+        return stop(Stage::NotWritten, {saved.error()});
+    if (templateFiles.ruleFile) {
+        if (Status saved = writeFileAtomically(ruleFileIn(folder), *templateFiles.ruleFile); !saved)
+            return stop(Stage::NotWritten, {saved.error()});
+    }
+    const Result<QStringList> ruleFaults = checkConfigurationRules(folder, strings);
+    if (!ruleFaults)
+        return stop(Stage::NotWritten, {ruleFaults.error()});
+    if (!ruleFaults->isEmpty())
+        return stop(Stage::Faults, ruleFaults.value());
+
+    const CompileOutcome compiled =
+        compileConfiguration(parameterFileIn(folder), ruleFileIn(folder), binFolderIn(folder));
+    if (compiled.kind == CompileOutcome::Kind::PayloadCheckFailed) {
+        return stop(Stage::Faults,
+                    {strings[txt::main::kPayloadCheckFailed] + QLatin1Char(' ') + compiled.error});
+    }
+    if (compiled.kind == CompileOutcome::Kind::Error)
+        return stop(Stage::NotWritten, {compiled.error});
+
+    const QString target = QDir(projectsFolder).filePath(row.name);
+    if (!QDir().rename(folder, target)) {
+        // Someone else took the name meanwhile, or the system refused.
+        if (!findConfigurationFolder(projectsFolder, row.name).isEmpty())
+            return stop(Stage::Refused, {strings[messageIndex(CreateOutcome::AlreadyExists)]});
+        return stop(Stage::NotWritten, {toolMessage(ToolMessage::BatchNotMoved,
+                                                    {displayPath(folder), displayPath(target)})});
+    }
+    outcome.stage = Stage::Created;
+    outcome.folder = target;
+    return outcome;
+}
+
+} // namespace
+
+QList<BatchRowOutcome> createBatchConfigurations(const BatchPlan &plan,
+                                                 const BatchTemplate &templateFiles,
+                                                 const QString &projectsFolder,
+                                                 const StringTable &strings) {
+    QList<BatchRowOutcome> outcomes;
+    QStringList earlierNames;
+    for (const BatchRow &row : plan.rows) {
+        outcomes << createRow(row, templateFiles, projectsFolder, earlierNames, strings);
+        earlierNames << row.name;
+    }
+    return outcomes;
+}
+
+void updateBatchDevices(QList<BatchRowOutcome> &outcomes, const BatchPlan &plan,
+                        const BatchUpdateSettings &settings, Pinger &pinger, Clock &clock,
+                        ProgramStarter &starter, const StringTable &strings,
+                        const std::function<void(int row, const QString &)> &progress) {
+    using Update = BatchRowOutcome::Update;
+    int stoppedBy = 0;
+    for (int i = 0; i < outcomes.size() && i < plan.rows.size(); ++i) {
+        BatchRowOutcome &outcome = outcomes[i];
+        const BatchRow &row = plan.rows.at(i);
+        if (outcome.stage != Stage::Created)
+            continue;
+        if (!row.deviceIp || row.deviceIp->isEmpty()) {
+            outcome.update = Update::NoAddress;
+            continue;
+        }
+        if (stoppedBy > 0) {
+            outcome.update = Update::Stopped;
+            outcome.stoppedBy = stoppedBy;
+            continue;
+        }
+        UpdaterFileInputs inputs;
+        inputs.address = *row.deviceIp;
+        inputs.option = settings.option;
+        inputs.readBack = settings.readBack;
+        inputs.masterFolder = settings.masterFolder;
+        inputs.configurationFolder = QDir::cleanPath(QDir(outcome.folder).absolutePath());
+        const UpdateStepResult step =
+            updateCompiledConfiguration(inputs, settings.applicationFolder, pinger, clock, starter,
+                                        strings, [&progress, &row](const QString &line) {
+                                            if (progress)
+                                                progress(row.number, line);
+                                        });
+        outcome.updateMessage = step.message;
+        if (step.kind == UpdateStepResult::Kind::Updated) {
+            outcome.update = Update::Updated;
+        } else {
+            outcome.update = Update::Failed;
+            if (!settings.keepGoing)
+                stoppedBy = row.number;
+        }
+    }
+}
+
+} // namespace lf
