@@ -6,7 +6,6 @@
 #include "params/ParameterFile.h"
 #include "params/ParameterFileNames.h"
 
-#include <QRandomGenerator>
 #include <QSet>
 
 namespace lf {
@@ -39,12 +38,6 @@ const QList<QPair<QString, int>> &generatedKeyElements() {
                                                  {pargen::kApplicationSessionKey, 32},
                                                  {pargen::kApplicationKey, 32}};
     return keys;
-}
-
-QString randomHexKey(int digits) {
-    QByteArray bytes((digits + 1) / 2, '\0');
-    QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
-    return QString::fromLatin1(bytes.toHex().toUpper()).left(digits);
 }
 
 Result<BatchPlan> planBatch(const CsvTable &table, const QString &csvPath,

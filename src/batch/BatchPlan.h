@@ -7,6 +7,7 @@
 
 #include "common/CsvFile.h"
 #include "common/Result.h"
+#include "params/HexKeys.h" // randomHexKey, the default key maker
 
 #include <QList>
 #include <QPair>
@@ -49,9 +50,6 @@ const QStringList &batchElementColumns();
 
 // The key elements that take "generate", with their length in hex digits.
 const QList<QPair<QString, int>> &generatedKeyElements();
-
-// Fresh random bytes as upper-case hex digits, from the system's source.
-QString randomHexKey(int digits);
 
 // Plans the rows of table. Fails, naming csvPath, before anything is written
 // when the file has no header, no column "name", a column that is no element
