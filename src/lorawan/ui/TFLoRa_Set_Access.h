@@ -68,7 +68,6 @@ private:
     // Brings the tab of a list to the front; its grid has the focus.
     RuleGrid *showTable(RuleList list);
     void setupGrid(RuleGrid *grid);
-    void loadRuleFile();
     // True while the grids replace a rule file that could not be read.
     bool m_ruleFileUnreadable = false;
     RuleTables gridTables() const;
