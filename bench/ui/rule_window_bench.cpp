@@ -98,6 +98,10 @@ void BM_OpenPlainTables(benchmark::State &state) {
                 table->setItem(r, c, new QTableWidgetItem(texts[c]));
         }
     };
+    // Opened once before, as the rule window is.
+    fill(uplink, true);
+    fill(downlink, false);
+    showAndPaint(dialog, *uplink->viewport());
     for (auto _ : state) {
         fill(uplink, true);
         fill(downlink, false);
@@ -113,6 +117,7 @@ BENCHMARK(BM_OpenPlainTables)->Unit(benchmark::kMillisecond);
 void BM_OpenRuleWindow(benchmark::State &state) {
     Project project(int(state.range(0)));
     lf::TFLoRa_Set_Access window(project.context);
+    showAndPaint(window, *window.ACG_LoRa_Uplink->viewport());
     for (auto _ : state) {
         if (!showAndPaint(window, *window.ACG_LoRa_Uplink->viewport()) ||
             project.messages.shown > 0) {
