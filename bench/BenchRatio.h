@@ -18,8 +18,7 @@ public:
     // floors: a benchmark name (or the part before its first '/') -> the name
     // of its floor benchmark, which must be registered before it.
     explicit RatioReporter(std::map<std::string, std::string> floors)
-        : ConsoleReporter(OO_Tabular),
-          m_floors(std::move(floors)) {}
+        : ConsoleReporter(OO_Tabular), m_floors(std::move(floors)) {}
 
     void ReportRuns(const std::vector<Run> &runs) override {
         ConsoleReporter::ReportRuns(runs);

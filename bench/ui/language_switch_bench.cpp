@@ -6,12 +6,12 @@
 #include "app/TFNew_Project.h"
 #include "app/TFOpenConf.h"
 #include "app/TFSoftOptions.h"
+#include "lang/ULanguage.h"
 #include "lorawan/ui/TFLoRa_Set_Access.h"
 #include "params/ui/TFParGen.h"
-#include "update/ui/TFBoot.h"
-#include "lang/ULanguage.h"
 #include "session/AppContext.h"
 #include "ui/QtServices.h"
+#include "update/ui/TFBoot.h"
 
 #include <QApplication>
 #include <QFile>

@@ -89,10 +89,13 @@ void BM_OpenPlainTables(benchmark::State &state) {
             if (r < rules) {
                 texts << QString::number(r * 6) << QString::number(1 + r % 240);
                 if (up)
-                    texts << QStringLiteral("Y") << (r % 2 ? QStringLiteral("Y") : QStringLiteral("N"))
+                    texts << QStringLiteral("Y")
+                          << (r % 2 ? QStringLiteral("Y") : QStringLiteral("N"))
                           << QStringLiteral("Y") << QString::number(30 + r);
                 texts << QString::number(1 + r % 223)
-                      << (up ? QStringLiteral("Uplink rule %1") : QStringLiteral("Downlink rule %1")).arg(r);
+                      << (up ? QStringLiteral("Uplink rule %1")
+                             : QStringLiteral("Downlink rule %1"))
+                             .arg(r);
             }
             for (int c = 0; c < texts.size(); ++c)
                 table->setItem(r, c, new QTableWidgetItem(texts[c]));
