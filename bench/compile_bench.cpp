@@ -109,6 +109,9 @@ int main(int argc, char **argv) {
                                              argc == 5 ? std::atoi(argv[4]) : 0)
                    ? 0
                    : 1;
+    // The DOM keeps attributes in hash maps: a fixed seed keeps runs comparable.
+    if (!qEnvironmentVariableIsSet("QT_HASH_SEED"))
+        qputenv("QT_HASH_SEED", "0");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

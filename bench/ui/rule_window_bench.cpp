@@ -149,6 +149,9 @@ BENCHMARK(BM_OpenRuleWindowFirstTime)->Arg(256)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The rule file's attributes pass through hash maps: a fixed seed keeps runs comparable.
+    if (!qEnvironmentVariableIsSet("QT_HASH_SEED"))
+        qputenv("QT_HASH_SEED", "0");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
