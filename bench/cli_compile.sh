@@ -38,9 +38,13 @@ for dir in "${dirs[@]}"; do
   commands+=("$cli check $dir")
 done
 # check exits 1 when it finds faults (256 rules leave no room for variable
-# ports); that is its answer, not a failure of the run.
-hyperfine -N -i --warmup 3 --runs "$runs" --export-csv "$work/results.csv" "${commands[@]}" \
-  >"$work/hyperfine.txt"
-sed "s|$work/||g" "$work/hyperfine.txt" | grep -E "^Benchmark|Time \(mean|Range" || true
-echo
-sed "s|$work/||g" "$work/results.csv" | awk -F, -f bench/ratios.awk
+# ports); that is its answer, not a failure of the run. The runs are split
+# into rounds that each time every command, so that a change of the
+# machine's load reaches the floors as much as the rest.
+rounds=5
+for round in $(seq $rounds); do
+  hyperfine -N -i --warmup 2 --runs $(((runs + rounds - 1) / rounds)) \
+    --export-csv "$work/round$round.csv" "${commands[@]}" >/dev/null
+  sed -i "s|$work/||g" "$work/round$round.csv"
+done
+awk -F, -f bench/ratios.awk "$work"/round*.csv

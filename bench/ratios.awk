@@ -1,19 +1,43 @@
-# Reads a hyperfine --export-csv file and prints every command's median wall
-# time and mean CPU time (user + system) as a ratio of the floor's, the floor
-# being the command of the first row unless FLOOR names another (a prefix).
-# awk -F, [-v FLOOR=...] -f bench/ratios.awk results.csv
-NR == 1 { next }
-{
-    command = $1; median = $4; cpu = $5 + $6
-    names[NR] = command; medians[NR] = median; cpus[NR] = cpu
-    if ((FLOOR == "" && NR == 2) || (FLOOR != "" && index(command, FLOOR) == 1 && !found)) {
-        floorMedian = median; floorCpu = cpu; floorName = command; found = 1
+# Reads hyperfine --export-csv files (one per round) and prints every
+# command's median wall time and mean CPU time (user + system), each the
+# median over the rounds, as a ratio of the floor's. The floor is the first
+# command unless FLOOR names another (a prefix). Rounds interleave the
+# commands, so a change of the machine's load weighs on all of them alike.
+# awk -F, [-v FLOOR=...] -f bench/ratios.awk round1.csv round2.csv ...
+function middle(list, count,    i, j, v, sorted) {
+    split(list, sorted, " ")
+    for (i = 2; i <= count; ++i) {
+        v = sorted[i]
+        for (j = i - 1; j >= 1 && sorted[j] > v; --j)
+            sorted[j + 1] = sorted[j]
+        sorted[j + 1] = v
     }
+    return count % 2 ? sorted[(count + 1) / 2] : (sorted[count / 2] + sorted[count / 2 + 1]) / 2
+}
+FNR == 1 { next }
+{
+    command = $1
+    if (!(command in rounds)) {
+        order[++commands] = command
+        if ((FLOOR == "" && commands == 1) || (FLOOR != "" && floorName == "" && index(command, FLOOR) == 1))
+            floorName = command
+    }
+    ++rounds[command]
+    medians[command] = medians[command] " " $4
+    cpus[command] = cpus[command] " " ($5 + $6)
 }
 END {
-    printf "floor: %s (median %.1f ms, CPU %.1f ms)\n", floorName, floorMedian * 1000, floorCpu * 1000
+    for (i = 1; i <= commands; ++i) {
+        c = order[i]
+        median[c] = middle(medians[c], rounds[c])
+        cpu[c] = middle(cpus[c], rounds[c])
+    }
+    printf "floor: %s (median %.2f ms, CPU %.2f ms), %d rounds\n", floorName, median[floorName] * 1000,
+           cpu[floorName] * 1000, rounds[floorName]
     printf "%9s %9s %9s %9s  %s\n", "median ms", "x floor", "CPU ms", "x floor", "command"
-    for (i = 2; i <= NR; ++i)
-        printf "%9.2f %9.2f %9.2f %9.2f  %s\n", medians[i] * 1000, medians[i] / floorMedian,
-               cpus[i] * 1000, cpus[i] / floorCpu, names[i]
+    for (i = 1; i <= commands; ++i) {
+        c = order[i]
+        printf "%9.2f %9.2f %9.2f %9.2f  %s\n", median[c] * 1000, median[c] / median[floorName],
+               cpu[c] * 1000, cpu[c] / cpu[floorName], c
+    }
 }

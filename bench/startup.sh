@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Start-up of the configurator to its first painted main window, as a whole
 # process, against the floor of bare_widget (a QApplication with one plain
-# window of the same size that ends once painted), both timed in one
-# hyperfine run; then the peak resident memory of both (the median of five
+# window of the same size that ends once painted), both timed in the same
+# rounds of hyperfine; then the peak resident memory of both (the median of five
 # runs each). Uses a fresh home folder; runs offscreen, or under an X server
 # of its own (Xvfb) when called with --xvfb.
 #   bench/startup.sh [--xvfb] [RUNS]   (BUILD_DIR selects the build, default build)
@@ -41,10 +41,15 @@ fi
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$home}
 export QT_HASH_SEED=0
 "${app[@]}" # the first run creates the folders
-hyperfine -N --warmup 3 --runs "$runs" --export-csv "$home/results.csv" \
-  "${floor[*]}" "${app[*]}" | grep -E "^Benchmark|Time \(mean|Range" || true
-echo
-sed "s|$home|HOME|g" "$home/results.csv" | awk -F, -f bench/ratios.awk
+# Rounds that each time both, so that a change of the machine's load reaches
+# the floor as much as the configurator.
+rounds=5
+for round in $(seq $rounds); do
+  hyperfine -N --warmup 2 --runs $(((runs + rounds - 1) / rounds)) \
+    --export-csv "$home/round$round.csv" "${floor[*]}" "${app[*]}" >/dev/null
+  sed -i "s|$home|HOME|g" "$home/round$round.csv"
+done
+awk -F, -f bench/ratios.awk "$home"/round*.csv
 
 # Peak resident memory in KiB, the median of five runs.
 peak() {
