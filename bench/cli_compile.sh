@@ -1,22 +1,50 @@
 #!/usr/bin/env bash
-# `linkforger-cli compile` on the largest configuration (every parameter set,
-# 256 uplink + 256 downlink rules) as a whole process, against
-# `linkforger-cli --version` as the floor of process start-up.
+# Whole linkforger-cli processes against their floors, timed in one hyperfine
+# run: `compile` (banks written to tmpfs) and `check` on configurations with
+# 0, 16, 64 and 256 rules per list (every parameter set, variable ports) and
+# with 256 rules in files padded with 10,000 comments. The floors are
+# `linkforger-cli --version` and bare_core, a QCoreApplication alone. Prints
+# each command's time as a ratio of the --version floor.
+#   bench/cli_compile.sh [RUNS]        (BUILD_DIR selects the build, default build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${BUILD_DIR:-build}
-cli=$build/bin/linkforger-cli
-work=$(mktemp -d)
+bin=${BUILD_DIR:-build}/bin
+cli=$bin/linkforger-cli
+runs=${1:-30}
+command -v hyperfine >/dev/null ||
+  { echo "hyperfine is missing: tools/install-deps.sh installs it" >&2; exit 1; }
+# tmpfs: the figure is about computing, not the disk.
+tmp=/dev/shm
+[ -d "$tmp" ] && [ -w "$tmp" ] || tmp=${TMPDIR:-/tmp}
+work=$(mktemp -d "$tmp/linkforger-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-"$build/bin/compile_bench" --write-largest "$work/Largest"
-"$cli" compile "$work/Largest" >/dev/null # checks it compiles before timing
-if command -v hyperfine >/dev/null; then
-  hyperfine --warmup 3 --runs 40 -N \
-    "$cli --version" \
-    "$cli compile $work/Largest"
-else
-  for command in "$cli --version" "$cli compile $work/Largest"; do
-    echo "$command: 40 runs"
-    time (for _ in $(seq 40); do $command >/dev/null; done)
-  done
-fi
+# Hashing order changes the work of hash maps from run to run.
+export QT_HASH_SEED=0
+
+commands=("$cli --version" "$bin/bare_core")
+dirs=()
+for config in 0 16 64 256 256+10000; do
+  rules=${config%+*}
+  comments=0
+  [ "$config" = "$rules" ] || comments=${config#*+}
+  dir=$work/rules$rules
+  [ "$comments" = 0 ] || dir+=-comments$comments
+  "$bin/compile_bench" --write-config "$dir" "$rules" "$comments"
+  "$cli" compile "$dir" >/dev/null # it compiles before it is timed
+  commands+=("$cli compile $dir")
+  dirs+=("$dir")
+done
+for dir in "${dirs[@]}"; do
+  commands+=("$cli check $dir")
+done
+# check exits 1 when it finds faults (256 rules leave no room for variable
+# ports); that is its answer, not a failure of the run. The runs are split
+# into rounds that each time every command, so that a change of the
+# machine's load reaches the floors as much as the rest.
+rounds=5
+for round in $(seq $rounds); do
+  hyperfine -N -i --warmup 2 --runs $(((runs + rounds - 1) / rounds)) \
+    --export-csv "$work/round$round.csv" "${commands[@]}" >/dev/null
+  sed -i "s|$work/||g" "$work/round$round.csv"
+done
+awk -F, -f bench/ratios.awk "$work"/round*.csv

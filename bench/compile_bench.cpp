@@ -1,9 +1,13 @@
 // The update step's compile on the largest configuration: every parameter set
-// (ABP keys, DNS, gateway, variable ports) and 256 uplink + 256 downlink rules.
+// (ABP keys, DNS, gateway, variable ports) and 256 uplink + 256 downlink rules;
+// from the files also with 0, 16, 64 rules per list and with files padded with
+// 10,000 comments, against the floor of the banks built from tables in memory.
 //
-// `compile_bench --write-largest DIR` only writes that configuration into DIR
-// (for bench/cli_compile.sh) and exits.
-#include "common/XmlDocument.h"
+// `compile_bench --write-largest DIR` only writes the largest configuration
+// into DIR, `compile_bench --write-config DIR RULES [COMMENTS]` one of the
+// others (for bench/cli_compile.sh), and exits.
+#include "bench/BenchProject.h"
+#include "bench/BenchRatio.h"
 #include "image/CompileConfiguration.h"
 #include "image/PayloadCheck.h"
 #include "image/USaveBincc.h"
@@ -13,106 +17,39 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
 
-void writeLargestConfiguration(const QString &folder) {
-    QDir().mkpath(folder);
-    const QDir dir(folder);
-
-    lf::XmlDocument parameters;
-    QDomElement root = parameters.addRoot(QStringLiteral("Par_Gen"));
-    parameters.appendComment(QStringLiteral("SW_VERSION = 1.000"));
-    const std::pair<const char *, const char *> elements[] = {
-        {"Eth_Conn_Device_Name", "plant-gateway-line-3-north-hall"},
-        {"Eth_Conn_DHCP_Cable", "1"},
-        {"Eth_Conn_DHCP_WiFi", "0"},
-        {"Eth_Conn_Enable_DNS", "1"},
-        {"Eth_Conn_Primary_DNS1", "8"},
-        {"Eth_Conn_Primary_DNS2", "8"},
-        {"Eth_Conn_Primary_DNS3", "8"},
-        {"Eth_Conn_Primary_DNS4", "8"},
-        {"Eth_Conn_Secondary_DNS1", "8"},
-        {"Eth_Conn_Secondary_DNS2", "8"},
-        {"Eth_Conn_Secondary_DNS3", "4"},
-        {"Eth_Conn_Secondary_DNS4", "4"},
-        {"LoRa_RF_Band", "EU868"},
-        {"LoRa_Network_Type", "Public"},
-        {"LoRa_Adaptive_DataRate", "1"},
-        {"LoRa_DataRate", "5\t- LoRa: SF7/125kHz  5470 [bit/s]"},
-        {"LoRa_Transmission_Type", "Confirmed"},
-        {"LoRa_Payload_Size", "242"},
-        {"LoRa_Activation_Method", "Activation by Personalization [ABP]"},
-        {"LoRa_Device_Address", "260B1A2B"},
-        {"LoRa_JoinEUI", "70B3D57ED0001234"},
-        {"LoRa_Network_Session_Key", "2B7E151628AED2A6ABF7158809CF4F3C"},
-        {"LoRa_Application_Session_Key", "3C4FCF098815F7ABA6D2AE2816157E2B"},
-        {"LoRa_Application_Key", "000102030405060708090A0B0C0D0E0F"},
-        {"LoRa_FPort", "Variable"},
-        {"LoRa_Frequency_SubBand", "2"},
-        {"LoRa_LNCHECK", "15"},
-        {"Ethernet_IP1", "10"},
-        {"Ethernet_IP2", "20"},
-        {"Ethernet_IP3", "30"},
-        {"Ethernet_IP4", "40"},
-        {"Ethernet_SM1", "255"},
-        {"Ethernet_SM2", "255"},
-        {"Ethernet_SM3", "0"},
-        {"Ethernet_SM4", "0"},
-        {"Ethernet_GAT1", "10"},
-        {"Ethernet_GAT2", "20"},
-        {"Ethernet_GAT3", "0"},
-        {"Ethernet_GAT4", "1"},
-        {"Ethernet_EN_GAT", "1"},
-        {"SERIAL_SERIAL", "1"},
-        {"SERIAL_BAUDRATE", "5"},
-        {"SERIAL_PARITY", "2"},
-        {"SERIAL_STOPBITS", "0"},
-    };
-    for (const auto &[name, text] : elements)
-        lf::xml::addTextChild(root, QLatin1String(name), QString::fromUtf8(text));
-    if (!parameters.save(dir.filePath(QStringLiteral("ParGen.xml"))).ok())
-        std::fprintf(stderr, "cannot write ParGen.xml\n");
-
-    lf::XmlDocument rules;
-    QDomElement rulesRoot = rules.addRoot(QStringLiteral("LoRaWAN_Set_Access"));
-    rules.appendComment(QStringLiteral("SW_VERSION = 1.000"));
-    QDomElement uplink = lf::xml::addChild(rulesRoot, QStringLiteral("LoRaWAN_Uplink"));
-    QDomElement downlink = lf::xml::addChild(rulesRoot, QStringLiteral("LoRaWAN_Downlink"));
-    for (int i = 0; i < 256; ++i) {
-        QDomElement up = lf::xml::addChild(uplink, QStringLiteral("row"));
-        up.setAttribute(QStringLiteral("Enable"), QStringLiteral("Y"));
-        up.setAttribute(QStringLiteral("StartByte"), QString::number(i * 6));
-        up.setAttribute(QStringLiteral("NumByte"), QString::number(1 + i % 240));
-        up.setAttribute(QStringLiteral("OnChange"), QStringLiteral("Y"));
-        up.setAttribute(QStringLiteral("OnCMD"), i % 2 ? QStringLiteral("Y") : QStringLiteral("N"));
-        up.setAttribute(QStringLiteral("OnTimer"), QStringLiteral("Y"));
-        up.setAttribute(QStringLiteral("Time"), QString::number(30 + i));
-        up.setAttribute(QStringLiteral("FPort"), QString::number(1 + i % 223));
-        up.setAttribute(QStringLiteral("Mnemonic"), QStringLiteral("Uplink rule %1").arg(i));
-        QDomElement down = lf::xml::addChild(downlink, QStringLiteral("row"));
-        down.setAttribute(QStringLiteral("Enable"), QStringLiteral("Y"));
-        down.setAttribute(QStringLiteral("StartByte"), QString::number(i * 6));
-        down.setAttribute(QStringLiteral("NumByte"), QString::number(1 + i % 240));
-        down.setAttribute(QStringLiteral("FPort"), QString::number(1 + i % 223));
-        down.setAttribute(QStringLiteral("Mnemonic"), QStringLiteral("Downlink rule %1").arg(i));
-    }
-    if (!rules.save(dir.filePath(QStringLiteral("LoRaWAN_SetAccess.xml"))).ok())
-        std::fprintf(stderr, "cannot write LoRaWAN_SetAccess.xml\n");
-}
+constexpr int kPaddingComments = 10000;
 
 struct Largest {
     QTemporaryDir dir;
     QString parameters;
     QString rules;
-    Largest() {
-        writeLargestConfiguration(dir.path());
+    explicit Largest(int rulesPerList = 256, int paddingComments = 0) {
+        lf::bench::writeConfiguration(dir.path(), rulesPerList, paddingComments);
         parameters = QDir(dir.path()).filePath(QStringLiteral("ParGen.xml"));
         rules = QDir(dir.path()).filePath(QStringLiteral("LoRaWAN_SetAccess.xml"));
     }
 };
+
+// The floor: both bank images built from the tables already in memory.
+void BM_BanksFromTables(benchmark::State &state) {
+    Largest largest;
+    lf::BankCompiler compiler;
+    if (!compiler.Compile_Banks(largest.parameters, largest.rules).ok()) {
+        state.SkipWithError("the largest configuration does not compile");
+        return;
+    }
+    for (auto _ : state) {
+        compiler.Image_Parameter_Bank();
+        benchmark::DoNotOptimize(compiler.Image_Access_Bank());
+        benchmark::DoNotOptimize(compiler.accessImage().constData());
+    }
+}
+BENCHMARK(BM_BanksFromTables)->Unit(benchmark::kMicrosecond);
 
 // Parsing excluded: the compile of documents already loaded.
 void BM_CompileLoadedDocuments(benchmark::State &state) {
@@ -126,14 +63,26 @@ void BM_CompileLoadedDocuments(benchmark::State &state) {
 }
 BENCHMARK(BM_CompileLoadedDocuments)->Unit(benchmark::kMicrosecond);
 
-// Compile_Banks from the files: both loads and parses included.
+// Compile_Banks from the files: both loads and parses included. Arguments:
+// rules per list, comments of padding.
 void BM_CompileBanksFromFiles(benchmark::State &state) {
-    Largest largest;
+    Largest largest(int(state.range(0)), int(state.range(1)));
     lf::BankCompiler compiler;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(compiler.Compile_Banks(largest.parameters, largest.rules).ok());
+    for (auto _ : state) {
+        if (!compiler.Compile_Banks(largest.parameters, largest.rules).ok()) {
+            state.SkipWithError("the configuration does not compile");
+            break;
+        }
+    }
 }
-BENCHMARK(BM_CompileBanksFromFiles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CompileBanksFromFiles)
+    ->ArgNames({"rules", "comments"})
+    ->Args({0, 0})
+    ->Args({16, 0})
+    ->Args({64, 0})
+    ->Args({256, 0})
+    ->Args({256, kPaddingComments})
+    ->Unit(benchmark::kMicrosecond);
 
 // The whole step up to the bank files: load, payload check, compile, two atomic writes.
 void BM_CompileConfigurationToFiles(benchmark::State &state) {
@@ -153,14 +102,22 @@ BENCHMARK(BM_CompileConfigurationToFiles)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--write-largest") == 0) {
-        writeLargestConfiguration(QString::fromLocal8Bit(argv[2]));
-        return 0;
-    }
+    if (argc == 3 && std::strcmp(argv[1], "--write-largest") == 0)
+        return lf::bench::writeConfiguration(QString::fromLocal8Bit(argv[2]), 256) ? 0 : 1;
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--write-config") == 0)
+        return lf::bench::writeConfiguration(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]),
+                                             argc == 5 ? std::atoi(argv[4]) : 0)
+                   ? 0
+                   : 1;
+    // The DOM keeps attributes in hash maps: a fixed seed keeps runs comparable.
+    if (!qEnvironmentVariableIsSet("QT_HASH_SEED"))
+        qputenv("QT_HASH_SEED", "0");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    lf::bench::RatioReporter reporter({{"BM_CompileBanksFromFiles", "BM_BanksFromTables"},
+                                       {"BM_CompileLoadedDocuments", "BM_BanksFromTables"}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

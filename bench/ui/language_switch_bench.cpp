@@ -1,9 +1,17 @@
 // The language switch of the options dialog: a full language file loaded and
-// every window re-texted, as the user waits for it after choosing a language.
+// every window re-texted, as the user waits for it after choosing a language
+// once every window has been opened.
+#include "app/TFAbout.h"
 #include "app/TFLinkforgereFirmWare.h"
+#include "app/TFNew_Project.h"
+#include "app/TFOpenConf.h"
+#include "app/TFSoftOptions.h"
 #include "lang/ULanguage.h"
+#include "lorawan/ui/TFLoRa_Set_Access.h"
+#include "params/ui/TFParGen.h"
 #include "session/AppContext.h"
 #include "ui/QtServices.h"
+#include "update/ui/TFBoot.h"
 
 #include <QApplication>
 #include <QFile>
@@ -27,6 +35,14 @@ void BM_LanguageSwitch(benchmark::State &state) {
     context.services.messages = &messages;
     context.applicationFolder = home.path();
     lf::TFLinkforgereFirmWare window(context);
+    // The worst case: every window has been opened once, so every one is re-texted.
+    window.window<lf::TFNew_Project>();
+    window.window<lf::TFOpenConf>();
+    window.window<lf::TFAbout>();
+    window.window<lf::TFSoftOptions>();
+    window.window<lf::TFParGen>();
+    window.window<lf::TFBoot>();
+    window.window<lf::TFLoRa_Set_Access>();
     bool full = false;
     for (auto _ : state) {
         // Alternate, so that every round really changes every text.

@@ -70,10 +70,13 @@ TFLinkforgereFirmWare::TFLinkforgereFirmWare(AppContext &context, QWidget *paren
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     FormCreate();
-    // The other windows read the string table and software code at creation,
-    // so they come after the main window's start-up.
+    // The other windows are created when first opened: the start-up pays for
+    // none of them, and each reads the string table as it stands then.
     m_windows = std::make_unique<WindowRegistry>(m_context, this);
-    window<TFSoftOptions>().onLanguageLoaded = [this] { Change_Language(); };
+    m_windows->onCreated = [this](QDialog &created) {
+        if (auto *options = qobject_cast<TFSoftOptions *>(&created))
+            options->onLanguageLoaded = [this] { Change_Language(); };
+    };
 }
 
 TFLinkforgereFirmWare::~TFLinkforgereFirmWare() = default;

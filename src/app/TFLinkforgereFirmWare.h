@@ -43,7 +43,7 @@ public:
     // the long interval.
     void Timer_UpdateTimer();
 
-    // The window of that class, created once at start.
+    // The window of that class, created the first time it is needed.
     template <class Window> Window &window() const { return m_windows->get<Window>(); }
     QTimer *timerUpdate() const { return Timer_Update; }
 

@@ -11,7 +11,7 @@
 namespace lf {
 
 WindowRegistry::WindowRegistry(AppContext &context, QWidget *owner) {
-    // The order in which the windows come to life.
+    // The design's order, which a language change follows too.
     add<TFNew_Project>(context, owner);
     add<TFOpenConf>(context, owner);
     add<TFAbout>(context, owner);
@@ -23,9 +23,18 @@ WindowRegistry::WindowRegistry(AppContext &context, QWidget *owner) {
 
 WindowRegistry::~WindowRegistry() = default;
 
+WindowRegistry::Slot &WindowRegistry::slotOf(const QMetaObject &type) {
+    for (Slot &slot : m_slots) {
+        if (slot.type == &type)
+            return slot;
+    }
+    // Every window the main window asks for is added in the constructor.
+    Q_UNREACHABLE();
+}
+
 void WindowRegistry::applyTexts() {
-    for (const auto &window : m_windows) {
-        if (auto *texted = qobject_cast<ConfiguratorDialog *>(window.get()))
+    for (const Slot &slot : m_slots) {
+        if (auto *texted = qobject_cast<ConfiguratorDialog *>(slot.window.get()))
             texted->Set_Lang();
     }
 }

@@ -2,6 +2,9 @@
 
 #include "ui/ConfiguratorDialog.h"
 
+#include <QMetaObject>
+
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,32 +14,47 @@ namespace lf {
 
 struct AppContext;
 
-// Every window the main window opens, each created once after the main
-// window's start-up (their creation reads the string table and the software
-// code) and kept until the end. A new window is one line in the constructor.
+// Every window the main window opens, each created the first time it is
+// needed (its creation reads the string table as it stands then, so it
+// starts in the current language) and kept until the end. The windows stand
+// in the design's order; a new window is one line in the constructor.
 class WindowRegistry {
 public:
     WindowRegistry(AppContext &context, QWidget *owner);
     ~WindowRegistry();
 
-    template <class Window> Window &get() const {
-        for (const auto &window : m_windows) {
-            if (auto *found = qobject_cast<Window *>(window.get()))
-                return *found;
+    // The window of that class, created now when it does not exist yet.
+    template <class Window> Window &get() {
+        Slot &slot = slotOf(Window::staticMetaObject);
+        if (!slot.window) {
+            slot.window = slot.create();
+            if (onCreated)
+                onCreated(*slot.window);
         }
-        Q_UNREACHABLE();
+        return static_cast<Window &>(*slot.window);
     }
-
-    // Set_Lang of every window that shows texts of the string table, in the
-    // order of creation.
+    // Set_Lang of every existing window that shows texts of the string table,
+    // in the design's order.
     void applyTexts();
 
-private:
-    template <class Window> void add(AppContext &context, QWidget *owner) {
-        m_windows.push_back(std::make_unique<Window>(context, owner));
-    }
+    // Runs once for each window, right after its creation.
+    std::function<void(QDialog &)> onCreated;
 
-    std::vector<std::unique_ptr<QDialog>> m_windows;
+private:
+    struct Slot {
+        const QMetaObject *type;
+        std::function<std::unique_ptr<QDialog>()> create;
+        std::unique_ptr<QDialog> window;
+    };
+
+    template <class Window> void add(AppContext &context, QWidget *owner) {
+        m_slots.push_back({&Window::staticMetaObject,
+                           [&context, owner] { return std::make_unique<Window>(context, owner); },
+                           nullptr});
+    }
+    Slot &slotOf(const QMetaObject &type);
+
+    std::vector<Slot> m_slots;
 };
 
 } // namespace lf

@@ -18,12 +18,14 @@
 namespace {
 
 // Ends the run once the main window has painted: lets a script time the
-// start-up to the shown window.
+// start-up to the shown window. exit() rather than quit(): quit() closes the
+// windows first, and the main window's closing writes the settings file, which
+// a measured start-up must leave as it found it.
 class ExitWhenShown : public QObject {
 public:
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() == QEvent::Paint)
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
         return QObject::eventFilter(watched, event);
     }
 };

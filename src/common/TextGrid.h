@@ -17,6 +17,23 @@ public:
     virtual void setCellText(int row, int column, const QString &text) = 0;
     // Whether the cells of the column are edited as a check box ("Y"/"N").
     virtual bool isCheckBoxColumn(int column) const = 0;
+
+    // Many cells change at once between these two calls (they nest): a grid
+    // may hold its change notices and give one for all at the end.
+    virtual void beginChanges() {}
+    virtual void endChanges() {}
+};
+
+// Holds a grid's change notices for the life of the object.
+class TextGridChanges {
+public:
+    explicit TextGridChanges(TextGrid &grid) : m_grid(grid) { m_grid.beginChanges(); }
+    ~TextGridChanges() { m_grid.endChanges(); }
+    TextGridChanges(const TextGridChanges &) = delete;
+    TextGridChanges &operator=(const TextGridChanges &) = delete;
+
+private:
+    TextGrid &m_grid;
 };
 
 } // namespace lf

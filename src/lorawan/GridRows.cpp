@@ -19,6 +19,7 @@ void emptyRow(TextGrid &grid, int row) {
 } // namespace
 
 void Grid_Delete_Row(int row, TextGrid &grid) {
+    const TextGridChanges changes(grid);
     const int n = grid.gridRowCount();
     for (int i = row; i <= n - 2; ++i)
         copyRow(grid, i + 1, i);
@@ -26,6 +27,7 @@ void Grid_Delete_Row(int row, TextGrid &grid) {
 }
 
 void Grid_Insert_Row(int row, TextGrid &grid, bool mark) {
+    const TextGridChanges changes(grid);
     const int n = grid.gridRowCount();
     for (int i = n - 2; i >= row; --i)
         copyRow(grid, i, i + 1);
@@ -56,6 +58,7 @@ bool Grid_Paste_Row(TextGrid &grid, int row, bool copied, const QStringList &cli
         inUse = !grid.isCheckBoxColumn(c) && !trimControl(grid.cellText(row, c)).isEmpty();
     if (inUse && !messages.confirm(strings[txt::grid::kOverwriteRow]))
         return false;
+    const TextGridChanges changes(grid);
     for (int c = 1; c <= dataColumns; ++c)
         grid.setCellText(row, c, clipboard.at(c - 1));
     return true;

@@ -19,11 +19,21 @@ constexpr int kRowHeight = 22;
 
 } // namespace
 
-// Draws check-box cells as a centred box and toggles them; text cells are
+// Paints every cell in its column's colour (whether it has an item or not),
+// draws check-box cells as a centred box and toggles them; text cells are
 // left to the standard delegate.
 class RuleGridDelegate : public QStyledItemDelegate {
 public:
     explicit RuleGridDelegate(RuleGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override {
+        // Row numbers and check boxes are never edited as text, even in a
+        // cell that has no item to say so.
+        if (index.column() == 0 || m_grid->isCheckBoxColumn(index.column()))
+            return nullptr;
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override {
@@ -68,6 +78,14 @@ public:
         }
     }
 
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->backgroundBrush = m_grid->columnColour(index.column());
+        if (index.column() == 0)
+            option->displayAlignment = Qt::AlignCenter;
+    }
+
 private:
     QRect checkRect(const QStyleOptionViewItem &option) const {
         QStyleOptionButton box;
@@ -96,6 +114,10 @@ RuleGrid::RuleGrid(QWidget *parent) : QTableWidget(parent) {
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
+    // A cell typed into without an item gets one of these.
+    auto *prototype = new QTableWidgetItem;
+    prototype->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+    setItemPrototype(prototype);
     // The table view fits a column on a double click on its header edge by
     // itself; fitting is the owner's choice (an option), so it goes there.
     disconnect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this, nullptr);
@@ -113,26 +135,42 @@ void RuleGrid::setColumns(const QList<Column> &columns) {
 
 QTableWidgetItem *RuleGrid::makeItem(int column) const {
     auto *item = new QTableWidgetItem;
-    if (column == 0) {
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        item->setBackground(kNumberColumnColour);
-        item->setTextAlignment(Qt::AlignCenter);
-        return item;
-    }
-    const Column &columnInfo = m_columns.value(column);
-    item->setBackground(columnInfo.colour);
-    item->setFlags(columnInfo.checkBox
-                       ? Qt::ItemIsEnabled | Qt::ItemIsSelectable
-                       : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+    const bool editable = column > 0 && !m_columns.value(column).checkBox;
+    item->setFlags(editable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
+                            : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     return item;
 }
 
+QColor RuleGrid::columnColour(int column) const {
+    return column == 0 ? kNumberColumnColour : m_columns.value(column).colour;
+}
+
 void RuleGrid::setGridRowCount(int rows) {
-    const int before = rowCount();
     setRowCount(qMax(0, rows - 1));
-    for (int r = before; r < rowCount(); ++r)
+}
+
+void RuleGrid::fillRows(const QList<QStringList> &rows) {
+    setGridRowCount(int(rows.size()) + 1);
+    beginChanges();
+    for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < columnCount(); ++c)
-            setItem(r, c, makeItem(c));
+            setCellText(r + 1, c, rows[r].value(c));
+    endChanges();
+}
+
+void RuleGrid::beginChanges() {
+    if (m_changeDepth++ == 0)
+        m_signalsWereBlocked = model()->blockSignals(true);
+}
+
+void RuleGrid::endChanges() {
+    if (--m_changeDepth > 0)
+        return;
+    model()->blockSignals(m_signalsWereBlocked);
+    // One notice for all: the view repaints once, editors take the new texts.
+    if (!m_signalsWereBlocked && rowCount() > 0 && columnCount() > 0)
+        Q_EMIT model()->dataChanged(model()->index(0, 0),
+                                    model()->index(rowCount() - 1, columnCount() - 1));
 }
 
 void RuleGrid::setHeaderText(int column, const QString &text, const QString &hint) {
@@ -156,9 +194,17 @@ void RuleGrid::setCellText(int row, int column, const QString &text) {
         return;
     }
     QTableWidgetItem *cell = item(row - 1, column);
+    if (text.isEmpty()) {
+        // An empty cell needs no item.
+        if (cell)
+            delete takeItem(row - 1, column);
+        return;
+    }
     if (!cell) {
         cell = makeItem(column);
+        cell->setText(text);
         setItem(row - 1, column, cell);
+        return;
     }
     cell->setText(text);
 }
@@ -168,10 +214,8 @@ bool RuleGrid::isCheckBoxColumn(int column) const {
 }
 
 void RuleGrid::toggle(int tableRow, int column) {
-    QTableWidgetItem *cell = item(tableRow, column);
-    if (!cell)
-        return;
-    cell->setText(isYesFlag(cell->text()) ? QStringLiteral("N") : QStringLiteral("Y"));
+    const bool checked = isYesFlag(cellText(tableRow + 1, column));
+    setCellText(tableRow + 1, column, checked ? QStringLiteral("N") : QStringLiteral("Y"));
     Q_EMIT checkBoxToggled(tableRow + 1, column);
 }
 

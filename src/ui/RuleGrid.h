@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QStringList>
 #include <QTableWidget>
 
 #include <functional>
@@ -17,6 +18,12 @@ namespace lf {
 //
 // Grid coordinates (row, column) are those of TextGrid: grid row r is table
 // row r - 1 of the widget, grid columns equal the widget's columns.
+//
+// Only cells that hold text have a table item; the look of a column (its
+// colour, the check box) comes from the column, so an empty cell looks the
+// same with or without one. A fill and the row operations hold the model's
+// change signals and end with one dataChanged over the whole grid (so the
+// table's cellChanged fires once, for cell 0, 0).
 class RuleGrid : public QTableWidget, public TextGrid {
     Q_OBJECT
 public:
@@ -32,6 +39,10 @@ public:
     void setColumns(const QList<Column> &columns);
     // Grid rows including the header row; new rows get empty cells.
     void setGridRowCount(int rows);
+    // Makes the grid rows.size() + 1 rows high and writes every cell of the
+    // data rows once: rows[k] holds the texts of grid row k + 1 from column 0
+    // on (missing texts are empty).
+    void fillRows(const QList<QStringList> &rows);
     void setHeaderText(int column, const QString &text, const QString &hint = QString());
 
     // TextGrid. Column 0 is writable here: the owner numbers the rows.
@@ -40,6 +51,8 @@ public:
     QString cellText(int row, int column) const override;
     void setCellText(int row, int column, const QString &text) override;
     bool isCheckBoxColumn(int column) const override;
+    void beginChanges() override;
+    void endChanges() override;
 
     // The current cell in grid coordinates (row 0 when there is none).
     int currentGridRow() const { return currentRow() + 1; }
@@ -69,9 +82,12 @@ protected:
 private:
     friend class RuleGridDelegate;
     QTableWidgetItem *makeItem(int column) const;
+    QColor columnColour(int column) const;
     void toggle(int tableRow, int column);
 
     QList<Column> m_columns;
+    int m_changeDepth = 0;
+    bool m_signalsWereBlocked = false;
     std::function<void(int &key)> m_keyHandler;
 };
 

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QtTest/qtestspontaneevent.h>
@@ -366,6 +367,7 @@ TEST_F(MainWindowTest, StartsInTheRememberedLanguageAndChangesEveryWindow) {
     auto window = start();
     EXPECT_EQ(window->Btn_New->text(), "Nuova Configurazione");
     EXPECT_EQ(window->window<TFNew_Project>().Label1->text(), "Nome");
+    EXPECT_EQ(window->window<TFOpenConf>().Label1->text(), "Elenco");
 
     context.strings.replace(202, "Liste");
     context.strings.replace(16, "Ouvrir");
@@ -373,9 +375,43 @@ TEST_F(MainWindowTest, StartsInTheRememberedLanguageAndChangesEveryWindow) {
     context.strings.replace(1200, "Accès LoRaWAN");
     window->Change_Language();
     EXPECT_EQ(window->Btn_Open->text(), "Ouvrir");
+    // A window that exists is re-texted; one created later starts in the
+    // language of that moment.
     EXPECT_EQ(window->window<TFOpenConf>().Label1->text(), "Liste");
     EXPECT_EQ(window->window<TFParGen>().windowTitle(), "Communication");
     EXPECT_EQ(window->window<TFLoRa_Set_Access>().windowTitle(), "Accès LoRaWAN");
+}
+
+TEST_F(MainWindowTest, WindowsAreCreatedWhenFirstOpenedInTheLanguageOfThatMoment) {
+    home.makeFolder("PROJECTS/Plant");
+    home.write("Linkforger.xml",
+               "<Conf_Settings><lastproj><projectname>Plant</projectname></lastproj>"
+               "</Conf_Settings>");
+    auto window = start();
+    // The start-up builds no other window, so no rule grid and none of its cells.
+    EXPECT_TRUE(window->findChildren<QDialog *>().isEmpty());
+    EXPECT_TRUE(window->findChildren<QTableWidget *>().isEmpty());
+
+    context.strings.replace(1200, "Accès LoRaWAN");
+    context.strings.replace(1217, "Actif");
+    window->Change_Language();
+    EXPECT_TRUE(window->findChildren<QDialog *>().isEmpty());
+
+    QString caption;
+    QString header;
+    dialogs.actions << [&](QDialog &dialog) {
+        auto &access = static_cast<TFLoRa_Set_Access &>(dialog);
+        caption = access.windowTitle();
+        header = access.ACG_LoRa_Uplink->cellText(0, 1);
+        return int(QDialog::Rejected);
+    };
+    window->Btn_LoRaWAN_Access->click();
+    EXPECT_EQ(dialogs.shownWindows, QStringList{"FLoRa_Set_Access"});
+    EXPECT_EQ(caption, "Accès LoRaWAN");
+    EXPECT_EQ(header, "Actif");
+    // Only the window that was opened exists, and it is the one kept.
+    EXPECT_EQ(window->findChildren<QDialog *>().size(), 1);
+    EXPECT_EQ(&window->window<TFLoRa_Set_Access>(), window->findChildren<QDialog *>().first());
 }
 
 TEST_F(MainWindowTest, StartupProblemsAreToldOnce) {

@@ -118,6 +118,22 @@ TEST(Readme, TheConfiguratorMakesANewHomeAndEndsByItself) {
     for (const char *folder : {"MASTER", "PROJECTS", "LANGUAGE"})
         EXPECT_TRUE(QFileInfo(QDir(home).filePath(QLatin1String(folder))).isDir()) << folder;
     EXPECT_FALSE(result.err.contains("Cannot create")) << result.err.toStdString();
+    // It measures the start-up: closing, which writes the settings, is no part of it.
+    EXPECT_FALSE(QFileInfo::exists(QDir(home).filePath(QStringLiteral("Linkforger.xml"))));
+}
+
+TEST(Readme, ATimedStartLeavesTheSettingsFileAsItWas) {
+    TempHome home;
+    // Spelled otherwise than the writer would, so that any rewrite shows.
+    const QByteArray settings = "<Conf_Settings>\n  <lastlang><language>English</language>"
+                                "</lastlang>\n</Conf_Settings>\n";
+    home.write(QStringLiteral("Linkforger.xml"), settings);
+    const ProcessResult result =
+        runProgram(QStringLiteral(LF_APP_PATH),
+                   {QStringLiteral("--home"), home.path(), QStringLiteral("--exit-when-shown"),
+                    QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(home.read(QStringLiteral("Linkforger.xml")), settings);
 }
 
 } // namespace

@@ -9,7 +9,8 @@
 #   src/app/...         the shell: anything; nothing else includes app/
 #                       (only the window tests)
 #   src/cli/...         the command line: the core and cli/ only
-#   bench/...           the core only; bench/ui/ also the windows
+#   bench/...           the core and bench/ helpers ("bench/..."); bench/ui/
+#                       also the windows
 #   tests/...           the core and support/core; tests/cli also cli/; the
 #                       tests of windows (tests/app, tests/ui, tests/<layer>/ui)
 #                       and support/ui also the windows
@@ -65,6 +66,8 @@ endfunction()
 function(zone_of_include path out)
   if(path MATCHES "^support/")
     zone_of_file("tests/${path}" zone)
+  elseif(path MATCHES "^bench/")
+    zone_of_file("${path}" zone)
   else()
     zone_of_file("src/${path}" zone)
   endif()
@@ -133,6 +136,10 @@ function(refusal from to out)
   elseif(to STREQUAL "supportui")
     if(NOT from MATCHES "^(testui|supportui)$")
       set(why "window test support outside the window tests")
+    endif()
+  elseif(to MATCHES "^bench")
+    if(NOT from MATCHES "^bench")
+      set(why "the benchmarks' own helpers outside the benchmarks")
     endif()
   endif()
   set(${out} "${why}" PARENT_SCOPE)

@@ -199,17 +199,8 @@ void TFLoRa_Set_Access::Set_Lang() {
 }
 
 void TFLoRa_Set_Access::FormShow() {
-    // 1. Every row empty with Enable "Y", numbered from 0.
-    for (RuleGrid *grid : {ACG_LoRa_Uplink, ACG_LoRa_Downlink}) {
-        for (int r = 1; r < grid->gridRowCount(); ++r) {
-            grid->setCellText(r, 0, QString::number(r - 1));
-            grid->setCellText(r, rules::kEnable, QStringLiteral("Y"));
-            for (int c = 2; c < grid->gridColumnCount(); ++c)
-                grid->setCellText(r, c, QString());
-        }
-    }
-    // 2. and 3. The payload size and port mode of the parameter file.
     PC_LoRa->setCurrentWidget(TS_LoRa_Uplink);
+    // 2. and 3. The payload size and port mode of the parameter file.
     FPortFixed = true;
     MaxPayloadSize = 0;
     const Result<PortSettings> ports = readPortSettings(m_context.parameterFilePath());
@@ -217,19 +208,36 @@ void TFLoRa_Set_Access::FormShow() {
         MaxPayloadSize = ports->maxPayloadSize;
         FPortFixed = ports->fPortFixed;
     }
-
-    // 4. Port columns and rule rows.
     ACG_LoRa_Uplink->setColumnHidden(rules::kUplinkFPort, FPortFixed);
     ACG_LoRa_Downlink->setColumnHidden(rules::kDownlinkFPort, FPortFixed);
-    for (RuleGrid *grid : {ACG_LoRa_Uplink, ACG_LoRa_Downlink}) {
-        const int before = grid->gridRowCount();
-        grid->setGridRowCount(ruleRowCapacity(FPortFixed) + 1);
-        for (int r = before; r < grid->gridRowCount(); ++r) {
-            grid->setCellText(r, 0, QString::number(r - 1));
-            grid->setCellText(r, rules::kEnable, QStringLiteral("Y"));
+
+    // 1., 4. and 6. The rule file is read first, so that each cell is written
+    // once: numbered rows, empty with Enable "Y", overlaid by the file's rows.
+    const Result<RuleTables> tables = readRuleFile(m_context.ruleFilePath());
+    m_ruleFileUnreadable = !tables.ok();
+    const int capacity = ruleRowCapacity(FPortFixed);
+    QStringList lost;
+    for (const RuleList list : {RuleList::Uplink, RuleList::Downlink}) {
+        RuleGrid *grid = list == RuleList::Uplink ? ACG_LoRa_Uplink : ACG_LoRa_Downlink;
+        const RuleRows fileRows = tables ? tables->rows(list) : RuleRows();
+        QList<QStringList> rows;
+        rows.reserve(capacity);
+        for (int k = 0; k < capacity; ++k) {
+            QStringList row{QString::number(k)};
+            if (k < fileRows.size()) {
+                for (int c = 1; c < grid->gridColumnCount(); ++c)
+                    row << fileRows[k].value(c - 1);
+            } else {
+                row << QStringLiteral("Y");
+            }
+            rows << row;
         }
+        grid->fillRows(rows);
         grid->setCurrentGridCell(1, rules::kEnable);
         grid->scrollToTop();
+        // Rows that do not fit would be dropped silently by the next OK.
+        if (rowsBeyondGrid(fileRows, capacity) > 0)
+            lost << rowsBeyondGridMessage(list, int(fileRows.size()), capacity, m_context.strings);
     }
 
     // 5. A malformed parameter file is reported as such; otherwise a missing
@@ -239,8 +247,12 @@ void TFLoRa_Set_Access::FormShow() {
     else if (MaxPayloadSize == 0)
         m_context.services.messages->warning(m_context.strings[T::kPayloadSizeNotSet]);
 
-    // 6. and 7. The rule file.
-    loadRuleFile();
+    // 7. The rule file's fault, or the rows it holds beyond the grid.
+    if (!tables)
+        m_context.services.messages->error(tables.error());
+    else if (!lost.isEmpty())
+        m_context.services.messages->warning(
+            toolMessage(ToolMessage::RowsBeyondWarning, {lost.join(u'\n')}));
     m_opened = gridTables();
     // However the grids were filled, the map starts from what they hold.
     bufferMap->invalidate();
@@ -249,30 +261,6 @@ void TFLoRa_Set_Access::FormShow() {
     Do_Copy_Uplink = false;
     Do_Copy_Downlink = false;
     ACG_LoRa_Uplink->setFocus();
-}
-
-void TFLoRa_Set_Access::loadRuleFile() {
-    const Result<RuleTables> tables = readRuleFile(m_context.ruleFilePath());
-    m_ruleFileUnreadable = !tables.ok();
-    if (!tables) {
-        m_context.services.messages->error(tables.error());
-        return;
-    }
-    QStringList lost;
-    for (const RuleList list : {RuleList::Uplink, RuleList::Downlink}) {
-        RuleGrid *grid = list == RuleList::Uplink ? ACG_LoRa_Uplink : ACG_LoRa_Downlink;
-        const RuleRows &rows = tables->rows(list);
-        const int capacity = grid->gridRowCount() - 1;
-        for (int k = 0; k < rows.size() && k < capacity; ++k)
-            for (int c = 1; c < grid->gridColumnCount(); ++c)
-                grid->setCellText(k + 1, c, rows[k].value(c - 1));
-        // Rows that do not fit would be dropped silently by the next OK.
-        if (rowsBeyondGrid(rows, capacity) > 0)
-            lost << rowsBeyondGridMessage(list, int(rows.size()), capacity, m_context.strings);
-    }
-    if (!lost.isEmpty())
-        m_context.services.messages->warning(
-            toolMessage(ToolMessage::RowsBeyondWarning, {lost.join(u'\n')}));
 }
 
 RuleTables TFLoRa_Set_Access::gridTables() const {

@@ -74,7 +74,6 @@ private:
     void setupBufferMap();
     // The map outlines the rule of the current row of the active table.
     void followCurrentRow();
-    void loadRuleFile();
     // True while the grids replace a rule file that could not be read.
     bool m_ruleFileUnreadable = false;
     RuleTables gridTables() const;

@@ -338,6 +338,68 @@ TEST_F(SetAccessTest, ClicksKeysAndDoubleClicksOnTheGrid) {
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('\n').toStdString();
 }
 
+TEST_F(SetAccessTest, OnlyCellsWithTextHaveItemsAndAFillOrARowMoveIsOneNotice) {
+    writeParameters(kFixedPorts);
+    writeRules(kSomeRules);
+    int notices = 0;
+    const auto countNotices = [&](RuleGrid *grid) {
+        return QObject::connect(grid->model(), &QAbstractItemModel::dataChanged,
+                                [&notices] { ++notices; });
+    };
+    const auto itemsMatchTexts = [](const RuleGrid *grid) {
+        for (int r = 1; r < grid->gridRowCount(); ++r)
+            for (int c = 0; c < grid->gridColumnCount(); ++c)
+                if ((grid->item(r - 1, c) != nullptr) != !grid->cellText(r, c).isEmpty())
+                    return false;
+        return true;
+    };
+    open([](TFLoRa_Set_Access &) { return int(QDialog::Rejected); });
+    const QMetaObject::Connection up = countNotices(window->ACG_LoRa_Uplink);
+    const QMetaObject::Connection down = countNotices(window->ACG_LoRa_Downlink);
+    open([&](TFLoRa_Set_Access &w) {
+        // Each grid is filled with one notice.
+        EXPECT_EQ(notices, 2);
+        RuleGrid *grid = w.ACG_LoRa_Uplink;
+        EXPECT_TRUE(itemsMatchTexts(grid));
+        EXPECT_TRUE(itemsMatchTexts(w.ACG_LoRa_Downlink));
+        EXPECT_EQ(row(grid, 4), QStringList({"3", "Y", "", "", "", "", "", "", "", ""}));
+
+        notices = 0;
+        grid->setCurrentGridCell(1, 2);
+        w.Btn_InsRow->click();
+        EXPECT_EQ(notices, 1);
+        messages.answers = {true};
+        w.Btn_DelRow->click();
+        EXPECT_EQ(notices, 2);
+        EXPECT_TRUE(itemsMatchTexts(grid));
+
+        // Cells without an item behave as before: a text cell takes what is
+        // typed, an empty check box ticks, row numbers and check boxes take
+        // no typing.
+        grid->setFocus();
+        grid->setCurrentGridCell(5, 7);
+        QTest::keyClick(grid, Qt::Key_4);
+        QTest::keyClick(grid->focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid->cellText(5, 7), "4");
+        EXPECT_EQ(grid->item(4, 7)->flags(),
+                  Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(4, 4)).center());
+        EXPECT_EQ(grid->cellText(5, 4), "Y");
+        for (int column : {0, 5}) {
+            grid->setFocus();
+            grid->setCurrentGridCell(6, column);
+            QTest::keyClick(grid, Qt::Key_8);
+            EXPECT_EQ(grid->focusWidget(), grid) << column; // no editor took the key
+            EXPECT_EQ(grid->cellText(6, column), column == 0 ? "5" : "") << column;
+        }
+        return int(QDialog::Rejected);
+    });
+    QObject::disconnect(up);
+    QObject::disconnect(down);
+}
+
 TEST_F(SetAccessTest, TheCloseBoxAsksBeforeDroppingEditedRules) {
     writeParameters(kFixedPorts);
     messages.answers = {false};
