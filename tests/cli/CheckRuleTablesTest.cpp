@@ -11,17 +11,17 @@ namespace {
 using test::runProgram;
 using test::TempHome;
 
-// The faults only: the warnings about the fixtures' empty keys are another
-// test's subject.
+// Without the warnings about the fixtures' empty keys: another test's subject.
 test::ProcessResult check(const QString &folder) {
     test::ProcessResult result =
         runProgram(QStringLiteral(LF_CLI_PATH), QStringList{"check", folder});
-    QByteArray faults;
+    QByteArray kept;
     for (const QByteArray &line : result.out.split('\n')) {
-        if (!line.isEmpty() && !line.startsWith("warning: "))
-            faults += line + '\n';
+        const bool keyWarning = line.startsWith("warning: ") && line.contains("hexadecimal");
+        if (!line.isEmpty() && !keyWarning)
+            kept += line + '\n';
     }
-    result.out = faults;
+    result.out = kept;
     return result;
 }
 
