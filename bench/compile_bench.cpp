@@ -23,7 +23,7 @@ void writeLargestConfiguration(const QString &folder) {
     const QDir dir(folder);
 
     lf::XmlDocument parameters;
-    QDomElement root = parameters.addRoot(QStringLiteral("Par_Gen"));
+    lf::xml::Element root = parameters.addRoot(QStringLiteral("Par_Gen"));
     parameters.appendComment(QStringLiteral("SW_VERSION = 1.000"));
     const std::pair<const char *, const char *> elements[] = {
         {"Eth_Conn_Device_Name", "plant-gateway-line-3-north-hall"},
@@ -77,12 +77,12 @@ void writeLargestConfiguration(const QString &folder) {
         std::fprintf(stderr, "cannot write ParGen.xml\n");
 
     lf::XmlDocument rules;
-    QDomElement rulesRoot = rules.addRoot(QStringLiteral("LoRaWAN_Set_Access"));
+    lf::xml::Element rulesRoot = rules.addRoot(QStringLiteral("LoRaWAN_Set_Access"));
     rules.appendComment(QStringLiteral("SW_VERSION = 1.000"));
-    QDomElement uplink = lf::xml::addChild(rulesRoot, QStringLiteral("LoRaWAN_Uplink"));
-    QDomElement downlink = lf::xml::addChild(rulesRoot, QStringLiteral("LoRaWAN_Downlink"));
+    lf::xml::Element uplink = lf::xml::addChild(rulesRoot, QStringLiteral("LoRaWAN_Uplink"));
+    lf::xml::Element downlink = lf::xml::addChild(rulesRoot, QStringLiteral("LoRaWAN_Downlink"));
     for (int i = 0; i < 256; ++i) {
-        QDomElement up = lf::xml::addChild(uplink, QStringLiteral("row"));
+        lf::xml::Element up = lf::xml::addChild(uplink, QStringLiteral("row"));
         up.setAttribute(QStringLiteral("Enable"), QStringLiteral("Y"));
         up.setAttribute(QStringLiteral("StartByte"), QString::number(i * 6));
         up.setAttribute(QStringLiteral("NumByte"), QString::number(1 + i % 240));
@@ -92,7 +92,7 @@ void writeLargestConfiguration(const QString &folder) {
         up.setAttribute(QStringLiteral("Time"), QString::number(30 + i));
         up.setAttribute(QStringLiteral("FPort"), QString::number(1 + i % 223));
         up.setAttribute(QStringLiteral("Mnemonic"), QStringLiteral("Uplink rule %1").arg(i));
-        QDomElement down = lf::xml::addChild(downlink, QStringLiteral("row"));
+        lf::xml::Element down = lf::xml::addChild(downlink, QStringLiteral("row"));
         down.setAttribute(QStringLiteral("Enable"), QStringLiteral("Y"));
         down.setAttribute(QStringLiteral("StartByte"), QString::number(i * 6));
         down.setAttribute(QStringLiteral("NumByte"), QString::number(1 + i % 240));
@@ -134,6 +134,16 @@ void BM_CompileBanksFromFiles(benchmark::State &state) {
         benchmark::DoNotOptimize(compiler.Compile_Banks(largest.parameters, largest.rules).ok());
 }
 BENCHMARK(BM_CompileBanksFromFiles)->Unit(benchmark::kMicrosecond);
+
+// The same with no rule file at all: the parameter file's load and read alone.
+void BM_CompileBanksFromFilesNoRules(benchmark::State &state) {
+    Largest largest;
+    const QString noRules = QDir(largest.dir.path()).filePath(QStringLiteral("none.xml"));
+    lf::BankCompiler compiler;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(compiler.Compile_Banks(largest.parameters, noRules).ok());
+}
+BENCHMARK(BM_CompileBanksFromFilesNoRules)->Unit(benchmark::kMicrosecond);
 
 // The whole step up to the bank files: load, payload check, compile, two atomic writes.
 void BM_CompileConfigurationToFiles(benchmark::State &state) {

@@ -13,13 +13,43 @@
 
 namespace lf::cli {
 
-Result<QStringList> ParameterFileChecker::check(const QString &configurationFolder,
+namespace {
+
+ConfigurationFiles::Loaded loadIfPresent(const QString &path) {
+    if (!QFileInfo::exists(path))
+        return std::optional<XmlDocument>();
+    Result<XmlDocument> document = XmlDocument::load(path);
+    if (!document)
+        return ConfigurationFiles::Loaded::failure(document.error());
+    return std::optional<XmlDocument>(std::move(document.value()));
+}
+
+} // namespace
+
+ConfigurationFiles::ConfigurationFiles(QString configurationFolder)
+    : m_folder(std::move(configurationFolder)) {}
+
+const ConfigurationFiles::Loaded &ConfigurationFiles::parameters() const {
+    if (!m_parameters)
+        m_parameters.emplace(loadIfPresent(parameterFileIn(m_folder)));
+    return *m_parameters;
+}
+
+const ConfigurationFiles::Loaded &ConfigurationFiles::rules() const {
+    if (!m_rules)
+        m_rules.emplace(loadIfPresent(ruleFileIn(m_folder)));
+    return *m_rules;
+}
+
+Result<QStringList> ParameterFileChecker::check(const ConfigurationFiles &files,
                                                 const StringTable &strings) const {
-    const Result<ParameterSet> parameters = loadParameterFile(parameterFileIn(configurationFolder));
-    if (!parameters)
-        return Result<QStringList>::failure(parameters.error());
+    const ConfigurationFiles::Loaded &document = files.parameters();
+    if (!document)
+        return Result<QStringList>::failure(document.error());
+    const ParameterSet parameters =
+        document.value() ? readParameters(document.value()->root()) : defaultParameters();
     QStringList messages;
-    for (const ParameterFault &fault : checkParameters(parameters.value(), strings))
+    for (const ParameterFault &fault : checkParameters(parameters, strings))
         messages << fault.message;
     return messages;
 }
@@ -49,8 +79,9 @@ int CheckCommand::run(const QStringList &arguments, CliStreams &io) {
         return kExitUnusable;
 
     bool faults = false;
+    const ConfigurationFiles files(folder);
     for (const auto &checker : m_checkers) {
-        const Result<QStringList> found = checker->check(folder, strings);
+        const Result<QStringList> found = checker->check(files, strings);
         if (!found) {
             io.out.flush();
             io.err << found.error() << '\n';

@@ -8,7 +8,7 @@ namespace lf::cli {
 // payload size and port mode of ParGen.xml.
 class RuleTableChecker : public ConfigurationChecker {
 public:
-    Result<QStringList> check(const QString &configurationFolder,
+    Result<QStringList> check(const ConfigurationFiles &files,
                               const StringTable &strings) const override;
 };
 
