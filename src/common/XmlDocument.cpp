@@ -307,13 +307,14 @@ std::optional<Fault> checkTree(pugi::xml_document &document, const char *base) {
                                      .arg(XmlDocument::kMaxAttributes),
                                  at(node.name()), true};
                 }
+                const char *name = a.name();
                 for (int k = 0; k < count; ++k) {
-                    if (std::strcmp(names[k], a.name()) == 0)
+                    if (names[k][0] == name[0] && std::strcmp(names[k], name) == 0)
                         return Fault{QStringLiteral("the attribute %1 is given twice")
                                          .arg(fromUtf8(a.name())),
                                      at(a.name())};
                 }
-                names[count++] = a.name();
+                names[count++] = name;
                 char *value = const_cast<char *>(a.value());
                 if (const char *fault = decodeReferences(value, true)) {
                     return Fault{*fault == '<'
