@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace lf {
 
@@ -147,6 +148,58 @@ std::optional<Fault> checkCharacters(const QByteArray &text) {
         if (!valid)
             return Fault{QStringLiteral("the text is not valid UTF-8"), i};
         i += length;
+    }
+    return std::nullopt;
+}
+
+Fault tooDeep(std::ptrdiff_t offset) {
+    return Fault{
+        QStringLiteral("elements nested deeper than %1 levels").arg(XmlDocument::kMaxDepth), offset,
+        true};
+}
+
+// A first look at the tags alone, before the parser builds a node for each:
+// a document nested far too deep is refused without the memory and time its
+// tree would take. Comments, CDATA, processing instructions and quoted
+// attribute values are skipped; the tree walk after the parse decides all else.
+std::optional<Fault> checkNesting(const QByteArray &bytes) {
+    const char *begin = bytes.constData();
+    const char *end = begin + bytes.size();
+    const auto skipPast = [end](const char *from, std::string_view mark) -> const char * {
+        const std::string_view rest(from, std::size_t(end - from));
+        const std::size_t at = rest.find(mark);
+        return at == std::string_view::npos ? end : from + at + mark.size();
+    };
+    int depth = 0;
+    for (const char *p = begin; p < end;) {
+        p = static_cast<const char *>(std::memchr(p, '<', std::size_t(end - p)));
+        if (!p)
+            break;
+        const std::string_view tag(p, std::size_t(end - p));
+        if (tag.starts_with("<!--")) {
+            p = skipPast(p + 4, "-->");
+        } else if (tag.starts_with("<![CDATA[")) {
+            p = skipPast(p + 9, "]]>");
+        } else if (tag.starts_with("<?")) {
+            p = skipPast(p + 2, "?>");
+        } else if (tag.starts_with("<!")) {
+            return std::nullopt; // a document type: refused after the parse
+        } else if (tag.starts_with("</")) {
+            --depth;
+            p = skipPast(p + 2, ">");
+        } else {
+            const char *name = p + 1;
+            char quote = 0;
+            for (++p; p < end && (quote || *p != '>'); ++p) {
+                if (quote && *p == quote)
+                    quote = 0;
+                else if (!quote && (*p == '"' || *p == '\''))
+                    quote = *p;
+            }
+            if (p < end && p[-1] != '/' && ++depth > XmlDocument::kMaxDepth)
+                return tooDeep(name - begin);
+            ++p;
+        }
     }
     return std::nullopt;
 }
@@ -294,11 +347,8 @@ std::optional<Fault> checkTree(pugi::xml_document &document, const char *base) {
     while (node) {
         if (node.type() == pugi::node_element) {
             ++depth;
-            if (depth > XmlDocument::kMaxDepth) {
-                return Fault{QStringLiteral("elements nested deeper than %1 levels")
-                                 .arg(XmlDocument::kMaxDepth),
-                             at(node.name()), true};
-            }
+            if (depth > XmlDocument::kMaxDepth)
+                return tooDeep(at(node.name()));
             const char *names[XmlDocument::kMaxAttributes];
             int count = 0;
             for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
@@ -500,6 +550,8 @@ Result<XmlDocument> XmlDocument::parse(const QByteArray &data, const QString &pa
         return failure(ToolMessage::NotWellFormedXml, reason, data, 0);
     if (const std::optional<Fault> fault = checkCharacters(*text))
         return failure(ToolMessage::NotWellFormedXml, fault->reason, *text, fault->offset);
+    if (const std::optional<Fault> fault = checkNesting(*text))
+        return failure(ToolMessage::XmlRefused, fault->reason, *text, fault->offset);
 
     XmlDocument document;
     // The parser works in a copy of its own, which the document then owns:

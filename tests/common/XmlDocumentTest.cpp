@@ -117,6 +117,14 @@ TEST(XmlDocument, RefusesDeepNestingAndAttributeFloods) {
         return text;
     };
     EXPECT_TRUE(XmlDocument::parse(nested(XmlDocument::kMaxDepth), "x.xml").ok());
+    // Tags that only look like tags do not count.
+    const QByteArray lookalikes = "<r><!--" + QByteArray("<e>").repeated(40) +
+                                  "--><v a=\"x>y\" b='/'>" + "<![CDATA[" +
+                                  QByteArray("<e>").repeated(40) + "]]></v><?p <e>?></r>";
+    const Result<XmlDocument> shallow = XmlDocument::parse(lookalikes, "x.xml");
+    ASSERT_TRUE(shallow.ok()) << shallow.error().toStdString();
+    EXPECT_EQ(xml::attribute(xml::childElement(shallow->root(), "v"), "a"),
+              std::optional<QString>("x>y"));
     for (const int depth : {XmlDocument::kMaxDepth + 1, 100000}) {
         const Result<XmlDocument> deep = XmlDocument::parse(nested(depth), "x.xml");
         ASSERT_FALSE(deep.ok()) << depth;
