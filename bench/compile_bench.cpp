@@ -84,6 +84,16 @@ BENCHMARK(BM_CompileBanksFromFiles)
     ->Args({256, kPaddingComments})
     ->Unit(benchmark::kMicrosecond);
 
+// The same with no rule file at all: the parameter file's load and read alone.
+void BM_CompileBanksFromFilesNoRules(benchmark::State &state) {
+    Largest largest;
+    const QString noRules = QDir(largest.dir.path()).filePath(QStringLiteral("none.xml"));
+    lf::BankCompiler compiler;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(compiler.Compile_Banks(largest.parameters, noRules).ok());
+}
+BENCHMARK(BM_CompileBanksFromFilesNoRules)->Unit(benchmark::kMicrosecond);
+
 // The whole step up to the bank files: load, payload check, compile, two atomic writes.
 void BM_CompileConfigurationToFiles(benchmark::State &state) {
     Largest largest;

@@ -11,6 +11,7 @@ packages=(
   help2man desktop-file-utils appstream dpkg-dev
   libcsv-dev
   hyperfine time
+  libpugixml-dev
 )
 
 missing=()

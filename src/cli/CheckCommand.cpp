@@ -14,15 +14,45 @@
 
 namespace lf::cli {
 
-Result<CheckFindings> ParameterFileChecker::check(const QString &configurationFolder,
+namespace {
+
+ConfigurationFiles::Loaded loadIfPresent(const QString &path) {
+    if (!QFileInfo::exists(path))
+        return std::optional<XmlDocument>();
+    Result<XmlDocument> document = XmlDocument::load(path);
+    if (!document)
+        return ConfigurationFiles::Loaded::failure(document.error());
+    return std::optional<XmlDocument>(std::move(document.value()));
+}
+
+} // namespace
+
+ConfigurationFiles::ConfigurationFiles(QString configurationFolder)
+    : m_folder(std::move(configurationFolder)) {}
+
+const ConfigurationFiles::Loaded &ConfigurationFiles::parameters() const {
+    if (!m_parameters)
+        m_parameters.emplace(loadIfPresent(parameterFileIn(m_folder)));
+    return *m_parameters;
+}
+
+const ConfigurationFiles::Loaded &ConfigurationFiles::rules() const {
+    if (!m_rules)
+        m_rules.emplace(loadIfPresent(ruleFileIn(m_folder)));
+    return *m_rules;
+}
+
+Result<CheckFindings> ParameterFileChecker::check(const ConfigurationFiles &files,
                                                   const StringTable &strings) const {
-    const Result<ParameterSet> parameters = loadParameterFile(parameterFileIn(configurationFolder));
-    if (!parameters)
-        return Result<CheckFindings>::failure(parameters.error());
+    const ConfigurationFiles::Loaded &document = files.parameters();
+    if (!document)
+        return Result<CheckFindings>::failure(document.error());
+    const ParameterSet parameters =
+        document.value() ? readParameters(document.value()->root()) : defaultParameters();
     CheckFindings findings;
-    for (const ParameterFault &fault : checkParameters(parameters.value(), strings))
+    for (const ParameterFault &fault : checkParameters(parameters, strings))
         findings.faults << fault.message;
-    for (const HexKeyShortfall &shortfall : hexKeyShortfalls(parameters.value()))
+    for (const HexKeyShortfall &shortfall : hexKeyShortfalls(parameters))
         findings.warnings << hexKeyShortfallText(shortfall, strings);
     return findings;
 }
@@ -54,8 +84,9 @@ int CheckCommand::run(const QStringList &arguments, CliStreams &io) {
     // The faults of every file first: they are what refuses a save.
     bool faults = false;
     QStringList warnings;
+    const ConfigurationFiles files(folder);
     for (const auto &checker : m_checkers) {
-        const Result<CheckFindings> found = checker->check(folder, strings);
+        const Result<CheckFindings> found = checker->check(files, strings);
         if (!found) {
             io.out.flush();
             io.err << found.error() << '\n';

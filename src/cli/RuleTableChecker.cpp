@@ -2,19 +2,27 @@
 
 #include "lorawan/BufferMap.h"
 #include "lorawan/RuleCheck.h"
+#include "lorawan/RuleFile.h"
 
 namespace lf::cli {
 
-Result<CheckFindings> RuleTableChecker::check(const QString &configurationFolder,
+Result<CheckFindings> RuleTableChecker::check(const ConfigurationFiles &files,
                                               const StringTable &strings) const {
-    Result<QStringList> faults = checkConfigurationRules(configurationFolder, strings);
-    if (!faults)
-        return Result<CheckFindings>::failure(faults.error());
+    // The parameter file first, as the rule window reads it.
+    const ConfigurationFiles::Loaded &parameters = files.parameters();
+    if (!parameters)
+        return Result<CheckFindings>::failure(parameters.error());
+    const ConfigurationFiles::Loaded &rules = files.rules();
+    if (!rules)
+        return Result<CheckFindings>::failure(rules.error());
+    const PortSettings ports = parameters.value()
+                                   ? portSettingsOf(xml::ChildIndex(parameters.value()->root()))
+                                   : PortSettings();
+    RuleTables tables = rules.value() ? readRuleTables(rules.value()->root()) : RuleTables();
     // Overlapping ranges and ranges past the buffer's end (the buffer map).
-    const Result<BufferMap> map = readConfigurationBufferMap(configurationFolder);
-    if (!map)
-        return Result<CheckFindings>::failure(map.error());
-    return CheckFindings{faults.value(), bufferMapWarnings(map.value(), strings)};
+    QStringList warnings = bufferMapWarnings(configurationBufferMap(ports, tables), strings);
+    return CheckFindings{checkConfigurationRules(ports, std::move(tables), strings),
+                         std::move(warnings)};
 }
 
 } // namespace lf::cli

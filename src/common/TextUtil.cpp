@@ -48,10 +48,12 @@ int decimalOr(const QString &text, int fallback) {
 }
 
 QString asciiUpper(const QString &text) {
+    // A text without small letters is shared, not copied.
     QString result = text;
-    for (QChar &c : result) {
-        if (c.unicode() >= u'a' && c.unicode() <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= u'a' && c <= u'z')
+            result[i] = QChar(c - (u'a' - u'A'));
     }
     return result;
 }
@@ -61,7 +63,14 @@ bool equalsIgnoringAsciiCase(const QString &a, const QString &b) {
 }
 
 bool isYesFlag(const QString &text) {
-    return asciiUpper(trimControl(text)) == QLatin1String("Y");
+    // As asciiUpper(trimControl(text)) == "Y", without building either text.
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlankOrControl(text.at(begin)))
+        ++begin;
+    while (end > begin && isBlankOrControl(text.at(end - 1)))
+        --end;
+    return end - begin == 1 && (text.at(begin) == u'Y' || text.at(begin) == u'y');
 }
 
 } // namespace lf

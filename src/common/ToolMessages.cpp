@@ -12,6 +12,7 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::FileInTheWay, "a file of that name is in the way"},
     {ToolMessage::FolderNotCreated, "it was not created"},
     {ToolMessage::NotWellFormedXml, "\"%1\" is not well-formed XML: %2 (line %3, column %4)"},
+    {ToolMessage::XmlRefused, "\"%1\" is refused: %2 (line %3, column %4)"},
     {ToolMessage::ReplaceUnreadable, "\"%1\" could not be read when this window opened. Replace it with the values shown?"},
     {ToolMessage::FolderAdvice, "Start the configurator with --home DIR, or set LINKFORGER_HOME, to work in a folder where it may write."},
     {ToolMessage::SettingsUnreadable, "The settings could not be read, so the defaults are used; the file is written anew when the configurator closes.\n%1"},

@@ -20,6 +20,7 @@ enum class ToolMessage {
     FileInTheWay,       //
     FolderNotCreated,   //
     NotWellFormedXml,   // path, parser's reason, line, column
+    XmlRefused,         // path, reason, line, column
     ReplaceUnreadable,  // path
     // Start-up
     FolderAdvice,       //

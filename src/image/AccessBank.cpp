@@ -11,8 +11,6 @@
 #include "image/ParGenReading.h"
 #include "lorawan/RuleFileNames.h"
 
-#include <QDomNamedNodeMap>
-
 #include <algorithm>
 
 namespace lf {
@@ -35,21 +33,11 @@ struct RowAttributes {
     enum Name { Enable, StartByte, NumByte, OnChange, OnCmd, OnTimer, Time, FPort, Count };
     std::optional<QString> values[Count];
 
-    explicit RowAttributes(const QDomNode &node) {
+    explicit RowAttributes(const xml::Node &node) {
         static constexpr rulefile::Name names[Count] = {
             rulefile::kEnable, rulefile::kStartByte, rulefile::kNumByte, rulefile::kOnChange,
             rulefile::kOnCmd,  rulefile::kOnTimer,   rulefile::kTime,    rulefile::kFPort};
-        const QDomNamedNodeMap map = node.attributes();
-        for (int i = 0, n = map.length(); i < n; ++i) {
-            const QDomAttr attribute = map.item(i).toAttr();
-            const QString name = attribute.name();
-            for (int k = 0; k < Count; ++k) {
-                if (name == names[k]) {
-                    values[k] = attribute.value();
-                    break;
-                }
-            }
-        }
+        xml::attributes(node, names, values);
     }
     int numberOr(Name name, int fallback) const {
         return values[name] ? decimalOr(*values[name], fallback) : fallback;
@@ -68,7 +56,8 @@ void BankCompiler::Default_LoRaWAN_Block() {
     m_downlink.fill(RuleRecord());
 }
 
-Status BankCompiler::readLoRaWANSettings(const QDomNode &root, const QString &pathForMessages) {
+Status BankCompiler::readLoRaWANSettings(const xml::ChildIndex &root,
+                                         const QString &pathForMessages) {
     LoRaWANSettings &s = m_settings;
     s.rfBand = rfBandCode(textOr(root, pargen::kRfBand));
     s.networkType = networkTypeCode(textOr(root, pargen::kNetworkType));
@@ -116,7 +105,7 @@ Status BankCompiler::readLoRaWANSettings(const QDomNode &root, const QString &pa
     return {};
 }
 
-Status BankCompiler::Read_Access_Table(std::uint32_t loadAddress, const QDomNode &ruleRoot,
+Status BankCompiler::Read_Access_Table(std::uint32_t loadAddress, const xml::Node &ruleRoot,
                                        const QString &pathForMessages) {
     m_settings.uplinkTableAddress = loadAddress + A::kUplinkTable;
     m_settings.downlinkTableAddress = loadAddress + A::kDownlinkTable;
@@ -134,18 +123,17 @@ Status BankCompiler::Read_Access_Table(std::uint32_t loadAddress, const QDomNode
     return readTable(xml::childElement(ruleRoot, rulefile::kDownlinkList), false, pathForMessages);
 }
 
-Status BankCompiler::readTable(const QDomElement &list, bool uplink,
-                               const QString &pathForMessages) {
+Status BankCompiler::readTable(const xml::Node &list, bool uplink, const QString &pathForMessages) {
     RuleTable &table = uplink ? m_uplink : m_downlink;
     int count = 0;
-    for (QDomNode node = list.firstChild(); !node.isNull(); node = node.nextSibling()) {
+    for (xml::Node node = list.firstChild(); !node.isNull(); node = node.nextSibling()) {
         const RowAttributes row(node);
         if (!compilesAsRule(node, row.values[RowAttributes::Enable]))
             continue;
         if (count == A::kTableRecords) {
-            return Status::failure(toolMessage(
-                ToolMessage::TooManyRules,
-                {displayPath(pathForMessages), list.tagName(), argument(A::kTableRecords)}));
+            return Status::failure(
+                toolMessage(ToolMessage::TooManyRules, {displayPath(pathForMessages), list.name(),
+                                                        argument(A::kTableRecords)}));
         }
         RuleRecord &record = table[count];
         record.startByte = std::uint16_t(row.numberOr(RowAttributes::StartByte, 0));

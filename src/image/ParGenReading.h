@@ -7,7 +7,6 @@
 #include "common/XmlDocument.h"
 #include "params/ParameterFileNames.h"
 
-#include <QDomNode>
 #include <QString>
 
 #include <optional>
@@ -16,19 +15,19 @@ namespace lf::pargenread {
 
 // The text of the root's child element of that name; a missing (or
 // unreadable) element gives the fallback.
-inline QString textOr(const QDomNode &root, pargen::Name name,
+inline QString textOr(const xml::ChildIndex &values, pargen::Name name,
                       const QString &fallback = QString()) {
-    return xml::childText(root, name).value_or(fallback);
+    return values.text(name).value_or(fallback);
 }
 
-inline int numberOr(const QDomNode &root, pargen::Name name, int fallback) {
-    const std::optional<QString> text = xml::childText(root, name);
+inline int numberOr(const xml::ChildIndex &values, pargen::Name name, int fallback) {
+    const std::optional<QString> text = values.text(name);
     return text ? decimalOr(*text, fallback) : fallback;
 }
 
 // Flags compare exactly, without trimming.
-inline bool isExactly(const QDomNode &root, pargen::Name name, const char *wanted) {
-    const std::optional<QString> text = xml::childText(root, name);
+inline bool isExactly(const xml::ChildIndex &values, pargen::Name name, const char *wanted) {
+    const std::optional<QString> text = values.text(name);
     return text && *text == QLatin1String(wanted);
 }
 

@@ -44,7 +44,7 @@ void BankCompiler::Default_Parameter_Bank() {
     std::fill_n(b + P::kDataBits, P::kDataBitsCount, P::kDataBitsValue);
 }
 
-void BankCompiler::Fill_Parameter_Bank(const QDomNode &root) {
+void BankCompiler::Fill_Parameter_Bank(const xml::ChildIndex &root) {
     std::uint8_t *b = m_parameterBank.data();
 
     std::fill_n(b + P::kVersionText, P::kVersionTextSize, 0);

@@ -5,15 +5,13 @@
 #include "lorawan/PortSettings.h"
 #include "lorawan/RuleFileNames.h"
 
-#include <QDomNode>
-
 namespace lf {
 
 namespace {
 
 // The payload size as the rule window reads it: 0 when not set.
 int payloadSize(const ProjectDocuments &documents) {
-    return documents.parameters ? portSettingsOf(documents.parameters->root()).maxPayloadSize : 0;
+    return documents.parameters ? portSettingsOf(documents.parameterValues).maxPayloadSize : 0;
 }
 
 } // namespace
@@ -22,9 +20,9 @@ std::optional<PayloadMisfit> firstPayloadMisfit(const ProjectDocuments &document
     const qint64 payload = payloadSize(documents);
     if (!documents.rules)
         return std::nullopt;
-    const QDomElement uplink = xml::childElement(documents.rules->root(), rulefile::kUplinkList);
+    const xml::Node uplink = xml::childElement(documents.rules->root(), rulefile::kUplinkList);
     int rule = -1;
-    for (QDomNode row = uplink.firstChild(); !row.isNull(); row = row.nextSibling()) {
+    for (xml::Node row = uplink.firstChild(); !row.isNull(); row = row.nextSibling()) {
         // The grid numbers the row elements; comments are no rows.
         if (row.isElement())
             ++rule;

@@ -20,7 +20,7 @@ Status loadIfPresent(const QString &path, std::optional<XmlDocument> &document) 
 
 } // namespace
 
-bool compilesAsRule(const QDomNode &node, const std::optional<QString> &enable) {
+bool compilesAsRule(const xml::Node &node, const std::optional<QString> &enable) {
     return node.isElement() && (!enable || isYesFlag(*enable));
 }
 
@@ -34,6 +34,8 @@ Result<ProjectDocuments> loadProjectDocuments(const QString &parameterFilePath,
         return Result<ProjectDocuments>::failure(s.error());
     if (Status s = loadIfPresent(ruleFilePath, documents.rules); !s)
         return Result<ProjectDocuments>::failure(s.error());
+    if (documents.parameters)
+        documents.parameterValues = xml::ChildIndex(documents.parameters->root());
     return documents;
 }
 

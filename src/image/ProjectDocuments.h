@@ -18,13 +18,16 @@ struct ProjectDocuments {
     // Empty when the file does not exist (every reader then uses its defaults).
     std::optional<XmlDocument> parameters;
     std::optional<XmlDocument> rules;
+    // The children of the parameter file's root by name, collected once for
+    // the compiler and the payload check; empty without a parameter file.
+    xml::ChildIndex parameterValues;
 };
 
 // Whether a node of a rule list compiles into the device's table: an element
 // whose Enable attribute is missing or set (isYesFlag). Comments and stray
 // text in a hand-edited list are no rules. The payload check uses the same
 // rule, so every rule the device receives has been checked.
-bool compilesAsRule(const QDomNode &node, const std::optional<QString> &enable);
+bool compilesAsRule(const xml::Node &node, const std::optional<QString> &enable);
 
 // Loads the files that exist. A file that exists but cannot be read or is not
 // well-formed XML fails with its path, the reason and the line.

@@ -36,14 +36,14 @@ Status BankCompiler::Compile_Banks(const ProjectDocuments &documents) {
     Default_Parameter_Bank();
     Default_LoRaWAN_Block();
     if (documents.parameters) {
-        const QDomNode root = documents.parameters->root();
-        Fill_Parameter_Bank(root);
-        if (Status s = readLoRaWANSettings(root, documents.parameterFilePath); !s)
+        Fill_Parameter_Bank(documents.parameterValues);
+        if (Status s = readLoRaWANSettings(documents.parameterValues, documents.parameterFilePath);
+            !s)
             return s;
     }
     bank::put32(m_parameterBank.data() + P::kLoadAddress, A::kLoadAddress);
     if (Status s = Read_Access_Table(A::kLoadAddress,
-                                     documents.rules ? documents.rules->root() : QDomNode(),
+                                     documents.rules ? documents.rules->root() : xml::Node(),
                                      documents.ruleFilePath);
         !s)
         return s;

@@ -11,7 +11,6 @@
 #include "image/ProjectDocuments.h"
 
 #include <QByteArray>
-#include <QDomNode>
 #include <QString>
 
 #include <array>
@@ -82,15 +81,15 @@ public:
 
     // The steps, public so that each can be checked by itself.
     void Default_Parameter_Bank();
-    // root is the first node of the parameter file.
-    void Fill_Parameter_Bank(const QDomNode &root);
+    // values are the root's children of the parameter file (ProjectDocuments).
+    void Fill_Parameter_Bank(const xml::ChildIndex &values);
     void Image_Parameter_Bank();
     void Default_LoRaWAN_Block();
     // The LoRaWAN settings from the parameter file, in the same pass as
     // Fill_Parameter_Bank. Fails on a hex text longer than its field.
-    Status readLoRaWANSettings(const QDomNode &root, const QString &pathForMessages);
+    Status readLoRaWANSettings(const xml::ChildIndex &values, const QString &pathForMessages);
     // ruleRoot is the first node of the rule file; null without a rule file.
-    Status Read_Access_Table(std::uint32_t loadAddress, const QDomNode &ruleRoot,
+    Status Read_Access_Table(std::uint32_t loadAddress, const xml::Node &ruleRoot,
                              const QString &pathForMessages);
     int Image_Access_Bank();
 
@@ -107,7 +106,7 @@ public:
     const QByteArray &accessImage() const { return m_accessImage; }
 
 private:
-    Status readTable(const QDomElement &list, bool uplink, const QString &pathForMessages);
+    Status readTable(const xml::Node &list, bool uplink, const QString &pathForMessages);
 
     std::array<std::uint8_t, bank::param::kSize> m_parameterBank{};
     LoRaWANSettings m_settings;

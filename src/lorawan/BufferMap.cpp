@@ -147,6 +147,16 @@ BufferMap buildBufferMap(const RuleTables &tables, bool portsFixed) {
     return map;
 }
 
+BufferMap configurationBufferMap(const PortSettings &ports, RuleTables tables) {
+    // The grid shows only the rows that fit; the others are not the table's.
+    const int capacity = ruleRowCapacity(ports.fPortFixed);
+    for (const RuleList list : kRuleLists) {
+        RuleRows &rows = tables.rows(list);
+        rows = rows.mid(0, capacity);
+    }
+    return buildBufferMap(tables, ports.fPortFixed);
+}
+
 Result<BufferMap> readConfigurationBufferMap(const QString &configurationFolder) {
     const Result<PortSettings> ports = readPortSettings(parameterFileIn(configurationFolder));
     if (!ports)
@@ -154,13 +164,7 @@ Result<BufferMap> readConfigurationBufferMap(const QString &configurationFolder)
     Result<RuleTables> tables = readRuleFile(ruleFileIn(configurationFolder));
     if (!tables)
         return Result<BufferMap>::failure(tables.error());
-    // The grid shows only the rows that fit; the others are not the table's.
-    const int capacity = ruleRowCapacity(ports->fPortFixed);
-    for (const RuleList list : kRuleLists) {
-        RuleRows &rows = tables->rows(list);
-        rows = rows.mid(0, capacity);
-    }
-    return buildBufferMap(tables.value(), ports->fPortFixed);
+    return configurationBufferMap(ports.value(), std::move(tables.value()));
 }
 
 QStringList bufferMapWarnings(const BufferMap &map, const StringTable &strings) {

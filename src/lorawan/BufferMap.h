@@ -7,6 +7,7 @@
 // save, since an overlap may be intended.
 
 #include "common/Result.h"
+#include "lorawan/PortSettings.h"
 #include "lorawan/RuleTables.h"
 
 #include <QList>
@@ -82,6 +83,10 @@ struct BufferMap {
 // The map of the tables as the grids hold them: the rows before the first
 // blank Start Byte, enabled rows only.
 BufferMap buildBufferMap(const RuleTables &tables, bool portsFixed);
+
+// The map of read tables as the rule window would show them: only the rows
+// that fit its grid with this port mode.
+BufferMap configurationBufferMap(const PortSettings &ports, RuleTables tables);
 
 // The map of a configuration folder as the rule window would show it: the
 // port mode of ParGen.xml and the rows of LoRaWAN_SetAccess.xml that fit the

@@ -12,12 +12,12 @@ bool isVariablePortText(const QString &text) {
     return asciiUpper(trimControl(text)) == QLatin1String("VARIABLE");
 }
 
-PortSettings portSettingsOf(const QDomNode &parameterRoot) {
+PortSettings portSettingsOf(const xml::ChildIndex &parameterValues) {
     PortSettings settings;
     // Each value on its own: a fault in one leaves the other at its default.
-    if (const std::optional<QString> size = xml::childText(parameterRoot, pargen::kPayloadSize))
+    if (const std::optional<QString> size = parameterValues.text(pargen::kPayloadSize))
         settings.maxPayloadSize = decimalOr(*size, 0);
-    if (const std::optional<QString> port = xml::childText(parameterRoot, pargen::kFPort))
+    if (const std::optional<QString> port = parameterValues.text(pargen::kFPort))
         settings.fPortFixed = !isVariablePortText(*port);
     return settings;
 }
@@ -28,7 +28,7 @@ Result<PortSettings> readPortSettings(const QString &parameterFilePath) {
     const Result<XmlDocument> document = XmlDocument::load(parameterFilePath);
     if (!document)
         return Result<PortSettings>::failure(document.error());
-    return portSettingsOf(document->root());
+    return portSettingsOf(xml::ChildIndex(document->root()));
 }
 
 } // namespace lf

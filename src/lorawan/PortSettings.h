@@ -5,10 +5,13 @@
 
 #include "common/Result.h"
 
-#include <QDomNode>
 #include <QString>
 
 namespace lf {
+
+namespace xml {
+class ChildIndex;
+}
 
 struct PortSettings {
     // 0 when not set (no file, no element, not a whole number).
@@ -21,9 +24,10 @@ struct PortSettings {
 // trimmed, in any letter case. Every other text means one fixed port.
 bool isVariablePortText(const QString &text);
 
-// The two values from the first node of a loaded ParGen.xml, each read on its
-// own; a null root gives the defaults.
-PortSettings portSettingsOf(const QDomNode &parameterRoot);
+// The two values from the children of the first node of a loaded ParGen.xml
+// (xml::ChildIndex of its root), each read on its own; an empty index gives
+// the defaults.
+PortSettings portSettingsOf(const xml::ChildIndex &parameterValues);
 
 // A missing parameter file gives the defaults; a file that is not well-formed
 // XML fails with its path, the parser's reason and line.

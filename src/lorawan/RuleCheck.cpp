@@ -104,21 +104,25 @@ Result<QStringList> checkConfigurationRules(const QString &configurationFolder,
     Result<RuleTables> tables = readRuleFile(ruleFileIn(configurationFolder));
     if (!tables)
         return Result<QStringList>::failure(tables.error());
+    return checkConfigurationRules(ports.value(), std::move(tables.value()), strings);
+}
 
+QStringList checkConfigurationRules(const PortSettings &ports, RuleTables tables,
+                                    const StringTable &strings) {
     QStringList messages;
     // The window shows only the rows that fit its grid, so only those are
     // checked; the rest would be lost, which is a fault of its own.
-    const int capacity = ruleRowCapacity(ports->fPortFixed);
+    const int capacity = ruleRowCapacity(ports.fPortFixed);
     for (const RuleList list : kRuleLists) {
-        RuleRows &rows = tables->rows(list);
+        RuleRows &rows = tables.rows(list);
         if (rowsBeyondGrid(rows, capacity) > 0) {
             messages << rowsBeyondGridMessage(list, int(rows.size()), capacity, strings);
             rows = rows.mid(0, capacity);
         }
     }
-    for (const RuleFault &fault : checkRuleTables(tables.value(), ports.value(), strings))
+    for (const RuleFault &fault : checkRuleTables(tables, ports, strings))
         messages << fault.message;
-    for (const RuleGap &gap : ruleGaps(tables.value()))
+    for (const RuleGap &gap : ruleGaps(tables))
         messages << ruleGapMessage(gap, strings);
     return messages;
 }

@@ -54,5 +54,8 @@ QString rowsBeyondGridMessage(RuleList list, int fileRows, int capacity,
 // Start Byte. Fails when a file is not well-formed XML.
 Result<QStringList> checkConfigurationRules(const QString &configurationFolder,
                                             const StringTable &strings);
+// The same for files already read.
+QStringList checkConfigurationRules(const PortSettings &ports, RuleTables tables,
+                                    const StringTable &strings);
 
 } // namespace lf

@@ -6,7 +6,9 @@
 #include "lorawan/RuleFileNames.h"
 
 #include <QFileInfo>
-#include <QXmlStreamWriter>
+
+#include <optional>
+#include <span>
 
 namespace lf {
 
@@ -35,59 +37,63 @@ QString attributeDefault(RuleList list, int dataColumn) {
     return QString();
 }
 
-Result<RuleTables> readRuleFile(const QString &path) {
+RuleTables readRuleTables(const xml::Node &root) {
     RuleTables tables;
-    if (!QFileInfo::exists(path))
-        return tables;
-    const Result<XmlDocument> document = XmlDocument::load(path);
-    if (!document)
-        return Result<RuleTables>::failure(document.error());
-    const QDomNode root = document->root();
+    // The root's children in one walk; a file without a list element reads
+    // as an empty list.
+    const xml::ChildIndex lists(root);
     for (const RuleList list : kRuleLists) {
-        const QStringList names = attributeNames(list);
-        // A file without the list element reads as an empty list.
-        const QDomNodeList nodes = xml::childElement(root, listElementName(list)).childNodes();
+        const bool uplink = list == RuleList::Uplink;
+        const std::span<const rulefile::Name> names =
+            uplink ? std::span<const rulefile::Name>(rulefile::kUplinkAttributes)
+                   : std::span<const rulefile::Name>(rulefile::kDownlinkAttributes);
+        std::optional<QString> values[std::size(rulefile::kUplinkAttributes)];
+        const std::span<std::optional<QString>> found(values, names.size());
         RuleRows &rows = tables.rows(list);
-        for (int k = 0; k < nodes.size(); ++k) {
+        const xml::Node element =
+            lists.element(uplink ? rulefile::kUplinkList : rulefile::kDownlinkList);
+        for (xml::Node node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
             // A comment in a hand-edited list is no rule: read as a row of
             // defaults it would end the table and OK would drop what follows.
-            const QDomNode node = nodes.at(k);
             if (!node.isElement())
                 continue;
+            xml::attributes(node, names, found);
             QStringList row;
-            for (int c = 1; c <= names.size(); ++c)
-                row << xml::attribute(node, names.at(c - 1)).value_or(attributeDefault(list, c));
+            row.reserve(qsizetype(names.size()));
+            for (std::size_t c = 0; c < names.size(); ++c)
+                row << (found[c] ? std::move(*found[c]) : attributeDefault(list, int(c) + 1));
             rows << row;
         }
     }
     return tables;
 }
 
+Result<RuleTables> readRuleFile(const QString &path) {
+    if (!QFileInfo::exists(path))
+        return RuleTables();
+    const Result<XmlDocument> document = XmlDocument::load(path);
+    if (!document)
+        return Result<RuleTables>::failure(document.error());
+    return readRuleTables(document->root());
+}
+
 Status writeRuleFile(const QString &path, const RuleTables &tables) {
-    // Written with a stream writer rather than the DOM: the DOM keeps an
-    // element's attributes in hash order, and the rows must list theirs in
-    // the fixed order. The form is the document layer's: no declaration, no
-    // indentation, the root first and the comment behind it.
-    QByteArray bytes;
-    QXmlStreamWriter writer(&bytes);
-    writer.setAutoFormatting(false);
-    writer.writeStartElement(rulefile::kRoot);
+    // The rows list their attributes in the fixed order, as they were set.
+    XmlDocument document;
+    xml::Element root = document.addRoot(rulefile::kRoot);
+    document.appendComment(kProjectFileComment);
     for (const RuleList list : kRuleLists) {
         const QStringList names = attributeNames(list);
-        writer.writeStartElement(listElementName(list));
+        xml::Element element = root.addChild(listElementName(list));
         const RuleRows &rows = tables.rows(list);
         const int length = tableLength(rows);
         for (int r = 0; r < length; ++r) {
-            writer.writeEmptyElement(rulefile::kRow);
+            xml::Element row = element.addChild(rulefile::kRow);
             for (int c = 1; c <= names.size(); ++c)
-                writer.writeAttribute(names.at(c - 1), cellOf(rows.at(r), c));
+                row.setAttribute(names.at(c - 1), cellOf(rows.at(r), c));
         }
-        writer.writeEndElement();
     }
-    writer.writeEndElement();
-    writer.writeComment(kProjectFileComment);
-    bytes.append('\n');
-    return writeFileAtomically(path, bytes);
+    return document.save(path);
 }
 
 } // namespace lf

@@ -11,6 +11,10 @@
 
 namespace lf {
 
+namespace xml {
+class Node;
+}
+
 // The list element of the file, and the row attributes in data-column order.
 QString listElementName(RuleList list);
 QStringList attributeNames(RuleList list);
@@ -23,6 +27,8 @@ QString attributeDefault(RuleList list, int dataColumn);
 // file or list element gives an empty list; a file that is not well-formed XML
 // fails with its path, the parser's reason and line.
 Result<RuleTables> readRuleFile(const QString &path);
+// The same from the first node of a loaded rule file.
+RuleTables readRuleTables(const xml::Node &root);
 
 // Writes the tables whole (root, the two lists, then the comment
 // "SW_VERSION = 1.000"), each list up to its table end, every attribute

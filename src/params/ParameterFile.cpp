@@ -26,11 +26,9 @@ QString indexText(int index) {
 
 class Reader {
 public:
-    explicit Reader(const QDomNode &root) : m_root(root) {}
+    explicit Reader(const xml::Node &root) : m_values(root) {}
 
-    std::optional<QString> text(pargen::Name name) const {
-        return xml::childText(m_root, name);
-    }
+    std::optional<QString> text(pargen::Name name) const { return m_values.text(name); }
 
     void readText(pargen::Name name, QString &value) const {
         if (const auto stored = text(name))
@@ -73,7 +71,7 @@ public:
     }
 
 private:
-    QDomNode m_root;
+    xml::ChildIndex m_values;
 };
 
 } // namespace
@@ -119,7 +117,7 @@ QList<QPair<QString, QString>> parameterElements(const ParameterSet &p) {
     return elements;
 }
 
-ParameterSet readParameters(const QDomNode &root) {
+ParameterSet readParameters(const xml::Node &root) {
     ParameterSet p;
     const Reader r(root);
 
@@ -178,7 +176,7 @@ Result<ParameterSet> loadParameterFile(const QString &path) {
 
 void writeParameters(const ParameterSet &parameters, XmlDocument &document) {
     document.clear();
-    QDomElement root = document.addRoot(pargen::kRoot);
+    xml::Element root = document.addRoot(pargen::kRoot);
     document.appendComment(kProjectFileComment);
     for (const auto &[name, text] : parameterElements(parameters))
         xml::addTextChild(root, name, text);

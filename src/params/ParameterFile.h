@@ -3,7 +3,6 @@
 #include "common/Result.h"
 #include "params/ParameterSet.h"
 
-#include <QDomNode>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -11,15 +10,19 @@
 namespace lf {
 
 class XmlDocument;
+namespace xml {
+class Node;
+}
 
 // The 44 elements of ParGen.xml in file order, each with its text as written
 // for these parameters.
 QList<QPair<QString, QString>> parameterElements(const ParameterSet &parameters);
 
 // Reads the parameters below root (the document's first node, whatever it
-// is): each element on its own with its own default, the band before the data
-// rate, the payload recomputed, Wi-Fi DHCP always cleared.
-ParameterSet readParameters(const QDomNode &root);
+// is) in one walk over its children: each element on its own with its own
+// default, the band before the data rate, the payload recomputed, Wi-Fi DHCP
+// always cleared.
+ParameterSet readParameters(const xml::Node &root);
 
 // Loads ParGen.xml: a missing file gives the defaults; a file that cannot be
 // read or is not well-formed XML fails with its path, the reason and the line.

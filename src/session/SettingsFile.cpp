@@ -4,6 +4,9 @@
 
 #include <QFileInfo>
 
+#include <cstring>
+#include <deque>
+
 namespace lf {
 
 namespace {
@@ -22,18 +25,37 @@ constexpr Key kEnableUpdate{"lastinternet", "enable_update"};
 constexpr Key kJumpFieldTables{"lastinternet", "enable_jump_field_tables"};
 constexpr Key kAutoSize{"lastinternet", "Double_Click_Auto_Size"};
 
-void readText(const QDomNode &root, Key key, QString &value) {
-    const QDomElement group = xml::childElement(root, QLatin1String(key.group));
-    if (const auto text = xml::childText(group, QLatin1String(key.value)))
-        value = *text;
-}
+// The file in one walk: the root's groups by name, each group's values by
+// name, the first of a name counting.
+class Reader {
+public:
+    explicit Reader(const xml::Node &root) : m_groups(root) {}
 
-// Only the exact text "1" is true.
-void readFlag(const QDomNode &root, Key key, bool &value) {
-    QString text;
-    readText(root, key, text);
-    value = text == QLatin1String("1");
-}
+    void readText(Key key, QString &value) {
+        if (const auto text = group(key.group).text(QLatin1String(key.value)))
+            value = *text;
+    }
+
+    // Only the exact text "1" is true.
+    void readFlag(Key key, bool &value) {
+        QString text;
+        readText(key, text);
+        value = text == QLatin1String("1");
+    }
+
+private:
+    const xml::ChildIndex &group(const char *name) {
+        for (const auto &[known, values] : m_values) {
+            if (std::strcmp(known, name) == 0)
+                return values;
+        }
+        m_values.emplace_back(name, xml::ChildIndex(m_groups.element(QLatin1String(name))));
+        return m_values.back().second;
+    }
+
+    xml::ChildIndex m_groups;
+    std::deque<std::pair<const char *, xml::ChildIndex>> m_values;
+};
 
 QString flagText(bool value) {
     return value ? QStringLiteral("1") : QStringLiteral("0");
@@ -50,28 +72,28 @@ SettingsReading readSettingsFile(const QString &path) {
         reading.problem = document.error();
         return reading;
     }
-    const QDomNode root = document->root();
+    Reader r(document->root());
     Settings &s = reading.settings;
-    readText(root, kProjectName, s.configurationName);
-    readText(root, kIpAddress, s.lastDeviceIp);
-    readText(root, kLanguage, s.language);
-    readFlag(root, kEnableInternet, s.enableInternet);
-    readFlag(root, kEnableUpdate, s.enableUpdate);
-    readFlag(root, kJumpFieldTables, s.enableJumpFieldTables);
-    readFlag(root, kAutoSize, s.doubleClickAutoSize);
+    r.readText(kProjectName, s.configurationName);
+    r.readText(kIpAddress, s.lastDeviceIp);
+    r.readText(kLanguage, s.language);
+    r.readFlag(kEnableInternet, s.enableInternet);
+    r.readFlag(kEnableUpdate, s.enableUpdate);
+    r.readFlag(kJumpFieldTables, s.enableJumpFieldTables);
+    r.readFlag(kAutoSize, s.doubleClickAutoSize);
     return reading;
 }
 
 Status writeSettingsFile(const QString &path, const Settings &settings) {
     XmlDocument document;
-    QDomElement root = document.addRoot(kRoot);
-    QDomElement lastproj = xml::addChild(root, QLatin1String(kProjectName.group));
+    xml::Element root = document.addRoot(kRoot);
+    xml::Element lastproj = xml::addChild(root, QLatin1String(kProjectName.group));
     xml::addTextChild(lastproj, QLatin1String(kProjectName.value), settings.configurationName);
-    QDomElement lastipadd = xml::addChild(root, QLatin1String(kIpAddress.group));
+    xml::Element lastipadd = xml::addChild(root, QLatin1String(kIpAddress.group));
     xml::addTextChild(lastipadd, QLatin1String(kIpAddress.value), settings.lastDeviceIp);
-    QDomElement lastlang = xml::addChild(root, QLatin1String(kLanguage.group));
+    xml::Element lastlang = xml::addChild(root, QLatin1String(kLanguage.group));
     xml::addTextChild(lastlang, QLatin1String(kLanguage.value), settings.language);
-    QDomElement internet = xml::addChild(root, QLatin1String(kEnableInternet.group));
+    xml::Element internet = xml::addChild(root, QLatin1String(kEnableInternet.group));
     xml::addTextChild(internet, QLatin1String(kEnableInternet.value),
                       flagText(settings.enableInternet));
     xml::addTextChild(internet, QLatin1String(kEnableUpdate.value),

@@ -27,9 +27,9 @@ QString absoluteNative(const QString &path) {
     return QDir::toNativeSeparators(QDir::cleanPath(QDir(path).absolutePath()));
 }
 
-void addOperation(QDomElement &operations, const OperationKind &kind, const QString &file,
+void addOperation(xml::Element &operations, const OperationKind &kind, const QString &file,
                   bool readBack, bool goToAppAfter) {
-    QDomElement operation = xml::addChild(operations, QStringLiteral("Operation"));
+    xml::Element operation = xml::addChild(operations, QStringLiteral("Operation"));
     const auto add = [&operation](const char *name, const QString &text) {
         xml::addTextChild(operation, QLatin1String(name), text);
     };
@@ -88,7 +88,7 @@ QStringList updateFiles(const UpdaterFileInputs &inputs) {
 
 XmlDocument updaterDocument(const UpdaterFileInputs &inputs) {
     XmlDocument document;
-    QDomElement root = document.addRoot(QStringLiteral("Ethernet_Update"));
+    xml::Element root = document.addRoot(QStringLiteral("Ethernet_Update"));
     const auto add = [&root](const char *name, const QString &text) {
         return xml::addTextChild(root, QLatin1String(name), text);
     };
@@ -100,9 +100,9 @@ XmlDocument updaterDocument(const UpdaterFileInputs &inputs) {
     add("Boot_Port", QStringLiteral("2008"));
     add("Boot_Port_Sec", QStringLiteral("2007"));
     add("Address_Protection", QStringLiteral("0x07800"));
-    QDomElement protections = add("Protections", QString());
+    xml::Element protections = add("Protections", QString());
     xml::addTextChild(protections, QStringLiteral("Protection"), QStringLiteral("0x40A"));
-    QDomElement operations = add("Operations", QString());
+    xml::Element operations = add("Operations", QString());
 
     const QStringList files = updateFiles(inputs);
     qsizetype next = 0;

@@ -69,6 +69,10 @@ TEST(CliCompile, RefusalsWriteNothing) {
     QList<Row> tooMany;
     for (int i = 0; i < 257; ++i)
         tooMany << downlinkRow(QStringLiteral("Y"), QStringLiteral("0"), QStringLiteral("1"));
+    // Hostile rule files: nesting far beyond any real file, and an entity
+    // that a document type would define.
+    const QByteArray deep = "<LoRaWAN_Set_Access>" + QByteArray("<x>").repeated(100000) +
+                            QByteArray("</x>").repeated(100000) + "</LoRaWAN_Set_Access>";
     const RefusalCase cases[] = {
         {"payload check fails", "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size></Par_Gen>",
          ruleXml({uplinkRow(QStringLiteral("Y"), QStringLiteral("0"), QStringLiteral("50"))}), 1,
@@ -79,6 +83,13 @@ TEST(CliCompile, RefusalsWriteNothing) {
          "Num. Byte not conformed"},
         {"malformed ParGen.xml", "<Par_Gen>\n<x>\n</Par_Gen>", QByteArray(), 2, "ParGen.xml"},
         {"malformed rule file", nullptr, "<LoRaWAN_Set_Access>", 2, "LoRaWAN_SetAccess.xml"},
+        {"rule file nested 100000 levels", nullptr, deep, 2,
+         "LoRaWAN_SetAccess.xml\" is refused: elements nested deeper than 32 levels (line 1,"},
+        {"rule file with a DOCTYPE", nullptr,
+         "<!DOCTYPE LoRaWAN_Set_Access [<!ENTITY y SYSTEM \"file:///etc/hostname\">]>\n"
+         "<LoRaWAN_Set_Access><LoRaWAN_Uplink><row Enable=\"&y;\"/></LoRaWAN_Uplink>"
+         "</LoRaWAN_Set_Access>",
+         2, "is refused: a document type declaration (DOCTYPE) is not accepted (line 1,"},
         {"too many downlink rules", nullptr, ruleXml(QList<Row>(), tooMany), 2, "LoRaWAN_Downlink"},
         {"key longer than its field",
          "<Par_Gen><LoRa_JoinEUI>00112233445566778</LoRa_JoinEUI></Par_Gen>", QByteArray(), 2,

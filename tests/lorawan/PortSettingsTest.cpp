@@ -32,8 +32,12 @@ TEST_F(PortSettingsTest, PortSettingsFromTheParameterFile) {
          "</Par_Gen>",
          0, true},
         {"<Par_Gen/>", 0, true},
-        // A declaration first: the root is not Par_Gen, every value is missing.
+        // A declaration is no node: the root is Par_Gen.
         {"<?xml version=\"1.0\"?><Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size>"
+         "<LoRa_FPort>Variable</LoRa_FPort></Par_Gen>",
+         51, false},
+        // A comment first is the root: every value is missing.
+        {"<!-- x --><Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size>"
          "<LoRa_FPort>Variable</LoRa_FPort></Par_Gen>",
          0, true},
     };

@@ -4,7 +4,6 @@
 #include "support/core/Fakes.h"
 
 #include <QDir>
-#include <QDomDocument>
 
 #include <functional>
 
@@ -68,20 +67,22 @@ const Elements kDefaultFile = {
 // The structure of a written ParGen.xml: the root with no attributes first,
 // then the version comment, nothing else; the root's children as pairs.
 Elements writtenElements(const QByteArray &bytes) {
-    QDomDocument dom;
-    EXPECT_TRUE(dom.setContent(bytes));
-    const QDomNodeList top = dom.childNodes();
-    EXPECT_EQ(top.count(), 2);
-    EXPECT_TRUE(top.at(0).isElement());
-    EXPECT_EQ(top.at(0).nodeName(), "Par_Gen");
-    EXPECT_EQ(top.at(0).attributes().count(), 0);
-    EXPECT_TRUE(top.at(1).isComment());
-    EXPECT_EQ(top.at(1).nodeValue(), "SW_VERSION = 1.000");
+    const Result<XmlDocument> document = XmlDocument::parse(bytes, "ParGen.xml");
+    EXPECT_TRUE(document.ok()) << document.error().toStdString();
+    if (!document)
+        return {};
+    const xml::Node root = document->root();
+    EXPECT_TRUE(root.isElement());
+    EXPECT_EQ(root.name(), "Par_Gen");
+    EXPECT_EQ(root.attributeCount(), 0);
+    EXPECT_TRUE(root.nextSibling().isComment());
+    EXPECT_EQ(root.nextSibling().commentText(), "SW_VERSION = 1.000");
+    EXPECT_TRUE(root.nextSibling().nextSibling().isNull());
     Elements elements;
-    for (QDomNode n = top.at(0).firstChild(); !n.isNull(); n = n.nextSibling()) {
+    for (xml::Node n = root.firstChild(); !n.isNull(); n = n.nextSibling()) {
         EXPECT_TRUE(n.isElement());
-        EXPECT_EQ(n.attributes().count(), 0);
-        elements.append({n.nodeName(), n.toElement().text()});
+        EXPECT_EQ(n.attributeCount(), 0);
+        elements.append({n.name(), xml::elementText(n).value_or("*")});
     }
     return elements;
 }
@@ -193,11 +194,21 @@ const ReadCase kReadCases[] = {
      "<Ethernet_IP1>10</Ethernet_IP1></Par_Gen>",
      allMissing,
      {{"LoRa_DataRate", "0\t- LoRa: SF12/125kHz 250 [bit/s]"}, {"LoRa_Payload_Size", "59"}}},
-    {"a leading declaration hides every element",
+    {"a leading declaration is no node: the values are read",
      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Par_Gen><LoRa_RF_Band>EU868</LoRa_RF_Band>"
      "<SERIAL_BAUDRATE>3</SERIAL_BAUDRATE></Par_Gen>",
-     allMissing,
-     {{"LoRa_RF_Band", "AS923"}, {"SERIAL_BAUDRATE", "7"}}},
+     [](ParameterSet &p) {
+         p.selectBand(2);
+         p.baudRate = 3;
+     },
+     {{"LoRa_RF_Band", "EU868"}, {"SERIAL_BAUDRATE", "3"}}},
+    {"a name of blanks only reads back as written",
+     parGen("<Eth_Conn_Device_Name>  \t </Eth_Conn_Device_Name>"),
+     [](ParameterSet &p) {
+         allMissing(p);
+         p.deviceName = "  \t ";
+     },
+     {{"Eth_Conn_Device_Name", "  \t "}}},
     {"the first of two band elements counts",
      parGen("<LoRa_RF_Band>KR920</LoRa_RF_Band><LoRa_RF_Band>AU915</LoRa_RF_Band>"
             "<LoRa_DataRate>5 -\tLoRa: SF7/125kHz 5470 [bit/s]</LoRa_DataRate>"),

@@ -54,7 +54,8 @@ TEST(SettingsFile, ReadingEdgeCases) {
     } cases[] = {
         {"full", kFull, full},
         {"root with another name", QByteArray(kFull).replace("Conf_Settings", "Other"), full},
-        {"declaration in front", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + kFull, defaults},
+        {"declaration in front is no node", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + kFull,
+         full},
         {"comment in front", "<!-- x -->" + kFull, defaults},
         {"only exactly 1 is true",
          "<C><lastinternet><enable_internet>1</enable_internet><enable_update>true</enable_update>"

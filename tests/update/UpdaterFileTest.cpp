@@ -13,10 +13,10 @@ namespace {
 using test::TempHome;
 
 // The texts of an element's children, in order ("" for an empty element).
-QStringList childTexts(const QDomNode &parent) {
+QStringList childTexts(const xml::Node &parent) {
     QStringList texts;
-    for (QDomNode child = parent.firstChild(); !child.isNull(); child = child.nextSibling())
-        texts << child.nodeName() + u'=' + xml::elementText(child).value_or(QStringLiteral("*"));
+    for (xml::Node child = parent.firstChild(); !child.isNull(); child = child.nextSibling())
+        texts << child.name() + u'=' + xml::elementText(child).value_or(QStringLiteral("*"));
     return texts;
 }
 
@@ -55,8 +55,8 @@ TEST(UpdaterFile, FixedSettingsAndTheAddressAsTyped) {
     in.masterFolder = "/opt/lf/MASTER";
     in.configurationFolder = "/opt/lf/PROJECTS/Plant";
     const XmlDocument document = updaterDocument(in);
-    const QDomNode root = document.root();
-    EXPECT_EQ(root.nodeName(), "Ethernet_Update");
+    const xml::Node root = document.root();
+    EXPECT_EQ(root.name(), "Ethernet_Update");
     QStringList top = childTexts(root);
     top.removeLast(); // Operations, below
     EXPECT_EQ(top,
@@ -99,10 +99,11 @@ TEST(UpdaterFile, OperationsOfEveryOptionWithAndWithoutReadBack) {
         in.readBack = c.readBack;
         in.masterFolder = master;
         in.configurationFolder = config;
-        const QDomElement operations = xml::childElement(updaterDocument(in).root(), "Operations");
+        const XmlDocument document = updaterDocument(in);
+        const xml::Node operations = xml::childElement(document.root(), "Operations");
         QList<QStringList> found;
-        for (QDomNode node = operations.firstChild(); !node.isNull(); node = node.nextSibling()) {
-            EXPECT_EQ(node.nodeName(), "Operation");
+        for (xml::Node node = operations.firstChild(); !node.isNull(); node = node.nextSibling()) {
+            EXPECT_EQ(node.name(), "Operation");
             found << childTexts(node);
         }
         EXPECT_EQ(found, c.operations) << int(c.option) << c.readBack;

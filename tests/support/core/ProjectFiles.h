@@ -18,7 +18,7 @@ using Row = QList<std::pair<QString, QString>>;
 
 inline QByteArray parGenXml(const Elements &elements) {
     XmlDocument document;
-    QDomElement root = document.addRoot(QStringLiteral("Par_Gen"));
+    xml::Element root = document.addRoot(QStringLiteral("Par_Gen"));
     document.appendComment(QStringLiteral("SW_VERSION = 1.000"));
     for (const auto &[name, text] : elements)
         xml::addTextChild(root, name, text);
@@ -29,12 +29,12 @@ inline QByteArray parGenXml(const Elements &elements) {
 inline QByteArray ruleXml(const std::optional<QList<Row>> &uplink,
                           const std::optional<QList<Row>> &downlink = QList<Row>()) {
     XmlDocument document;
-    QDomElement root = document.addRoot(QStringLiteral("LoRaWAN_Set_Access"));
+    xml::Element root = document.addRoot(QStringLiteral("LoRaWAN_Set_Access"));
     document.appendComment(QStringLiteral("SW_VERSION = 1.000"));
     auto addList = [&](const char *name, const QList<Row> &rows) {
-        QDomElement list = xml::addChild(root, QLatin1String(name));
+        xml::Element list = xml::addChild(root, QLatin1String(name));
         for (const Row &row : rows) {
-            QDomElement element = xml::addChild(list, QStringLiteral("row"));
+            xml::Element element = xml::addChild(list, QStringLiteral("row"));
             for (const auto &[attribute, value] : row)
                 element.setAttribute(attribute, value);
         }
