@@ -53,6 +53,10 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::RulesBelowGap, "%1: rule %2 has no Start Byte, but %3 rules follow it, and saving ends the table at the first row without Start Byte. Fill in its Start Byte or delete the row."},
     {ToolMessage::PayloadMisfit, "Uplink rule %1: Num. Byte \"%2\", the limit is %3."},
     {ToolMessage::DiscardEdits, "The changes made in this window are not saved. Discard them?"},
+    {ToolMessage::NotARegularFile, "it is not a regular file"},
+    {ToolMessage::IsAFolder, "it is a folder"},
+    {ToolMessage::FileTooLarge, "it holds %1 bytes, more than the %2 bytes that a file of its kind may hold"},
+    {ToolMessage::NotRestored, "\"%1\" already holds its new content and could not be given back the old one: %2"},
 };
 // clang-format on
 

@@ -69,6 +69,11 @@ enum class ToolMessage {
     RulesBelowGap, // list name, N of the blank row, rules below it
     PayloadMisfit, // N of the uplink rule, its Num. Byte, the limit
     DiscardEdits,  //
+    // Files and folders
+    NotARegularFile, //
+    IsAFolder,       //
+    FileTooLarge,    // size, limit
+    NotRestored,     // path, reason
 };
 
 struct ToolMessageText {

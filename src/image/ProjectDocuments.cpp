@@ -1,15 +1,19 @@
 #include "image/ProjectDocuments.h"
 
+#include "common/AtomicFile.h"
 #include "common/TextUtil.h"
-
-#include <QFileInfo>
 
 namespace lf {
 
 namespace {
 
 Status loadIfPresent(const QString &path, std::optional<XmlDocument> &document) {
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    if (path.isEmpty())
+        return {};
+    const Result<bool> present = fileIsPresent(path);
+    if (!present)
+        return Status::failure(present.error());
+    if (!present.value())
         return {};
     Result<XmlDocument> loaded = XmlDocument::load(path);
     if (!loaded)

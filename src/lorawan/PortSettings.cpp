@@ -1,10 +1,9 @@
 #include "lorawan/PortSettings.h"
 
+#include "common/AtomicFile.h"
 #include "common/TextUtil.h"
 #include "common/XmlDocument.h"
 #include "params/ParameterFileNames.h"
-
-#include <QFileInfo>
 
 namespace lf {
 
@@ -23,7 +22,10 @@ PortSettings portSettingsOf(const QDomNode &parameterRoot) {
 }
 
 Result<PortSettings> readPortSettings(const QString &parameterFilePath) {
-    if (!QFileInfo::exists(parameterFilePath))
+    const Result<bool> present = fileIsPresent(parameterFilePath);
+    if (!present)
+        return Result<PortSettings>::failure(present.error());
+    if (!present.value())
         return PortSettings{};
     const Result<XmlDocument> document = XmlDocument::load(parameterFilePath);
     if (!document)

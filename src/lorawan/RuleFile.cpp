@@ -5,7 +5,6 @@
 #include "common/XmlDocument.h"
 #include "lorawan/RuleFileNames.h"
 
-#include <QFileInfo>
 #include <QXmlStreamWriter>
 
 namespace lf {
@@ -37,7 +36,10 @@ QString attributeDefault(RuleList list, int dataColumn) {
 
 Result<RuleTables> readRuleFile(const QString &path) {
     RuleTables tables;
-    if (!QFileInfo::exists(path))
+    const Result<bool> present = fileIsPresent(path);
+    if (!present)
+        return Result<RuleTables>::failure(present.error());
+    if (!present.value())
         return tables;
     const Result<XmlDocument> document = XmlDocument::load(path);
     if (!document)

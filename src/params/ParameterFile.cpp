@@ -1,12 +1,11 @@
 #include "params/ParameterFile.h"
 
+#include "common/AtomicFile.h"
 #include "common/BuildInfo.h"
 #include "common/TextUtil.h"
 #include "common/XmlDocument.h"
 #include "params/ParameterFileNames.h"
 #include "params/RegionalRules.h"
-
-#include <QFileInfo>
 
 namespace lf {
 
@@ -28,9 +27,7 @@ class Reader {
 public:
     explicit Reader(const QDomNode &root) : m_root(root) {}
 
-    std::optional<QString> text(pargen::Name name) const {
-        return xml::childText(m_root, name);
-    }
+    std::optional<QString> text(pargen::Name name) const { return xml::childText(m_root, name); }
 
     void readText(pargen::Name name, QString &value) const {
         if (const auto stored = text(name))
@@ -168,7 +165,10 @@ ParameterSet readParameters(const QDomNode &root) {
 }
 
 Result<ParameterSet> loadParameterFile(const QString &path) {
-    if (!QFileInfo::exists(path))
+    const Result<bool> present = fileIsPresent(path);
+    if (!present)
+        return Result<ParameterSet>::failure(present.error());
+    if (!present.value())
         return defaultParameters();
     Result<XmlDocument> document = XmlDocument::load(path);
     if (!document)

@@ -1,8 +1,7 @@
 #include "session/SettingsFile.h"
 
+#include "common/AtomicFile.h"
 #include "common/XmlDocument.h"
-
-#include <QFileInfo>
 
 namespace lf {
 
@@ -43,7 +42,12 @@ QString flagText(bool value) {
 
 SettingsReading readSettingsFile(const QString &path) {
     SettingsReading reading;
-    if (!QFileInfo::exists(path))
+    const Result<bool> present = fileIsPresent(path);
+    if (!present) {
+        reading.problem = present.error();
+        return reading;
+    }
+    if (!present.value())
         return reading;
     const Result<XmlDocument> document = XmlDocument::load(path);
     if (!document) {

@@ -11,7 +11,7 @@ TEST(ToolMessages, TheListHoldsEveryMessageInEnumOrder) {
     // toolMessage looks a message up by its position.
     for (int i = 0; i < kToolMessagesCount; ++i)
         EXPECT_EQ(int(kToolMessages[i].id), i) << kToolMessages[i].text;
-    EXPECT_EQ(kToolMessagesCount, int(ToolMessage::DiscardEdits) + 1);
+    EXPECT_EQ(kToolMessagesCount, int(ToolMessage::NotRestored) + 1);
 }
 
 TEST(ToolMessages, PlaceholdersAreFilledInOnePass) {
