@@ -157,12 +157,15 @@ TEST(ConfiguratorKilledWhileClosing, LeavesTheOldOrTheNewSettingsFileWhole) {
         return;
     }
     test::TempHome home;
+    home.makeFolder("tmp");
     const QString settings = home.file("Linkforger.xml");
     const auto addressOf = [](int n) { return QString("127.0.0.%1").arg(100 + n); };
     const auto run = [&](QProcess &copy, int n) {
         QProcessEnvironment environment = test::slowWritesEnvironment(500);
         environment.insert(kCloseHome, home.path());
         environment.insert(kCloseAddress, addressOf(n));
+        // What a killed copy leaves in its temporary folder goes with home.
+        environment.insert("TMPDIR", home.file("tmp"));
         copy.setProcessEnvironment(environment);
         copy.start(QCoreApplication::applicationFilePath(),
                    {"--gtest_filter=ConfiguratorKilledWhileClosing.*"});
