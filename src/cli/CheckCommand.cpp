@@ -16,14 +16,6 @@ namespace lf::cli {
 
 namespace {
 
-ConfigurationFiles::Loaded loadIfPresent(const QString &path) {
-    if (!QFileInfo::exists(path))
-        return std::optional<XmlDocument>();
-    Result<XmlDocument> document = XmlDocument::load(path);
-    if (!document)
-        return ConfigurationFiles::Loaded::failure(document.error());
-    return std::optional<XmlDocument>(std::move(document.value()));
-}
 
 } // namespace
 
@@ -32,13 +24,13 @@ ConfigurationFiles::ConfigurationFiles(QString configurationFolder)
 
 const ConfigurationFiles::Loaded &ConfigurationFiles::parameters() const {
     if (!m_parameters)
-        m_parameters.emplace(loadIfPresent(parameterFileIn(m_folder)));
+        m_parameters.emplace(XmlDocument::loadIfPresent(parameterFileIn(m_folder)));
     return *m_parameters;
 }
 
 const ConfigurationFiles::Loaded &ConfigurationFiles::rules() const {
     if (!m_rules)
-        m_rules.emplace(loadIfPresent(ruleFileIn(m_folder)));
+        m_rules.emplace(XmlDocument::loadIfPresent(ruleFileIn(m_folder)));
     return *m_rules;
 }
 

@@ -16,7 +16,17 @@ int InspectCommand::run(const QStringList &arguments, CliStreams &io) {
         return kExitUnusable;
 
     const QString path = line.positionals().first();
-    const Result<QByteArray> bytes = readWholeFile(path);
+    // A bank is known by its size: any other file is refused unread.
+    const Result<qint64> size = regularFileSize(path);
+    if (!size) {
+        io.err << size.error() << '\n';
+        return kExitUnusable;
+    }
+    if (const std::optional<QString> problem = bankSizeProblem(size.value())) {
+        io.err << "\"" << displayPath(path) << "\": " << *problem << '\n';
+        return kExitFaults;
+    }
+    const Result<QByteArray> bytes = readWholeFile(path, bank::access::kSize);
     if (!bytes) {
         io.err << bytes.error() << '\n';
         return kExitUnusable;

@@ -81,6 +81,10 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::BatchNotHex, "%1: only hexadecimal digits, at most %2"},
     {ToolMessage::BatchFolderNotMade, "Cannot create a temporary folder in \"%1\": %2"},
     {ToolMessage::BatchNotMoved, "\"%1\" could not be renamed to \"%2\"; nothing was kept"},
+    {ToolMessage::NotARegularFile, "it is not a regular file"},
+    {ToolMessage::IsAFolder, "it is a folder"},
+    {ToolMessage::FileTooLarge, "it holds %1 bytes, more than the %2 bytes that a file of its kind may hold"},
+    {ToolMessage::NotRestored, "\"%1\" already holds its new content and could not be given back the old one: %2"},
 };
 // clang-format on
 

@@ -102,6 +102,12 @@ enum class ToolMessage {
     BatchFolderNotMade,  // folder, reason
     BatchNotMoved,       // temporary folder, target folder
 
+    // Files and folders
+    NotARegularFile, //
+    IsAFolder,       //
+    FileTooLarge,    // size, limit
+    NotRestored,     // path, reason
+
     Count // not a message: how many there are
 };
 

@@ -537,6 +537,19 @@ Result<XmlDocument> XmlDocument::load(const QString &path) {
     return parse(data.value(), path);
 }
 
+Result<std::optional<XmlDocument>> XmlDocument::loadIfPresent(const QString &path) {
+    using Loaded = Result<std::optional<XmlDocument>>;
+    const Result<bool> present = fileIsPresent(path);
+    if (!present)
+        return Loaded::failure(present.error());
+    if (!present.value())
+        return std::optional<XmlDocument>();
+    Result<XmlDocument> document = load(path);
+    if (!document)
+        return Loaded::failure(document.error());
+    return std::optional<XmlDocument>(std::move(document.value()));
+}
+
 Result<XmlDocument> XmlDocument::parse(const QByteArray &data, const QString &pathForMessages) {
     const auto failure = [&pathForMessages](ToolMessage message, const QString &reason,
                                             const QByteArray &text, std::ptrdiff_t offset) {

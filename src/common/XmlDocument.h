@@ -94,6 +94,9 @@ public:
     // Fails with the path, the reason and the line (and column) when the file
     // cannot be read or is refused.
     static Result<XmlDocument> load(const QString &path);
+    // Nothing when no file is there, the only case where a reader's defaults
+    // apply; a file that is there but cannot be read fails like a malformed one.
+    static Result<std::optional<XmlDocument>> loadIfPresent(const QString &path);
     static Result<XmlDocument> parse(const QByteArray &data, const QString &pathForMessages);
 
     // The document's first node (null for an empty document).

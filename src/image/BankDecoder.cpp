@@ -222,6 +222,16 @@ void decodeAccessBank(Reader &r, DecodedBank &bank) {
 
 } // namespace
 
+std::optional<QString> bankSizeProblem(qint64 size) {
+    if (size == P::kSize || size == A::kSize)
+        return std::nullopt;
+    return QStringLiteral(
+               "%1 bytes: neither a parameter bank (%2 bytes) nor an access-table bank (%3 bytes)")
+        .arg(size)
+        .arg(P::kSize)
+        .arg(A::kSize);
+}
+
 Result<DecodedBank> decodeBank(const QByteArray &bytes) {
     DecodedBank bank;
     bank.size = int(bytes.size());
@@ -233,12 +243,7 @@ Result<DecodedBank> decodeBank(const QByteArray &bytes) {
         bank.kind = DecodedBank::Kind::Access;
         decodeAccessBank(reader, bank);
     } else {
-        return Result<DecodedBank>::failure(
-            QStringLiteral(
-                "%1 bytes: neither a parameter bank (%2 bytes) nor an access-table bank (%3 bytes)")
-                .arg(bytes.size())
-                .arg(P::kSize)
-                .arg(A::kSize));
+        return Result<DecodedBank>::failure(*bankSizeProblem(bytes.size()));
     }
     bank.unnamedNonZeroBytes = reader.unnamedNonZero();
     return bank;

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace lf {
 
@@ -59,5 +60,9 @@ struct DecodedBank {
 
 // Fails when the size is neither 2048 nor 8192.
 Result<DecodedBank> decodeBank(const QByteArray &bytes);
+
+// Why a file of this size is no bank; nothing for 2048 and 8192. Lets a
+// reader refuse a file by its size before reading it.
+std::optional<QString> bankSizeProblem(qint64 size);
 
 } // namespace lf

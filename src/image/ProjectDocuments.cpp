@@ -1,17 +1,16 @@
 #include "image/ProjectDocuments.h"
 
+#include "common/AtomicFile.h"
 #include "common/TextUtil.h"
-
-#include <QFileInfo>
 
 namespace lf {
 
 namespace {
 
 Status loadIfPresent(const QString &path, std::optional<XmlDocument> &document) {
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    if (path.isEmpty())
         return {};
-    Result<XmlDocument> loaded = XmlDocument::load(path);
+    Result<std::optional<XmlDocument>> loaded = XmlDocument::loadIfPresent(path);
     if (!loaded)
         return Status::failure(loaded.error());
     document = std::move(loaded.value());

@@ -62,12 +62,12 @@ Status BankCompiler::writeBankFiles(const QString &folder) const {
     if (Status s = ensureFolder(folder, true); !s)
         return s;
     const QDir dir(folder);
-    if (Status s = writeFileAtomically(dir.filePath(QLatin1String(bank::kParameterBankFileName)),
-                                       m_parameterImage);
-        !s)
-        return s;
-    return writeFileAtomically(dir.filePath(QLatin1String(bank::kAccessBankFileName)),
-                               m_accessImage);
+    // Replaced as a pair, never one without the other. Not synced: the banks
+    // are compiled anew before every update.
+    return writeFilesAtomically(
+        {{dir.filePath(QLatin1String(bank::kParameterBankFileName)), m_parameterImage},
+         {dir.filePath(QLatin1String(bank::kAccessBankFileName)), m_accessImage}},
+        Durability::Rebuildable);
 }
 
 } // namespace lf

@@ -72,9 +72,9 @@ public:
     Status Compile_Banks(const ProjectDocuments &documents);
 
     // Writes bank1.bin and bank2.bin into configurationFolder/bin, creating bin
-    // when it is missing. Each file is replaced atomically; the first failure
-    // stops with the path and the system's reason. Fails when nothing has been
-    // compiled.
+    // when it is missing. The two are replaced together (writeFilesAtomically):
+    // a failure leaves both old files and names the path and the system's
+    // reason. Fails when nothing has been compiled.
     Status Save_Bank_Files(const QString &configurationFolder) const;
     // The same into any folder (created when missing).
     Status writeBankFiles(const QString &folder) const;

@@ -1,10 +1,9 @@
 #include "lorawan/PortSettings.h"
 
+#include "common/AtomicFile.h"
 #include "common/TextUtil.h"
 #include "common/XmlDocument.h"
 #include "params/ParameterFileNames.h"
-
-#include <QFileInfo>
 
 namespace lf {
 
@@ -23,12 +22,12 @@ PortSettings portSettingsOf(const xml::ChildIndex &parameterValues) {
 }
 
 Result<PortSettings> readPortSettings(const QString &parameterFilePath) {
-    if (!QFileInfo::exists(parameterFilePath))
-        return PortSettings{};
-    const Result<XmlDocument> document = XmlDocument::load(parameterFilePath);
+    const Result<std::optional<XmlDocument>> document =
+        XmlDocument::loadIfPresent(parameterFilePath);
     if (!document)
         return Result<PortSettings>::failure(document.error());
-    return portSettingsOf(xml::ChildIndex(document->root()));
+    return document.value() ? portSettingsOf(xml::ChildIndex(document.value()->root()))
+                            : PortSettings{};
 }
 
 } // namespace lf

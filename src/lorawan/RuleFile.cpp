@@ -69,12 +69,10 @@ RuleTables readRuleTables(const xml::Node &root) {
 }
 
 Result<RuleTables> readRuleFile(const QString &path) {
-    if (!QFileInfo::exists(path))
-        return RuleTables();
-    const Result<XmlDocument> document = XmlDocument::load(path);
+    const Result<std::optional<XmlDocument>> document = XmlDocument::loadIfPresent(path);
     if (!document)
         return Result<RuleTables>::failure(document.error());
-    return readRuleTables(document->root());
+    return document.value() ? readRuleTables(document.value()->root()) : RuleTables();
 }
 
 Status writeRuleFile(const QString &path, const RuleTables &tables) {

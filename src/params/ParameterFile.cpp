@@ -1,12 +1,11 @@
 #include "params/ParameterFile.h"
 
+#include "common/AtomicFile.h"
 #include "common/BuildInfo.h"
 #include "common/TextUtil.h"
 #include "common/XmlDocument.h"
 #include "params/ParameterFileNames.h"
 #include "params/RegionalRules.h"
-
-#include <QFileInfo>
 
 namespace lf {
 
@@ -166,12 +165,10 @@ ParameterSet readParameters(const xml::Node &root) {
 }
 
 Result<ParameterSet> loadParameterFile(const QString &path) {
-    if (!QFileInfo::exists(path))
-        return defaultParameters();
-    Result<XmlDocument> document = XmlDocument::load(path);
+    const Result<std::optional<XmlDocument>> document = XmlDocument::loadIfPresent(path);
     if (!document)
         return Result<ParameterSet>::failure(document.error());
-    return readParameters(document->root());
+    return document.value() ? readParameters(document.value()->root()) : defaultParameters();
 }
 
 void writeParameters(const ParameterSet &parameters, XmlDocument &document) {

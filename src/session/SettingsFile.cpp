@@ -1,5 +1,6 @@
 #include "session/SettingsFile.h"
 
+#include "common/AtomicFile.h"
 #include "common/XmlDocument.h"
 
 #include <QFileInfo>
@@ -65,14 +66,14 @@ QString flagText(bool value) {
 
 SettingsReading readSettingsFile(const QString &path) {
     SettingsReading reading;
-    if (!QFileInfo::exists(path))
-        return reading;
-    const Result<XmlDocument> document = XmlDocument::load(path);
+    const Result<std::optional<XmlDocument>> document = XmlDocument::loadIfPresent(path);
     if (!document) {
         reading.problem = document.error();
         return reading;
     }
-    Reader r(document->root());
+    if (!document.value())
+        return reading;
+    Reader r(document.value()->root());
     Settings &s = reading.settings;
     r.readText(kProjectName, s.configurationName);
     r.readText(kIpAddress, s.lastDeviceIp);

@@ -133,7 +133,7 @@ QString updateLogLine(const QDateTime &when, const UpdaterFileInputs &inputs,
         const QFileInfo info(file);
         if (info.suffix() != QLatin1String("bin"))
             continue;
-        const Result<QByteArray> bytes = readWholeFile(file);
+        const Result<QByteArray> bytes = readWholeFile(file, bank::access::kSize);
         fields << QStringLiteral("%1 crc32 %2")
                       .arg(info.fileName(),
                            bytes ? crc32Text(bytes.value()) : QStringLiteral("unreadable"));
@@ -173,13 +173,18 @@ Status appendUpdateLog(const QString &configurationFolder, const QString &line) 
     // when this write fails half-way.
     const QString path = QDir(configurationFolder).filePath(kUpdateLogName);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text |
+                   QIODevice::Unbuffered))
         return Status::failure(
             toolMessage(ToolMessage::CannotWrite, {displayPath(path), file.errorString()}));
+    const qint64 earlier = file.size();
     const QByteArray bytes = (line + u'\n').toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return Status::failure(
-            toolMessage(ToolMessage::CannotWrite, {displayPath(path), file.errorString()}));
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString reason = file.errorString();
+        // No half line left behind to run into the next one.
+        file.resize(earlier);
+        return Status::failure(toolMessage(ToolMessage::CannotWrite, {displayPath(path), reason}));
+    }
     return {};
 }
 

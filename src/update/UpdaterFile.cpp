@@ -123,7 +123,10 @@ QString updaterFilePath(const QString &applicationFolder) {
 }
 
 Status saveUpdaterFile(const QString &applicationFolder, const UpdaterFileInputs &inputs) {
-    return updaterDocument(inputs).save(updaterFilePath(applicationFolder));
+    // Not synced: it is written anew for every run of the updater, which reads
+    // it at once.
+    return writeFileAtomically(updaterFilePath(applicationFolder),
+                               updaterDocument(inputs).toBytes(), Durability::Rebuildable);
 }
 
 } // namespace lf

@@ -30,6 +30,9 @@ public:
         QString kind;
         QString text;
         bool operator==(const Shown &) const = default;
+        friend void PrintTo(const Shown &shown, std::ostream *os) {
+            *os << shown.kind.toStdString() << ": \"" << shown.text.toStdString() << '"';
+        }
     };
     void error(const QString &text) override { shown << Shown{QStringLiteral("error"), text}; }
     void warning(const QString &text) override { shown << Shown{QStringLiteral("warning"), text}; }

@@ -1,0 +1,180 @@
+#include "support/core/FileFaults.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace lf::test {
+
+namespace {
+
+constexpr char kSmallDiskVariable[] = "LF_SMALL_DISK";
+constexpr char kBoundVariable[] = "LF_BOUND_BY_PERMISSIONS";
+// The exit code of a copy that could not be set up as asked.
+constexpr int kCannotPrepare = 77;
+
+constexpr unsigned kOverrideBits = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+
+} // namespace
+
+QString smallDiskFolder() {
+    return qEnvironmentVariable(kSmallDiskVariable);
+}
+
+namespace {
+
+// Runs the current test again in a copy of this executable, started through
+// launcher (a program and its arguments before the executable's path), and
+// makes the copy's outcome the test's.
+void rerunThisTest(const QStringList &launcher, const QProcessEnvironment &environment,
+                   const std::function<void()> &inChild = {}) {
+    const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
+    const QString filter =
+        QStringLiteral("--gtest_filter=%1.%2")
+            .arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()));
+    QProcess copy;
+    copy.setProcessEnvironment(environment);
+    copy.setProcessChannelMode(QProcess::MergedChannels);
+    if (inChild)
+        copy.setChildProcessModifier(inChild);
+    QStringList arguments = launcher.mid(1);
+    arguments << QCoreApplication::applicationFilePath() << filter;
+    copy.start(launcher.isEmpty() ? QCoreApplication::applicationFilePath() : launcher.first(),
+               launcher.isEmpty() ? QStringList{filter} : arguments);
+    ASSERT_TRUE(copy.waitForFinished(120000)) << "the copy of the test did not finish";
+    const std::string output = copy.readAll().toStdString();
+    if (copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == kCannotPrepare)
+        GTEST_SKIP() << output;
+    if (output.find("[  SKIPPED ] 1 test") != std::string::npos)
+        GTEST_SKIP() << output;
+    EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit) << output;
+    EXPECT_EQ(copy.exitCode(), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+}
+
+bool overridesFilePermissions() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return true;
+    return (data[0].effective & kOverrideBits) != 0;
+}
+
+} // namespace
+
+void rerunOnSmallDisk(int kilobytes) {
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (unshare.isEmpty())
+        GTEST_SKIP() << "no unshare program in PATH, so no small disk can be mounted";
+    QProcess probe;
+    probe.start(unshare, {QStringLiteral("-rm"), QStringLiteral("true")});
+    if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit ||
+        probe.exitCode() != 0)
+        GTEST_SKIP() << "no private mount namespace can be made here (unshare -rm): "
+                     << probe.readAllStandardError().trimmed().toStdString();
+    QTemporaryDir mountPoint;
+    ASSERT_TRUE(mountPoint.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kSmallDiskVariable), mountPoint.path());
+    // The mount exists only inside the namespace, and ends with it.
+    rerunThisTest({unshare, QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                   QStringLiteral("mount -t tmpfs -o size=\"$1\"k lfsmall \"$0\" || "
+                                  "{ echo no tmpfs can be mounted here; exit %1; }; "
+                                  "shift; exec \"$@\"")
+                       .arg(kCannotPrepare),
+                   mountPoint.path(), QString::number(kilobytes)},
+                  environment);
+}
+
+bool filePermissionsBind() {
+    return ::geteuid() != 0 || !overridesFilePermissions();
+}
+
+void rerunBoundByFilePermissions() {
+    if (qEnvironmentVariableIsSet(kBoundVariable))
+        GTEST_SKIP() << "root's power to override file permissions cannot be taken away here";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kBoundVariable), QStringLiteral("1"));
+    // A program that root starts gets every capability of its bounding set.
+    rerunThisTest({}, environment, [] {
+        ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+        ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+    });
+}
+
+void fillDisk(const QString &folder) {
+    const QByteArray name = QFile::encodeName(QDir(folder).filePath(QStringLiteral("filler")));
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    // Big pieces first, then single bytes for what a page still holds.
+    for (const std::size_t piece : {std::size_t(65536), std::size_t(4096), std::size_t(1)}) {
+        const std::string bytes(piece, 'f');
+        while (::write(fd, bytes.data(), piece) == ssize_t(piece)) {
+        }
+    }
+    const int error = errno;
+    ::close(fd);
+    ASSERT_EQ(error, ENOSPC) << std::strerror(error);
+}
+
+QMap<QString, QByteArray> folderContents(const QString &folder) {
+    QMap<QString, QByteArray> contents;
+    const QDir root(folder);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (root.relativeFilePath(path) == QLatin1String("filler"))
+            continue;
+        QFile file(path);
+        contents[root.relativeFilePath(path)] =
+            file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+    return contents;
+}
+
+QStringList temporariesIn(const QString &folder) {
+    static const QRegularExpression temporary(QStringLiteral(R"(^.+\.(lftmp\.)?[A-Za-z0-9]{6}$)"));
+    QStringList found;
+    for (const QString &name :
+         QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        if (temporary.match(name).hasMatch())
+            found << name;
+    }
+    return found;
+}
+
+QString slowWritesLibrary() {
+    return QStringLiteral(LF_SLOW_WRITES_PATH);
+}
+
+QProcessEnvironment slowWritesEnvironment(int pauseUs) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), slowWritesLibrary());
+    environment.insert(QStringLiteral("LF_SLOW_WRITE_US"), QString::number(pauseUs));
+    // A sanitizer build wants its runtime first; the preloaded library is
+    // harmless before it.
+    QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    if (!asan.isEmpty())
+        asan += u':';
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), asan + "verify_asan_link_order=0");
+    return environment;
+}
+
+} // namespace lf::test

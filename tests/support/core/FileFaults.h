@@ -1,0 +1,71 @@
+#pragma once
+
+// Real file faults for tests: a full disk, files a user may not read, a
+// process killed in the middle of a save.
+
+#include "support/core/Fakes.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace lf::test {
+
+// ---- A small disk ----
+//
+// A test that needs a full disk starts with LF_ON_SMALL_DISK(kilobytes): the
+// test then runs again in a copy of its executable inside a private mount
+// namespace (`unshare -rm`) where smallDiskFolder() is a tmpfs of that size,
+// and the copy's outcome becomes the test's. Where no such namespace can be
+// made the test is skipped and says why.
+
+// The tmpfs in the copy; empty in the test's own process.
+QString smallDiskFolder();
+void rerunOnSmallDisk(int kilobytes);
+
+#define LF_ON_SMALL_DISK(kilobytes)                                                                \
+    if (::lf::test::smallDiskFolder().isEmpty()) {                                                 \
+        ::lf::test::rerunOnSmallDisk(kilobytes);                                                   \
+        return;                                                                                    \
+    }
+
+// Takes every byte still free on the disk that holds folder.
+void fillDisk(const QString &folder);
+
+// Every file in folder (recursively) with its content, for "nothing changed".
+QMap<QString, QByteArray> folderContents(const QString &folder);
+
+// The names in folder that are temporaries of an atomic save, old ones of
+// QSaveFile's form ("<name>.XXXXXX") included.
+QStringList temporariesIn(const QString &folder);
+
+// ---- Permissions as a user meets them ----
+//
+// A test of files the user may not read starts with LF_AS_A_USER: where the
+// tests run as root, the test runs again in a copy of its executable that has
+// lost the power to override file permissions (CAP_DAC_OVERRIDE and
+// CAP_DAC_READ_SEARCH, taken out of its bounding set), and so do the programs
+// it starts; the copy's outcome becomes the test's. Where that is not
+// possible the test is skipped and says why.
+
+// Whether file permissions bind this process.
+bool filePermissionsBind();
+void rerunBoundByFilePermissions();
+
+#define LF_AS_A_USER                                                                               \
+    if (!::lf::test::filePermissionsBind()) {                                                      \
+        ::lf::test::rerunBoundByFilePermissions();                                                 \
+        return;                                                                                    \
+    }
+
+// ---- Killed saves ----
+
+// The library that slows a program's writes when preloaded (LF_SLOW_WRITE_US).
+QString slowWritesLibrary();
+
+// The environment of a program whose writes pause pauseUs before each piece.
+QProcessEnvironment slowWritesEnvironment(int pauseUs);
+
+} // namespace lf::test
