@@ -29,7 +29,7 @@ void writeTemplate(const QString &folder) {
     QDir().mkpath(folder);
     const QDir dir(folder);
     lf::XmlDocument parameters;
-    QDomElement root = parameters.addRoot(QStringLiteral("Par_Gen"));
+    lf::xml::Element root = parameters.addRoot(QStringLiteral("Par_Gen"));
     parameters.appendComment(QStringLiteral("SW_VERSION = 1.000"));
     const std::pair<const char *, const char *> elements[] = {
         {"Eth_Conn_Device_Name", "template"},
@@ -50,12 +50,12 @@ void writeTemplate(const QString &folder) {
         std::fprintf(stderr, "cannot write ParGen.xml\n");
 
     lf::XmlDocument rules;
-    QDomElement rulesRoot = rules.addRoot(QStringLiteral("LoRaWAN_Set_Access"));
+    lf::xml::Element rulesRoot = rules.addRoot(QStringLiteral("LoRaWAN_Set_Access"));
     rules.appendComment(QStringLiteral("SW_VERSION = 1.000"));
-    QDomElement uplink = lf::xml::addChild(rulesRoot, QStringLiteral("LoRaWAN_Uplink"));
-    QDomElement downlink = lf::xml::addChild(rulesRoot, QStringLiteral("LoRaWAN_Downlink"));
+    lf::xml::Element uplink = lf::xml::addChild(rulesRoot, QStringLiteral("LoRaWAN_Uplink"));
+    lf::xml::Element downlink = lf::xml::addChild(rulesRoot, QStringLiteral("LoRaWAN_Downlink"));
     for (int i = 0; i < 256; ++i) {
-        QDomElement up = lf::xml::addChild(uplink, QStringLiteral("row"));
+        lf::xml::Element up = lf::xml::addChild(uplink, QStringLiteral("row"));
         up.setAttribute(QStringLiteral("Enable"), QStringLiteral("Y"));
         up.setAttribute(QStringLiteral("StartByte"), QString::number(i * 6));
         up.setAttribute(QStringLiteral("NumByte"), QString::number(1 + i % 6));
@@ -65,7 +65,7 @@ void writeTemplate(const QString &folder) {
         up.setAttribute(QStringLiteral("Time"), QString::number(30 + i));
         up.setAttribute(QStringLiteral("FPort"), QStringLiteral("2"));
         up.setAttribute(QStringLiteral("Mnemonic"), QStringLiteral("Uplink rule %1").arg(i));
-        QDomElement down = lf::xml::addChild(downlink, QStringLiteral("row"));
+        lf::xml::Element down = lf::xml::addChild(downlink, QStringLiteral("row"));
         down.setAttribute(QStringLiteral("Enable"), QStringLiteral("Y"));
         down.setAttribute(QStringLiteral("StartByte"), QString::number(i * 6));
         down.setAttribute(QStringLiteral("NumByte"), QString::number(1 + i % 6));

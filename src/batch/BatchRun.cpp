@@ -51,38 +51,26 @@ bool hasControlCharacter(const QString &text) {
     return false;
 }
 
-void setElementText(QDomElement &root, const QString &name, const QString &text) {
-    QDomElement element = xml::childElement(root, name);
-    if (element.isNull()) {
-        xml::addTextChild(root, name, text);
-        return;
-    }
-    while (element.hasChildNodes())
-        element.removeChild(element.firstChild());
-    if (!text.isEmpty())
-        element.appendChild(root.ownerDocument().createTextNode(text));
-}
-
 // The template's ParGen.xml with the row's values put in.
 Result<XmlDocument> rowParameterDocument(const BatchTemplate &templateFiles, const BatchRow &row) {
     Result<XmlDocument> document =
         XmlDocument::parse(templateFiles.parameterFile, parameterFileIn(templateFiles.folder));
     if (!document)
         return document;
-    QDomElement root = document->root().toElement();
+    xml::Element root = document->rootElement();
     if (root.isNull()) {
         // A file whose first node is no element reads as all defaults.
         document.value().clear();
         writeParameters(defaultParameters(), document.value());
-        root = document->root().toElement();
+        root = document->rootElement();
     }
     for (const auto &[name, text] : row.elements)
-        setElementText(root, name, text);
+        root.setChildText(name, text);
     // Then every element the parameter window writes, as it would write it on
     // OK: list items in their own spelling, the data rate of the band, the
     // payload the band's maximum. Elements it does not write stay as they are.
     for (const auto &[name, text] : parameterElements(readParameters(root)))
-        setElementText(root, name, text);
+        root.setChildText(name, text);
     return document;
 }
 
@@ -91,8 +79,12 @@ Result<XmlDocument> rowParameterDocument(const BatchTemplate &templateFiles, con
 Result<BatchTemplate> loadBatchTemplate(const QString &templateFolder) {
     BatchTemplate files;
     files.folder = templateFolder;
+    // Only a missing file means the defaults; one that cannot be looked at fails.
     const QString parameterPath = parameterFileIn(templateFolder);
-    if (QFileInfo::exists(parameterPath)) {
+    const Result<bool> parameterFilePresent = fileIsPresent(parameterPath);
+    if (!parameterFilePresent)
+        return Result<BatchTemplate>::failure(parameterFilePresent.error());
+    if (parameterFilePresent.value()) {
         const Result<QByteArray> bytes = readWholeFile(parameterPath);
         if (!bytes)
             return Result<BatchTemplate>::failure(bytes.error());
@@ -106,7 +98,10 @@ Result<BatchTemplate> loadBatchTemplate(const QString &templateFolder) {
         files.parameterFile = document.toBytes();
     }
     const QString rulePath = ruleFileIn(templateFolder);
-    if (QFileInfo::exists(rulePath)) {
+    const Result<bool> ruleFilePresent = fileIsPresent(rulePath);
+    if (!ruleFilePresent)
+        return Result<BatchTemplate>::failure(ruleFilePresent.error());
+    if (ruleFilePresent.value()) {
         const Result<QByteArray> bytes = readWholeFile(rulePath);
         if (!bytes)
             return Result<BatchTemplate>::failure(bytes.error());
@@ -178,7 +173,9 @@ BatchRowOutcome createRow(const BatchRow &row, const BatchTemplate &templateFile
     for (const ParameterFault &fault : checkParameters(readParameters(parameters->root()), strings))
         faults << fault.message;
     for (const auto &[element, digits] : hexElements()) {
-        const QString text = xml::childText(parameters->root(), element).value_or(QString());
+        const QByteArray name = element.toLatin1(); // element names are ASCII
+        const QString text =
+            xml::childText(parameters->root(), QLatin1String(name)).value_or(QString());
         if (!isHexText(text) || text.size() > digits)
             faults << toolMessage(ToolMessage::BatchNotHex, {element, argument(digits)});
     }

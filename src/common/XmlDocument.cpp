@@ -613,6 +613,11 @@ void XmlDocument::clear() {
     m_impl->document.reset();
 }
 
+xml::Element XmlDocument::rootElement() {
+    const pugi::xml_node root = m_impl->document.first_child();
+    return root.type() == pugi::node_element ? NodeAccess::element(root) : xml::Element();
+}
+
 xml::Element XmlDocument::addRoot(const QString &name) {
     pugi::xml_node root = m_impl->document.append_child(pugi::node_element);
     root.set_name(utf8(name).constData());
@@ -688,6 +693,18 @@ Element Element::addTextChild(const QString &name, const QString &text) {
         NodeAccess::of(child).append_child(pugi::node_pcdata).set_value(utf8(text).constData());
     }
     return child;
+}
+
+void Element::setChildText(const QString &name, const QString &text) {
+    pugi::xml_node child = NodeAccess::of(*this).child(utf8(name).constData());
+    if (!child) {
+        addTextChild(name, text);
+        return;
+    }
+    while (pugi::xml_node content = child.first_child())
+        child.remove_child(content);
+    if (!text.isEmpty())
+        child.append_child(pugi::node_pcdata).set_value(utf8(text).constData());
 }
 
 void Element::setAttribute(const QString &name, const QString &value) {

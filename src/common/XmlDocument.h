@@ -57,6 +57,9 @@ public:
     // Appends a child element, with text content unless text is empty.
     Element addChild(const QString &name);
     Element addTextChild(const QString &name, const QString &text);
+    // Gives the first child element of that name exactly this text (nothing
+    // for ""), or appends one when there is none.
+    void setChildText(const QString &name, const QString &text);
     // Sets an attribute; a new one goes after those already there, so the
     // file lists them in the order they were set.
     void setAttribute(const QString &name, const QString &value);
@@ -105,6 +108,8 @@ public:
     // Writing: start empty, add the root first, then whatever follows it.
     void clear();
     xml::Element addRoot(const QString &name);
+    // The root to edit in place; null when the first node is no element.
+    xml::Element rootElement();
     void appendComment(const QString &text);
 
     // No declaration and no indentation: exactly the nodes that were added,

@@ -57,7 +57,8 @@ struct Fleet {
     QString element(const QString &configuration, const QString &name) const {
         const Result<XmlDocument> document =
             XmlDocument::load(home.file("PROJECTS/" + configuration + "/ParGen.xml"));
-        return document ? xml::childText(document->root(), name).value_or("<missing>")
+        return document ? xml::childText(document->root(), QLatin1String(name.toLatin1()))
+                              .value_or("<missing>")
                         : "<unreadable>";
     }
     // Every folder under PROJECTS, hidden ones too.

@@ -44,8 +44,11 @@ TEST_F(ParGenFileFaults, OkOnAFullDiskKeepsTheFileAndTheTypedValues) {
                   return w.result();
               }),
               QDialog::Rejected);
-    ASSERT_FALSE(messages.shown.isEmpty());
-    EXPECT_EQ(messages.shown[0],
+    // After the question about the defaults' empty keys, answered Yes (Cancel
+    // then asks about the unsaved edit).
+    ASSERT_EQ(messages.shown.size(), 3);
+    EXPECT_EQ(messages.shown[0].kind, "confirm");
+    EXPECT_EQ(messages.shown[1],
               (Shown{"error", QString("Cannot write \"%1\": %2")
                                   .arg(context.parameterFilePath(), reasonOf(ENOSPC))}));
     EXPECT_EQ(test::folderContents(disk.path()), before);
