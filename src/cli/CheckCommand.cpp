@@ -14,11 +14,6 @@
 
 namespace lf::cli {
 
-namespace {
-
-
-} // namespace
-
 ConfigurationFiles::ConfigurationFiles(QString configurationFolder)
     : m_folder(std::move(configurationFolder)) {}
 
