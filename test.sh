@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite.
+# Installs what is missing, builds, and runs the whole test suite, then the
+# sanitizer build's suites and the short fuzz runs.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
 tools/build.sh
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+cd ..
+# The core and the command line once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then each fuzz target of the readers for 20 s.
+tools/sanitize.sh
+tools/fuzz.sh

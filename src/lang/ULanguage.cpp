@@ -137,7 +137,12 @@ Status Load_Language_File(StringTable &table, const QString &path) {
     const Result<QByteArray> bytes = readWholeFile(path);
     if (!bytes)
         return Status::failure(bytes.error());
-    const QString text = decodeLanguageText(bytes.value());
+    applyLanguageFile(table, bytes.value());
+    return {};
+}
+
+void applyLanguageFile(StringTable &table, const QByteArray &bytes) {
+    const QString text = decodeLanguageText(bytes);
     qsizetype start = 0;
     while (start <= text.size()) {
         qsizetype end = start;
@@ -149,7 +154,6 @@ Status Load_Language_File(StringTable &table, const QString &path) {
             ++end;
         start = end + 1;
     }
-    return {};
 }
 
 Status Select_Language(StringTable &table, QString &language, const QString &languageFolder) {

@@ -17,6 +17,8 @@ void Load_Default_Texts(StringTable &table);
 // Replaces the entries that the language file at path names. A file that
 // cannot be read leaves the table as it was and says why.
 Status Load_Language_File(StringTable &table, const QString &path);
+// The same for the bytes of a language file.
+void applyLanguageFile(StringTable &table, const QByteArray &bytes);
 
 // Rebuilds the table for language from languageFolder/<language>.lng; without
 // that file the language becomes "English" (patched by English.lng when it

@@ -35,14 +35,11 @@ QString attributeDefault(RuleList list, int dataColumn) {
     return QString();
 }
 
-Result<RuleTables> readRuleFile(const QString &path) {
+namespace {
+
+RuleTables rulesOf(const XmlDocument &document) {
     RuleTables tables;
-    if (!QFileInfo::exists(path))
-        return tables;
-    const Result<XmlDocument> document = XmlDocument::load(path);
-    if (!document)
-        return Result<RuleTables>::failure(document.error());
-    const QDomNode root = document->root();
+    const QDomNode root = document.root();
     for (const RuleList list : kRuleLists) {
         const QStringList names = attributeNames(list);
         // A file without the list element reads as an empty list.
@@ -61,6 +58,24 @@ Result<RuleTables> readRuleFile(const QString &path) {
         }
     }
     return tables;
+}
+
+} // namespace
+
+Result<RuleTables> readRuleFile(const QString &path) {
+    if (!QFileInfo::exists(path))
+        return RuleTables();
+    const Result<XmlDocument> document = XmlDocument::load(path);
+    if (!document)
+        return Result<RuleTables>::failure(document.error());
+    return rulesOf(document.value());
+}
+
+Result<RuleTables> parseRuleFile(const QByteArray &bytes, const QString &pathForMessages) {
+    const Result<XmlDocument> document = XmlDocument::parse(bytes, pathForMessages);
+    if (!document)
+        return Result<RuleTables>::failure(document.error());
+    return rulesOf(document.value());
 }
 
 Status writeRuleFile(const QString &path, const RuleTables &tables) {

@@ -176,6 +176,13 @@ Result<ParameterSet> loadParameterFile(const QString &path) {
     return readParameters(document->root());
 }
 
+Result<ParameterSet> parseParameterFile(const QByteArray &bytes, const QString &pathForMessages) {
+    Result<XmlDocument> document = XmlDocument::parse(bytes, pathForMessages);
+    if (!document)
+        return Result<ParameterSet>::failure(document.error());
+    return readParameters(document->root());
+}
+
 void writeParameters(const ParameterSet &parameters, XmlDocument &document) {
     document.clear();
     QDomElement root = document.addRoot(pargen::kRoot);

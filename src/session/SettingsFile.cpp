@@ -39,13 +39,8 @@ QString flagText(bool value) {
     return value ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-} // namespace
-
-SettingsReading readSettingsFile(const QString &path) {
+SettingsReading settingsOf(const Result<XmlDocument> &document) {
     SettingsReading reading;
-    if (!QFileInfo::exists(path))
-        return reading;
-    const Result<XmlDocument> document = XmlDocument::load(path);
     if (!document) {
         reading.problem = document.error();
         return reading;
@@ -60,6 +55,18 @@ SettingsReading readSettingsFile(const QString &path) {
     readFlag(root, kJumpFieldTables, s.enableJumpFieldTables);
     readFlag(root, kAutoSize, s.doubleClickAutoSize);
     return reading;
+}
+
+} // namespace
+
+SettingsReading readSettingsFile(const QString &path) {
+    if (!QFileInfo::exists(path))
+        return SettingsReading();
+    return settingsOf(XmlDocument::load(path));
+}
+
+SettingsReading parseSettingsFile(const QByteArray &bytes, const QString &pathForMessages) {
+    return settingsOf(XmlDocument::parse(bytes, pathForMessages));
 }
 
 Status writeSettingsFile(const QString &path, const Settings &settings) {
