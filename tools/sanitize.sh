@@ -2,10 +2,11 @@
 # Builds the core, the command line and their tests with AddressSanitizer and
 # UndefinedBehaviorSanitizer into build-asan/ (no windows: Qt is not
 # instrumented) and runs those suites there. Any report fails the run: the
-# sanitizers stop the program at the first one, and every report is also
-# written into build-asan/sanitizer-reports/, so that a report from a program
-# a test started (whose exit code the test may expect to be non-zero) is not
-# lost either.
+# sanitizers stop the program at the first one with exit code 86, which no
+# test expects of a program it starts, and the address and leak reports are
+# also written into build-asan/sanitizer-reports/, whose every file fails the
+# run. (Undefined-behaviour reports go to standard error only: beside
+# AddressSanitizer, GCC's runtime ignores their log_path.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
