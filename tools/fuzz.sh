@@ -5,7 +5,8 @@
 #   tools/fuzz.sh                      the short runs that ./test.sh makes (20 s each)
 #   tools/fuzz.sh --time SECONDS [NAME...]   each target (or the named ones) that long
 #   tools/fuzz.sh --runs N [NAME...]         each target for N inputs
-#   (--runs and --time together: whichever ends first)
+#   (--runs and --time together: whichever ends first; a libFuzzer flag such
+#   as -max_len=8192 before the names goes to each target as it is)
 #
 # NAME is a target without its prefix: xml_readers, language_file,
 # bank_decoder. The inputs a run finds stay in build-fuzz/fuzz/NAME/corpus and
@@ -23,7 +24,8 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --time) limit+=(-max_total_time="${2:?--time needs seconds}"); shift 2 ;;
     --runs) limit+=(-runs="${2:?--runs needs a count}"); shift 2 ;;
-    -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -*=*) limit+=("$1"); shift ;;
     *) break ;;
   esac
 done
