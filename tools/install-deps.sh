@@ -12,6 +12,7 @@ packages=(
   libcsv-dev
   hyperfine time
   libpugixml-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()

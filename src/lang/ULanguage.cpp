@@ -156,11 +156,8 @@ QString languageLine(int index, const QString &text) {
     return QStringLiteral("STR%1 = %2%3%2").arg(index).arg(QChar(kPilcrow), text);
 }
 
-Result<QMap<int, QString>> readLanguageEntries(const QString &path, int bound) {
-    const Result<QByteArray> bytes = readWholeFile(path);
-    if (!bytes)
-        return Result<QMap<int, QString>>::failure(bytes.error());
-    const QString text = decodeLanguageText(bytes.value());
+QMap<int, QString> languageEntries(const QByteArray &bytes, int bound) {
+    const QString text = decodeLanguageText(bytes);
     QMap<int, QString> entries;
     qsizetype start = 0;
     while (start <= text.size()) {
@@ -176,12 +173,24 @@ Result<QMap<int, QString>> readLanguageEntries(const QString &path, int bound) {
     return entries;
 }
 
-Status Load_Language_File(StringTable &table, const QString &path) {
-    const Result<QMap<int, QString>> entries = readLanguageEntries(path, table.bound());
-    if (!entries)
-        return Status::failure(entries.error());
-    for (auto entry = entries->cbegin(); entry != entries->cend(); ++entry)
+Result<QMap<int, QString>> readLanguageEntries(const QString &path, int bound) {
+    const Result<QByteArray> bytes = readWholeFile(path);
+    if (!bytes)
+        return Result<QMap<int, QString>>::failure(bytes.error());
+    return languageEntries(bytes.value(), bound);
+}
+
+void applyLanguageFile(StringTable &table, const QByteArray &bytes) {
+    const QMap<int, QString> entries = languageEntries(bytes, table.bound());
+    for (auto entry = entries.cbegin(); entry != entries.cend(); ++entry)
         table.replace(entry.key(), entry.value());
+}
+
+Status Load_Language_File(StringTable &table, const QString &path) {
+    const Result<QByteArray> bytes = readWholeFile(path);
+    if (!bytes)
+        return Status::failure(bytes.error());
+    applyLanguageFile(table, bytes.value());
     return {};
 }
 

@@ -18,6 +18,8 @@ void Load_Default_Texts(StringTable &table);
 // Replaces the entries that the language file at path names. A file that
 // cannot be read leaves the table as it was and says why.
 Status Load_Language_File(StringTable &table, const QString &path);
+// The same for the bytes of a language file.
+void applyLanguageFile(StringTable &table, const QByteArray &bytes);
 
 // The entries that the language file at path sets below bound, each with the
 // text of its last line (later lines win), as Load_Language_File applies them.

@@ -75,6 +75,13 @@ Result<RuleTables> readRuleFile(const QString &path) {
     return document.value() ? readRuleTables(document.value()->root()) : RuleTables();
 }
 
+Result<RuleTables> parseRuleFile(const QByteArray &bytes, const QString &pathForMessages) {
+    const Result<XmlDocument> document = XmlDocument::parse(bytes, pathForMessages);
+    if (!document)
+        return Result<RuleTables>::failure(document.error());
+    return readRuleTables(document->root());
+}
+
 Status writeRuleFile(const QString &path, const RuleTables &tables) {
     // The rows list their attributes in the fixed order, as they were set.
     XmlDocument document;

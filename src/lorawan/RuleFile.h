@@ -6,6 +6,7 @@
 #include "common/Result.h"
 #include "lorawan/RuleTables.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,9 @@ QString attributeDefault(RuleList list, int dataColumn);
 Result<RuleTables> readRuleFile(const QString &path);
 // The same from the first node of a loaded rule file.
 RuleTables readRuleTables(const xml::Node &root);
+// The same for the bytes of a rule file that exists; pathForMessages names it
+// in the failure.
+Result<RuleTables> parseRuleFile(const QByteArray &bytes, const QString &pathForMessages);
 
 // Writes the tables whole (root, the two lists, then the comment
 // "SW_VERSION = 1.000"), each list up to its table end, every attribute

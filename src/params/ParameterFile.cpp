@@ -171,6 +171,13 @@ Result<ParameterSet> loadParameterFile(const QString &path) {
     return document.value() ? readParameters(document.value()->root()) : defaultParameters();
 }
 
+Result<ParameterSet> parseParameterFile(const QByteArray &bytes, const QString &pathForMessages) {
+    Result<XmlDocument> document = XmlDocument::parse(bytes, pathForMessages);
+    if (!document)
+        return Result<ParameterSet>::failure(document.error());
+    return readParameters(document->root());
+}
+
 void writeParameters(const ParameterSet &parameters, XmlDocument &document) {
     document.clear();
     xml::Element root = document.addRoot(pargen::kRoot);

@@ -3,6 +3,7 @@
 #include "common/Result.h"
 #include "params/ParameterSet.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -27,6 +28,10 @@ ParameterSet readParameters(const xml::Node &root);
 // Loads ParGen.xml: a missing file gives the defaults; a file that cannot be
 // read or is not well-formed XML fails with its path, the reason and the line.
 Result<ParameterSet> loadParameterFile(const QString &path);
+
+// The same for the bytes of a ParGen.xml that exists; pathForMessages names it
+// in the failure.
+Result<ParameterSet> parseParameterFile(const QByteArray &bytes, const QString &pathForMessages);
 
 // Rebuilds the document: root Par_Gen, the version comment after it, the 44
 // elements in order.

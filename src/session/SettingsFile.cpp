@@ -3,7 +3,6 @@
 #include "common/AtomicFile.h"
 #include "common/XmlDocument.h"
 
-#include <QFileInfo>
 
 #include <cstring>
 #include <deque>
@@ -62,11 +61,9 @@ QString flagText(bool value) {
     return value ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-} // namespace
-
-SettingsReading readSettingsFile(const QString &path) {
+// The settings of a loaded file; nothing (the defaults) when there is none.
+SettingsReading settingsOf(const Result<std::optional<XmlDocument>> &document) {
     SettingsReading reading;
-    const Result<std::optional<XmlDocument>> document = XmlDocument::loadIfPresent(path);
     if (!document) {
         reading.problem = document.error();
         return reading;
@@ -83,6 +80,19 @@ SettingsReading readSettingsFile(const QString &path) {
     r.readFlag(kJumpFieldTables, s.enableJumpFieldTables);
     r.readFlag(kAutoSize, s.doubleClickAutoSize);
     return reading;
+}
+
+} // namespace
+
+SettingsReading readSettingsFile(const QString &path) {
+    return settingsOf(XmlDocument::loadIfPresent(path));
+}
+
+SettingsReading parseSettingsFile(const QByteArray &bytes, const QString &pathForMessages) {
+    Result<XmlDocument> document = XmlDocument::parse(bytes, pathForMessages);
+    if (!document)
+        return settingsOf(Result<std::optional<XmlDocument>>::failure(document.error()));
+    return settingsOf(std::optional<XmlDocument>(std::move(document.value())));
 }
 
 Status writeSettingsFile(const QString &path, const Settings &settings) {

@@ -2,6 +2,7 @@
 
 #include "common/Result.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace lf {
@@ -30,6 +31,9 @@ inline const QString kSettingsFileName = QStringLiteral("Linkforger.xml");
 // Each value is read on its own and falls back to its default; a missing file
 // gives all defaults without a problem.
 SettingsReading readSettingsFile(const QString &path);
+// The same for the bytes of a settings file that exists; pathForMessages
+// names it in the problem.
+SettingsReading parseSettingsFile(const QByteArray &bytes, const QString &pathForMessages);
 
 // Writes the whole document anew; elements of an older file are not kept.
 Status writeSettingsFile(const QString &path, const Settings &settings);

@@ -108,6 +108,8 @@ TEST(Readme, EveryCommandLineWorksAsWritten) {
 }
 
 TEST(Readme, TheConfiguratorMakesANewHomeAndEndsByItself) {
+    if (QStringLiteral(LF_APP_PATH).isEmpty())
+        GTEST_SKIP() << "this build has no windows (sanitizer build)";
     TempHome parent;
     const QString home = parent.file("new/home");
     const ProcessResult result =

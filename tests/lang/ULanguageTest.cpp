@@ -177,5 +177,20 @@ TEST(SelectLanguage, FallsBackToEnglishAndEnglishFileOverrides) {
     }
 }
 
+// The bytes twin (what the fuzz target reads) is the file's reading.
+TEST(LanguageFile, BytesReadExactlyAsTheFile) {
+    test::TempHome home;
+    const QByteArray bytes = "STR0 = Anfang\r\nSTR1 = \xB6 Ende \xB6\nSTR2 =\n";
+    home.write("x.lng", bytes);
+    StringTable fromFile;
+    Load_Default_Texts(fromFile);
+    StringTable fromBytes = fromFile;
+    ASSERT_TRUE(Load_Language_File(fromFile, home.file("x.lng")).ok());
+    applyLanguageFile(fromBytes, bytes);
+    for (int i = 0; i < StringTable::kSize; ++i)
+        ASSERT_EQ(fromBytes[i], fromFile[i]) << i;
+    EXPECT_EQ(fromBytes[1], " Ende ");
+}
+
 } // namespace
 } // namespace lf

@@ -83,5 +83,24 @@ TEST_F(RuleFileTest, WrittenTablesReadBackCellForCell) {
     EXPECT_EQ(back->downlink, tables.downlink);
 }
 
+// The bytes twin (what the fuzz target reads) is the file's reading.
+TEST_F(RuleFileTest, BytesReadExactlyAsTheFile) {
+    for (const QByteArray &bytes :
+         {QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Uplink><row StartByte=\"2\"/><!-- c -->"
+                     "</LoRaWAN_Uplink></LoRaWAN_Set_Access>"),
+          QByteArray("<LoRaWAN_Set_Access>\n<LoRaWAN_Uplink>\n")}) {
+        home.write("r.xml", bytes);
+        const Result<RuleTables> fromFile = readRuleFile(home.file("r.xml"));
+        const Result<RuleTables> fromBytes = parseRuleFile(bytes, home.file("r.xml"));
+        ASSERT_EQ(fromBytes.ok(), fromFile.ok()) << bytes.toStdString();
+        if (fromFile) {
+            EXPECT_EQ(fromBytes->uplink, fromFile->uplink);
+            EXPECT_EQ(fromBytes->downlink, fromFile->downlink);
+        } else {
+            EXPECT_EQ(fromBytes.error(), fromFile.error());
+        }
+    }
+}
+
 } // namespace
 } // namespace lf

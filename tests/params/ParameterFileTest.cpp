@@ -322,5 +322,22 @@ TEST(ParameterFile, MalformedFileFailsWithPathReasonAndLine) {
     EXPECT_TRUE(loaded.error().contains("line 4")) << loaded.error().toStdString();
 }
 
+// The bytes twin (what the fuzz target reads) is the file's reading.
+TEST(ParameterFile, BytesReadExactlyAsTheFile) {
+    TempHome home;
+    for (const QByteArray &bytes : {QByteArray("<Par_Gen><LoRa_RF_Band>US915</LoRa_RF_Band>"
+                                               "<Ethernet_IP1>10</Ethernet_IP1></Par_Gen>"),
+                                    QByteArray("<Par_Gen>\n<Ethernet_IP1>10\n")}) {
+        home.write("ParGen.xml", bytes);
+        const Result<ParameterSet> fromFile = loadParameterFile(home.file("ParGen.xml"));
+        const Result<ParameterSet> fromBytes = parseParameterFile(bytes, home.file("ParGen.xml"));
+        ASSERT_EQ(fromBytes.ok(), fromFile.ok()) << bytes.toStdString();
+        if (fromFile)
+            EXPECT_EQ(fromBytes.value(), fromFile.value());
+        else
+            EXPECT_EQ(fromBytes.error(), fromFile.error());
+    }
+}
+
 } // namespace
 } // namespace lf

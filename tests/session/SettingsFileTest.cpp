@@ -119,5 +119,17 @@ TEST(SettingsFile, MissingFileGivesDefaultsAndMalformedFileSaysWhy) {
     EXPECT_TRUE(broken.problem.contains("line 1")) << broken.problem.toStdString();
 }
 
+// The bytes twin (what the fuzz target reads) is the file's reading.
+TEST(SettingsFile, BytesReadExactlyAsTheFile) {
+    test::TempHome home;
+    for (const QByteArray &bytes : {kFull, QByteArray("<Conf_Settings>\n<lastproj>")}) {
+        home.write("Linkforger.xml", bytes);
+        const SettingsReading fromFile = readSettingsFile(home.file("Linkforger.xml"));
+        const SettingsReading fromBytes = parseSettingsFile(bytes, home.file("Linkforger.xml"));
+        EXPECT_EQ(fromBytes.settings, fromFile.settings) << bytes.toStdString();
+        EXPECT_EQ(fromBytes.problem, fromFile.problem) << bytes.toStdString();
+    }
+}
+
 } // namespace
 } // namespace lf

@@ -11,6 +11,7 @@
 #   src/cli/...         the command line: the core and cli/ only
 #   bench/...           the core and bench/ helpers ("bench/..."); bench/ui/
 #                       also the windows
+#   fuzz/...            the core and cli/ (the fuzz targets of the readers)
 #   tests/...           the core and support/core; tests/cli also cli/; the
 #                       tests of windows (tests/app, tests/ui, tests/<layer>/ui)
 #                       and support/ui also the windows
@@ -57,6 +58,8 @@ function(zone_of_file relative out)
     set(zone benchui)
   elseif(relative MATCHES "^bench/")
     set(zone bench)
+  elseif(relative MATCHES "^fuzz/")
+    set(zone fuzz)
   endif()
   set(${out} ${zone} PARENT_SCOPE)
 endfunction()
@@ -109,7 +112,7 @@ function(refusal from to out)
       set(why "the shell app/, which nothing below it includes")
     endif()
   elseif(to STREQUAL "cli")
-    if(NOT from MATCHES "^(cli|testcli)$")
+    if(NOT from MATCHES "^(cli|testcli|fuzz)$")
       set(why "the command line cli/")
     endif()
   elseif(to MATCHES "^core:")
@@ -148,7 +151,8 @@ endfunction()
 file(GLOB_RECURSE files RELATIVE ${ROOT}
   ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/src/*.h.in
   ${ROOT}/tests/*.h ${ROOT}/tests/*.cpp
-  ${ROOT}/bench/*.h ${ROOT}/bench/*.cpp)
+  ${ROOT}/bench/*.h ${ROOT}/bench/*.cpp
+  ${ROOT}/fuzz/*.h ${ROOT}/fuzz/*.cpp)
 list(FILTER files EXCLUDE REGEX "^tests/data/")
 
 set(bad "")
@@ -163,6 +167,11 @@ foreach(file ${files})
     if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
       zone_of_include("${CMAKE_MATCH_1}" to)
       set(what "${CMAKE_MATCH_1}")
+      # A plain file name is the header beside the file, in its own zone.
+      get_filename_component(folder "${ROOT}/${file}" DIRECTORY)
+      if(NOT what MATCHES "/" AND EXISTS "${folder}/${what}")
+        set(to ${from})
+      endif()
     elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
       set(what "${CMAKE_MATCH_1}")
       # The XML parser stays behind the document layer.
