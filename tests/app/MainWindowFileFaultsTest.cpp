@@ -25,23 +25,11 @@
 namespace lf {
 namespace {
 
+using test::readFile;
+using test::reasonOf;
+using test::writeFile;
+
 using Shown = test::RecordingMessageBoxes::Shown;
-
-QString reasonOf(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class MainWindowFileFaults : public ::testing::Test, public test::WindowFixture {
 protected:

@@ -24,22 +24,6 @@ namespace {
 
 const QString kCli = QStringLiteral(LF_CLI_PATH);
 
-QString reasonOf(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A configuration whose banks differ with variant in both files.
 void writeProject(const QString &folder, int variant) {
     const QString name = QStringLiteral("line-%1").arg(variant);

@@ -19,11 +19,9 @@
 namespace lf {
 namespace {
 
-using test::TempHome;
+using test::reasonOf;
 
-QString reasonOf(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+using test::TempHome;
 
 TEST(AtomicFile, ReadersTakeOnlyRegularFilesWithinTheirLimit) {
     TempHome home;

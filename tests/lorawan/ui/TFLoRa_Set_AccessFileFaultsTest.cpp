@@ -18,12 +18,10 @@
 namespace lf {
 namespace {
 
+using test::reasonOf;
+
 using Shown = test::RecordingMessageBoxes::Shown;
 using SetAccessFileFaults = test::ProjectWindowTest<TFLoRa_Set_Access>;
-
-QString reasonOf(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 const QByteArray kParameters =
     "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size><LoRa_FPort>2</LoRa_FPort></Par_Gen>";

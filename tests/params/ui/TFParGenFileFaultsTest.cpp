@@ -18,12 +18,10 @@
 namespace lf {
 namespace {
 
+using test::reasonOf;
+
 using Shown = test::RecordingMessageBoxes::Shown;
 using ParGenFileFaults = test::ProjectWindowTest<TFParGen>;
-
-QString reasonOf(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 TEST_F(ParGenFileFaults, OkOnAFullDiskKeepsTheFileAndTheTypedValues) {
     LF_ON_SMALL_DISK(64);

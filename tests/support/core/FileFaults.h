@@ -13,6 +13,13 @@
 
 namespace lf::test {
 
+// The system's text for an errno value, as the tool's messages quote it.
+QString reasonOf(int error);
+// Writes a file, with its folders; the test fails when it cannot.
+void writeFile(const QString &path, const QByteArray &bytes);
+// A file's bytes; empty when it cannot be read.
+QByteArray readFile(const QString &path);
+
 // ---- A small disk ----
 //
 // A test that needs a full disk starts with LF_ON_SMALL_DISK(kilobytes): the

@@ -15,11 +15,9 @@
 namespace lf {
 namespace {
 
-using Shown = test::RecordingMessageBoxes::Shown;
+using test::reasonOf;
 
-QString reasonOf(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+using Shown = test::RecordingMessageBoxes::Shown;
 
 const QByteArray kEarlierLines = QByteArray(4095, 'e') + '\n';
 
