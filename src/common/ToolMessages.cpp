@@ -95,19 +95,22 @@ static_assert(std::size(kToolMessages) == std::size_t(ToolMessage::Count),
 QString toolMessage(ToolMessage id, const QStringList &arguments) {
     const QString text = QString::fromUtf8(kToolMessages[int(id)].text);
     QString result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'%' && i + 1 < text.size() && text.at(i + 1).isDigit()) {
-            const int n = text.at(i + 1).digitValue();
-            if (n >= 1 && n <= arguments.size()) {
-                result += arguments.at(n - 1);
-                ++i;
-                continue;
-            }
-        }
-        result += c;
+    result.reserve(text.size() + 16 * arguments.size());
+    // The text between placeholders goes in whole; a long report (check's
+    // warnings) builds hundreds of these.
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != u'%' || !text.at(i + 1).isDigit())
+            continue;
+        const int n = text.at(i + 1).digitValue();
+        if (n < 1 || n > arguments.size())
+            continue;
+        result += QStringView(text).sliced(copied, i - copied);
+        result += arguments.at(n - 1);
+        copied = i + 2;
+        ++i;
     }
+    result += QStringView(text).sliced(copied);
     return result;
 }
 
