@@ -125,6 +125,8 @@ TEST(Readme, TheConfiguratorMakesANewHomeAndEndsByItself) {
 }
 
 TEST(Readme, ATimedStartLeavesTheSettingsFileAsItWas) {
+    if (QStringLiteral(LF_APP_PATH).isEmpty())
+        GTEST_SKIP() << "this build has no windows (sanitizer build)";
     TempHome home;
     // Spelled otherwise than the writer would, so that any rewrite shows.
     const QByteArray settings = "<Conf_Settings>\n  <lastlang><language>English</language>"

@@ -41,6 +41,8 @@ public:
 };
 
 TEST(WorkingFolder, VersionSaysWhichFolderEachRuleGives) {
+    if (QStringLiteral(LF_APP_PATH).isEmpty())
+        GTEST_SKIP() << "this build has no windows (sanitizer build)";
     InstalledCopy copy;
     const QString userData = copy.root.file("home/.local/share/linkforger");
     const QString exe = copy.root.file("usr/bin");
@@ -72,6 +74,8 @@ TEST(WorkingFolder, VersionSaysWhichFolderEachRuleGives) {
 }
 
 TEST(WorkingFolder, TheConfiguratorAnswersHelpAndVersionWithoutADisplay) {
+    if (QStringLiteral(LF_APP_PATH).isEmpty())
+        GTEST_SKIP() << "this build has no windows (sanitizer build)";
     InstalledCopy copy;
     const ProcessResult help = copy.run("linkforger", {"--help"});
     EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
