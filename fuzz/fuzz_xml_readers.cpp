@@ -63,8 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     ProjectDocuments documents;
     documents.parameterFilePath = path;
     documents.ruleFilePath = path;
-    documents.parameters = document.value();
-    documents.rules = document.value();
+    // The same bytes as both files; a document is not copied, so each is parsed.
+    documents.parameters = std::move(XmlDocument::parse(bytes, path).value());
+    documents.rules = std::move(XmlDocument::parse(bytes, path).value());
+    documents.parameterValues = xml::ChildIndex(documents.parameters->root());
     if (const auto misfit = firstPayloadMisfit(documents))
         payloadMisfitMessage(*misfit);
     BankCompiler compiler;

@@ -292,12 +292,21 @@ const char *decodeReferences(char *text, bool attribute) {
     return nullptr;
 }
 
+bool isBlankChar(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
 bool isBlank(const char *text) {
     for (; *text; ++text) {
-        if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r')
+        if (!isBlankChar(*text))
             return false;
     }
     return true;
+}
+
+// The same over a range: the caller's bytes need not end in a terminator.
+bool isBlank(const char *begin, const char *end) {
+    return std::all_of(begin, end, isBlankChar);
 }
 
 // Everything the parser leaves to its user, in one walk without recursion:
@@ -590,7 +599,7 @@ Result<XmlDocument> XmlDocument::parse(const QByteArray &data, const QString &pa
         // An error with nothing but blanks after it is a text that stops
         // early (an element left open, a tag cut off): said so, at its end.
         const std::ptrdiff_t rest = std::ptrdiff_t(size) - parsed.offset;
-        if (rest <= 0 || isBlank(text->constData() + parsed.offset)) {
+        if (rest <= 0 || isBlank(text->constData() + parsed.offset, text->constData() + size)) {
             return failure(ToolMessage::NotWellFormedXml,
                            QStringLiteral("the text ends before the document is complete"), *text,
                            std::ptrdiff_t(size));

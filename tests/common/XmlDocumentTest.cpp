@@ -270,5 +270,18 @@ TEST(TextUtil, TrimAndNumbers) {
     EXPECT_FALSE(equalsIgnoringAsciiCase(QString::fromUtf8("É"), QString::fromUtf8("é")));
 }
 
+// Found by fuzzing: bytes that the caller does not end with a terminator (as
+// QByteArray::fromRawData gives them) are read within their bounds, also when
+// the text stops early and only blanks follow the parser's error.
+TEST(XmlDocument, BytesWithoutTerminatorAreReadWithinTheirBounds) {
+    const char memory[] = "<Par_Gen>\n<LoRa_RF_Band>AU915</LoRa_RF_Band>\n<Lr_Gen>\n"
+                          "and text beyond the document's bytes";
+    const QByteArray bytes = QByteArray::fromRawData(memory, 54);
+    const Result<XmlDocument> document = XmlDocument::parse(bytes, QStringLiteral("cut.xml"));
+    ASSERT_FALSE(document.ok());
+    EXPECT_TRUE(document.error().contains("the text ends before the document is complete"))
+        << document.error().toStdString();
+}
+
 } // namespace
 } // namespace lf
