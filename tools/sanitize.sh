@@ -40,8 +40,20 @@ export UBSAN_OPTIONS="$common:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
 status=0
 (cd "$out" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)") || status=$?
-if compgen -G "$reports/report*" >/dev/null; then
-  cat "$reports"/report*
+# A file with no finding in it is the leak checker's own complaint about a
+# process stopped while it ran (the kill tests stop programs on purpose:
+# "Unable to get registers from thread"); it is shown, but it is no fault.
+faults=()
+for report in "$reports"/report*; do
+  [ -e "$report" ] || continue
+  if grep -q -e 'ERROR:' -e 'runtime error' -e 'SUMMARY:' "$report"; then
+    faults+=("$report")
+  else
+    echo "Not a finding: $(cat "$report")"
+  fi
+done
+if [ ${#faults[@]} -gt 0 ]; then
+  cat "${faults[@]}"
   echo "The sanitizers reported faults (above; kept in $reports)" >&2
   status=1
 fi
