@@ -3,6 +3,7 @@
 #include "batch/BatchPlan.h"
 #include "batch/BatchRun.h"
 #include "cli/CommandLine.h"
+#include "cli/UpdateCommands.h"
 #include "common/AtomicFile.h"
 #include "lang/StringTable.h"
 #include "platform/Clock.h"
@@ -107,22 +108,25 @@ int BatchCommand::run(const QStringList &arguments, CliStreams &io) {
     }
     BatchUpdateSettings settings;
     settings.keepGoing = line.isSet(keepGoing);
-    const QString optionText = line.value(option);
-    if (optionText.isEmpty() || optionText == QLatin1String("0"))
-        settings.option = UpdateOption::FirmwareAndConfiguration;
-    else if (optionText == QLatin1String("1"))
-        settings.option = UpdateOption::Firmware;
-    else if (optionText == QLatin1String("2"))
-        settings.option = UpdateOption::Configuration;
-    else
+    const std::optional<UpdateOption> updateOption = updateOptionOf(line.value(option));
+    if (!updateOption)
         return refuse(QStringLiteral("--option takes 0, 1 or 2"));
-    const QString readBackText = line.value(readBack);
-    if (readBackText.isEmpty() || readBackText == QLatin1String("yes"))
-        settings.readBack = true;
-    else if (readBackText == QLatin1String("no"))
-        settings.readBack = false;
-    else
+    settings.option = *updateOption;
+    const std::optional<bool> readsBack = readBackOf(line.value(readBack));
+    if (!readsBack)
         return refuse(QStringLiteral("--read-back takes yes or no"));
+    settings.readBack = *readsBack;
+    if (updating) {
+        // The same folders as `update` (the installed firmware counts too),
+        // found before any configuration is written.
+        const Result<UpdateFolders> folders = updateFoldersFor(line.value(home));
+        if (!folders) {
+            io.err << folders.error() << '\n';
+            return kExitUnusable;
+        }
+        settings.applicationFolder = folders->applicationFolder;
+        settings.masterFolder = folders->masterFolder;
+    }
 
     const QString templateFolder = line.positionals().at(0);
     const QString csvPath = line.positionals().at(1);
@@ -178,12 +182,6 @@ int BatchCommand::run(const QStringList &arguments, CliStreams &io) {
     QList<BatchRowOutcome> outcomes =
         createBatchConfigurations(plan.value(), templateFiles.value(), projectsFolder, strings);
     if (updating) {
-        AppContext context;
-        context.setApplicationFolder(
-            resolveApplicationFolder(line.value(home), QCoreApplication::applicationDirPath())
-                .path);
-        settings.applicationFolder = context.applicationFolder;
-        settings.masterFolder = context.masterFolder;
         EventLoopClock clock;
         const std::unique_ptr<Pinger> pinger = makeSystemPinger();
         ProcessStarter starter;

@@ -24,6 +24,37 @@
 
 namespace lf::cli {
 
+std::optional<UpdateOption> updateOptionOf(const QString &text) {
+    if (text.isEmpty() || text == QLatin1String("0"))
+        return UpdateOption::FirmwareAndConfiguration;
+    if (text == QLatin1String("1"))
+        return UpdateOption::Firmware;
+    if (text == QLatin1String("2"))
+        return UpdateOption::Configuration;
+    return std::nullopt;
+}
+
+std::optional<bool> readBackOf(const QString &text) {
+    if (text.isEmpty() || text == QLatin1String("yes"))
+        return true;
+    if (text == QLatin1String("no"))
+        return false;
+    return std::nullopt;
+}
+
+Result<UpdateFolders> updateFoldersFor(const QString &home) {
+    const ApplicationFolder working =
+        resolveApplicationFolder(home, QCoreApplication::applicationDirPath());
+    if (working.madeWhenMissing()) {
+        if (const Status made = ensureFolder(working.path, true); !made)
+            return Result<UpdateFolders>::failure(made.error());
+    }
+    AppContext context;
+    context.setApplicationFolder(working.path);
+    context.installedDataFolders = installedDataFolders();
+    return UpdateFolders{context.applicationFolder, firmwareFolder(context.masterFolders())};
+}
+
 namespace {
 
 // Reads the arguments both commands share; nothing when they cannot be used
@@ -54,44 +85,27 @@ std::optional<UpdateArguments> readUpdateArguments(const CliCommand &command,
 
     UpdateArguments read;
     read.inputs.address = line.value(ip);
-    const QString optionText = line.value(option);
-    if (optionText.isEmpty() || optionText == QLatin1String("0"))
-        read.inputs.option = UpdateOption::FirmwareAndConfiguration;
-    else if (optionText == QLatin1String("1"))
-        read.inputs.option = UpdateOption::Firmware;
-    else if (optionText == QLatin1String("2"))
-        read.inputs.option = UpdateOption::Configuration;
-    else
+    const std::optional<UpdateOption> updateOption = updateOptionOf(line.value(option));
+    if (!updateOption)
         return refuse("--option takes 0, 1 or 2");
-    const QString readBackText = line.value(readBack);
-    if (readBackText.isEmpty() || readBackText == QLatin1String("yes"))
-        read.inputs.readBack = true;
-    else if (readBackText == QLatin1String("no"))
-        read.inputs.readBack = false;
-    else
+    read.inputs.option = *updateOption;
+    const std::optional<bool> readsBack = readBackOf(line.value(readBack));
+    if (!readsBack)
         return refuse("--read-back takes yes or no");
+    read.inputs.readBack = *readsBack;
 
     const QString folder = line.positionals().first();
     if (!QFileInfo(folder).isDir()) {
         io.err << "\"" << displayPath(folder) << "\" is not a configuration folder\n";
         return std::nullopt;
     }
-    // The folders as the configurator takes them.
-    AppContext context;
-    const ApplicationFolder working =
-        resolveApplicationFolder(line.value(home), QCoreApplication::applicationDirPath());
-    // The updater file goes there: a folder the configurator would make at
-    // its first start is made here too.
-    if (working.madeWhenMissing()) {
-        if (const Status made = ensureFolder(working.path, true); !made) {
-            io.err << made.error() << '\n';
-            return std::nullopt;
-        }
+    const Result<UpdateFolders> folders = updateFoldersFor(line.value(home));
+    if (!folders) {
+        io.err << folders.error() << '\n';
+        return std::nullopt;
     }
-    context.setApplicationFolder(working.path);
-    read.applicationFolder = context.applicationFolder;
-    context.installedDataFolders = installedDataFolders();
-    read.inputs.masterFolder = firmwareFolder(context.masterFolders());
+    read.applicationFolder = folders->applicationFolder;
+    read.inputs.masterFolder = folders->masterFolder;
     read.inputs.configurationFolder = QDir::cleanPath(QDir(folder).absolutePath());
     return read;
 }
