@@ -9,10 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Pinger.h"
 #include "platform/ProgramStarter.h"
-#include "session/AppContext.h"
-#include "session/Startup.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 

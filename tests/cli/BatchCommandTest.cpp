@@ -65,6 +65,19 @@ TEST(CliBatch, OneLinePerRowAndKeysWrittenBack) {
     EXPECT_NE(keys[2].mid(10, 32), key);
 }
 
+// The keys are kept before any device can receive them: when the keys file
+// cannot be written, no configuration is made and nothing says "written".
+TEST(CliBatch, KeysThatCannotBeWrittenStopTheBatch) {
+    Batch batch;
+    batch.devices("name,LoRa_Application_Key\nNorth,generate\n");
+    const QString keys = batch.home.file("no such folder/keys.csv");
+    const ProcessResult result = batch.run({"--keys-out", keys});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_TRUE(result.err.contains("Cannot write")) << result.err.toStdString();
+    EXPECT_FALSE(result.out.contains("written")) << result.out.toStdString();
+    EXPECT_TRUE(batch.projects().isEmpty()) << batch.projects().join(' ').toStdString();
+}
+
 TEST(CliBatch, RefusedBeforeAnythingIsWritten) {
     struct Case {
         QByteArray csv;
