@@ -15,7 +15,6 @@
 #include "update/UpdateStep.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace lf {
 
@@ -114,29 +113,8 @@ Result<BatchTemplate> loadBatchTemplate(const QString &templateFolder) {
 
 namespace {
 
-// A hidden folder of fresh name, made with the ordinary permissions (unlike a
-// QTemporaryDir, which only its owner may enter), since it becomes the
-// configuration folder.
-Result<QString> makeBuildingFolder(const QString &projectsFolder) {
-    const QDir projects(projectsFolder);
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString name = QStringLiteral(".batch-") + randomHexKey(12);
-        if (projects.mkdir(name))
-            return projects.filePath(name);
-    }
-    return Result<QString>::failure(
-        toolMessage(ToolMessage::BatchFolderNotMade,
-                    {displayPath(projectsFolder), QStringLiteral("no new folder could be made")}));
-}
-
-// Removes the folder with what it holds unless it was renamed into place.
-struct BuildingFolder {
-    QString path;
-    ~BuildingFolder() {
-        if (QFileInfo::exists(path))
-            QDir(path).removeRecursively();
-    }
-};
+// Each row is built in a hidden folder of this prefix beside its target.
+const QString kBuildingPrefix = QStringLiteral(".batch-");
 
 BatchRowOutcome createRow(const BatchRow &row, const BatchTemplate &templateFiles,
                           const QString &projectsFolder, const QStringList &earlierNames,
@@ -183,11 +161,10 @@ BatchRowOutcome createRow(const BatchRow &row, const BatchTemplate &templateFile
         return stop(Stage::Faults, faults);
 
     // Written beside its target, so that the rename cannot cross file systems.
-    const Result<QString> made = makeBuildingFolder(projectsFolder);
-    if (!made)
-        return stop(Stage::NotWritten, {made.error()});
-    const BuildingFolder building{made.value()};
-    const QString &folder = building.path;
+    const Result<WorkFolder> building = makeWorkFolder(projectsFolder, kBuildingPrefix);
+    if (!building)
+        return stop(Stage::NotWritten, {building.error()});
+    const QString &folder = building->path();
     if (Status saved = parameters->save(parameterFileIn(folder)); !saved)
         return stop(Stage::NotWritten, {saved.error()});
     if (templateFiles.ruleFile) {
@@ -228,6 +205,8 @@ QList<BatchRowOutcome> createBatchConfigurations(const BatchPlan &plan,
                                                  const BatchTemplate &templateFiles,
                                                  const QString &projectsFolder,
                                                  const StringTable &strings) {
+    // Those of a killed batch.
+    removeStaleWorkFolders(projectsFolder, kBuildingPrefix);
     QList<BatchRowOutcome> outcomes;
     QStringList earlierNames;
     for (const BatchRow &row : plan.rows) {

@@ -70,6 +70,7 @@ public:
 
     int get() const { return m_fd; }
     bool valid() const { return m_fd >= 0; }
+    int release() { return std::exchange(m_fd, -1); }
     void reset() {
         if (m_fd >= 0)
             ::close(m_fd);
@@ -252,6 +253,120 @@ bool isOwnTemporaryName(const QString &fileName) {
             return false;
     }
     return true;
+}
+
+namespace {
+
+constexpr int kWorkFolderDigits = 12;
+
+bool isWorkFolderName(const QString &name, const QString &prefix) {
+    if (name.size() != prefix.size() + kWorkFolderDigits || !name.startsWith(prefix))
+        return false;
+    return std::all_of(name.cbegin() + prefix.size(), name.cend(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
+    });
+}
+
+QString workFolderName(const QString &prefix) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    QString name = prefix;
+    for (int i = 0; i < kWorkFolderDigits; ++i)
+        name += QLatin1Char(kDigits[QRandomGenerator::global()->bounded(16)]);
+    return name;
+}
+
+// The folder at name in dirFd locked for this process, or nothing when it is
+// not a folder of this user or a living process holds it.
+Descriptor lockedFolder(int dirFd, const char *name) {
+    struct stat info {};
+    if (::fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::geteuid())
+        return Descriptor();
+    Descriptor fd(::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.valid() || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+        return Descriptor();
+    return fd;
+}
+
+} // namespace
+
+WorkFolder::WorkFolder(WorkFolder &&other) noexcept
+    : m_path(std::exchange(other.m_path, QString())), m_lock(std::exchange(other.m_lock, -1)) {}
+
+WorkFolder &WorkFolder::operator=(WorkFolder &&other) noexcept {
+    if (this != &other) {
+        discard();
+        m_path = std::exchange(other.m_path, QString());
+        m_lock = std::exchange(other.m_lock, -1);
+    }
+    return *this;
+}
+
+WorkFolder::~WorkFolder() {
+    discard();
+}
+
+void WorkFolder::discard() {
+    // Removed before the lock goes, so that no clean-up of another process
+    // meets it half removed.
+    if (!m_path.isEmpty() && QFileInfo::exists(m_path))
+        QDir(m_path).removeRecursively();
+    m_path.clear();
+    if (m_lock >= 0)
+        ::close(std::exchange(m_lock, -1));
+}
+
+Result<WorkFolder> makeWorkFolder(const QString &parent, const QString &prefix) {
+    const QByteArray parentName = encoded(parent);
+    const Descriptor dir(::open(parentName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    int error = dir.valid() ? EEXIST : errno;
+    for (int attempt = 0; dir.valid() && attempt < 16; ++attempt) {
+        const QString name = workFolderName(prefix);
+        const QByteArray nameBytes = encoded(name);
+        if (::mkdirat(dir.get(), nameBytes.constData(), 0777) != 0) {
+            error = errno;
+            if (error == EEXIST)
+                continue;
+            break;
+        }
+        // A clean-up of another process may have taken it between the two
+        // steps; then it is gone or locked, and another name is tried.
+        Descriptor lock = lockedFolder(dir.get(), nameBytes.constData());
+        struct stat mine {};
+        struct stat there {};
+        if (!lock.valid() || ::fstat(lock.get(), &mine) != 0 ||
+            ::fstatat(dir.get(), nameBytes.constData(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
+            mine.st_ino != there.st_ino || mine.st_dev != there.st_dev) {
+            error = EEXIST;
+            continue;
+        }
+        WorkFolder folder;
+        folder.m_path = QDir(parent).filePath(name);
+        folder.m_lock = lock.release();
+        return folder;
+    }
+    return Result<WorkFolder>::failure(
+        toolMessage(ToolMessage::WorkFolderNotMade, {displayPath(parent), systemReason(error)}));
+}
+
+void removeStaleWorkFolders(const QString &parent, const QString &prefix) {
+    DIR *dir = ::opendir(encoded(parent).constData());
+    if (dir == nullptr)
+        return;
+    QStringList stale;
+    std::vector<Descriptor> locks; // held until the folders are gone
+    while (const dirent *entry = ::readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (!isWorkFolderName(name, prefix))
+            continue;
+        if (Descriptor lock = lockedFolder(::dirfd(dir), entry->d_name); lock.valid()) {
+            stale << QDir(parent).filePath(name);
+            locks.push_back(std::move(lock));
+        }
+    }
+    ::closedir(dir);
+    for (const QString &path : stale)
+        QDir(path).removeRecursively();
 }
 
 QString displayPath(const QString &path) {

@@ -79,7 +79,7 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::BatchColumnComputed, "\"%1\": the column \"%2\" cannot be given: the configurator sets that element itself"},
     {ToolMessage::BatchSameNameAsRow, "%1 (the same name as row %2)"},
     {ToolMessage::BatchNotHex, "%1: only hexadecimal digits, at most %2"},
-    {ToolMessage::BatchFolderNotMade, "Cannot create a temporary folder in \"%1\": %2"},
+    {ToolMessage::WorkFolderNotMade, "Cannot create a temporary folder in \"%1\": %2"},
     {ToolMessage::BatchNotMoved, "\"%1\" could not be renamed to \"%2\"; nothing was kept"},
     {ToolMessage::NotARegularFile, "it is not a regular file"},
     {ToolMessage::IsAFolder, "it is a folder"},

@@ -99,7 +99,7 @@ enum class ToolMessage {
     BatchColumnComputed, // path, column
     BatchSameNameAsRow,  // message, row
     BatchNotHex,         // element, digits
-    BatchFolderNotMade,  // folder, reason
+    WorkFolderNotMade,  // folder, reason
     BatchNotMoved,       // temporary folder, target folder
 
     // Files and folders

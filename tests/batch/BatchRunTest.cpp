@@ -86,6 +86,7 @@ TEST(BatchRun, EachRowCreatedOrRefusedOnItsOwn) {
         "Pump-10,\"quoted \"\"name\"\"\",29,01,AS923\r\n"
         "\"Pump\n11\",line break in the name,30,01,AS923\r\n");
     ASSERT_TRUE(plan.ok()) << plan.error().toStdString();
+    fleet.home.write("PROJECTS/.batch-0123456789AB/ParGen.xml", "a killed batch's");
     const QList<BatchRowOutcome> outcomes = fleet.create(plan.value());
 
     const QString exists = fleet.strings[106];
@@ -119,7 +120,8 @@ TEST(BatchRun, EachRowCreatedOrRefusedOnItsOwn) {
         EXPECT_EQ(o.failed(), o.stage != Stage::Created);
     }
 
-    // Only the created rows left folders; no temporary folder stays behind.
+    // Only the created rows left folders; no temporary folder stays behind,
+    // nor one of a killed batch.
     EXPECT_EQ(fleet.folders(), QStringList({"Existing", "Pump-01", "Pump-10", "Template"}));
     // The values are put into a copy of the template, which stays as it was.
     EXPECT_EQ(fleet.element("Pump-01", "Eth_Conn_Device_Name"), "Pump, north\r\nhall 2");
