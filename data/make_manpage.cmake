@@ -1,7 +1,7 @@
 # Writes the manual page of a program from its own --help and --version with
 # help2man, compressed as Debian installs manual pages, so that the page never
 # drifts from the help. -DHELP2MAN=... -DPROGRAM=... -DNAME=... -DSEE_ALSO=...
-# -DOUT=page.1.gz
+# -DOUT=page.1.gz [-DSOURCE_DATE=seconds since 1970, the page's date]
 get_filename_component(page "${OUT}" NAME_WLE)
 get_filename_component(folder "${OUT}" DIRECTORY)
 get_filename_component(program_name "${PROGRAM}" NAME)
@@ -16,6 +16,9 @@ string(REGEX REPLACE "\n.*" "" version "${version}")
 # --version starts with.
 set(include_file ${folder}/${page}.h2m)
 file(WRITE ${include_file} "[NAME]\n${program_name} \\- ${NAME}\n[SEE ALSO]\n${SEE_ALSO}\n")
+if(NOT SOURCE_DATE STREQUAL "")
+  set(ENV{SOURCE_DATE_EPOCH} "${SOURCE_DATE}")
+endif()
 execute_process(
   COMMAND ${HELP2MAN} --no-info --section=1 --include=${include_file} --version-string=${version}
           --output=${folder}/${page} ${PROGRAM}
