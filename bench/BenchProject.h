@@ -5,9 +5,11 @@
 // (ABP keys, DNS, gateway, variable ports) and a chosen number of rules per
 // list, optionally padded with comments as hand-edited files are.
 
+#include "common/AtomicFile.h"
+#include "lang/ULanguage.h"
+
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QString>
 
 #include <utility>
@@ -109,6 +111,15 @@ inline QByteArray ruleFileText(int rules, int paddingComments) {
     return text;
 }
 
+// A translation of every entry, as the strings command writes it; text holds
+// %1 for the entry's number.
+inline QByteArray fullLanguageFile(const QString &text) {
+    QByteArray bytes;
+    for (int i = 0; i < StringTable::kSize; ++i)
+        bytes += languageLine(i, text.arg(i)).toUtf8() + "\r\n";
+    return bytes;
+}
+
 // Writes ParGen.xml and LoRaWAN_SetAccess.xml into folder (made when missing).
 // Variable ports leave room for 223 rules per list in the rule window, fixed
 // ones for 256.
@@ -121,8 +132,7 @@ inline bool writeConfiguration(const QString &folder, int rules, int paddingComm
         {QStringLiteral("LoRaWAN_SetAccess.xml"), ruleFileText(rules, paddingComments)},
     };
     for (const auto &[name, bytes] : files) {
-        QFile file(dir.filePath(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        if (!writeFileAtomically(dir.filePath(name), bytes, Durability::Rebuildable))
             return false;
     }
     return true;

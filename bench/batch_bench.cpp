@@ -8,13 +8,13 @@
 // DIR/devices.csv (for bench/cli_batch.sh) and exits.
 #include "batch/BatchPlan.h"
 #include "batch/BatchRun.h"
+#include "common/AtomicFile.h"
 #include "common/CsvFile.h"
 #include "common/XmlDocument.h"
 #include "lang/StringTable.h"
 #include "lang/ULanguage.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -25,7 +25,8 @@
 
 namespace {
 
-void writeTemplate(const QString &folder) {
+// False, with the reason on stderr, when a file cannot be written.
+bool writeTemplate(const QString &folder) {
     QDir().mkpath(folder);
     const QDir dir(folder);
     lf::XmlDocument parameters;
@@ -46,8 +47,11 @@ void writeTemplate(const QString &folder) {
     };
     for (const auto &[name, text] : elements)
         lf::xml::addTextChild(root, QLatin1String(name), QString::fromUtf8(text));
-    if (!parameters.save(dir.filePath(QStringLiteral("ParGen.xml"))).ok())
-        std::fprintf(stderr, "cannot write ParGen.xml\n");
+    if (const lf::Status saved = parameters.save(dir.filePath(QStringLiteral("ParGen.xml")));
+        !saved) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(saved.error()));
+        return false;
+    }
 
     lf::XmlDocument rules;
     lf::xml::Element rulesRoot = rules.addRoot(QStringLiteral("LoRaWAN_Set_Access"));
@@ -72,8 +76,12 @@ void writeTemplate(const QString &folder) {
         down.setAttribute(QStringLiteral("FPort"), QStringLiteral("2"));
         down.setAttribute(QStringLiteral("Mnemonic"), QStringLiteral("Downlink rule %1").arg(i));
     }
-    if (!rules.save(dir.filePath(QStringLiteral("LoRaWAN_SetAccess.xml"))).ok())
-        std::fprintf(stderr, "cannot write LoRaWAN_SetAccess.xml\n");
+    if (const lf::Status saved = rules.save(dir.filePath(QStringLiteral("LoRaWAN_SetAccess.xml")));
+        !saved) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(saved.error()));
+        return false;
+    }
+    return true;
 }
 
 // One row per device: its own folder name, device name (with a comma, so
@@ -109,7 +117,10 @@ void BM_BatchOfRows(benchmark::State &state) {
     const int rows = int(state.range(0));
     QTemporaryDir work(workRoot() + QStringLiteral("/lf-batch-bench-XXXXXX"));
     const QString templateFolder = QDir(work.path()).filePath(QStringLiteral("Template"));
-    writeTemplate(templateFolder);
+    if (!writeTemplate(templateFolder)) {
+        state.SkipWithError("the template cannot be written");
+        return;
+    }
     const QByteArray csv = devicesCsv(rows);
     lf::StringTable strings;
     lf::Load_Default_Texts(strings);
@@ -142,13 +153,13 @@ BENCHMARK(BM_BatchOfRows)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(
 int main(int argc, char **argv) {
     if (argc == 4 && std::strcmp(argv[1], "--write-example") == 0) {
         const QDir dir(QString::fromLocal8Bit(argv[2]));
-        writeTemplate(dir.filePath(QStringLiteral("Template")));
-        QFile csv(dir.filePath(QStringLiteral("devices.csv")));
-        if (!csv.open(QIODevice::WriteOnly) || csv.write(devicesCsv(std::atoi(argv[3]))) < 0) {
-            std::fprintf(stderr, "cannot write devices.csv\n");
+        if (!writeTemplate(dir.filePath(QStringLiteral("Template"))))
             return 1;
-        }
-        return 0;
+        const lf::Status written = lf::writeFileAtomically(
+            dir.filePath(QStringLiteral("devices.csv")), devicesCsv(std::atoi(argv[3])));
+        if (!written)
+            std::fprintf(stderr, "%s\n", qUtf8Printable(written.error()));
+        return written ? 0 : 1;
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -1,10 +1,10 @@
 // Costs of the start-up steps that run before the main window appears.
+#include "bench/BenchProject.h"
+#include "lang/ULanguage.h"
 #include "session/AppContext.h"
 #include "session/Startup.h"
-#include "lang/ULanguage.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -24,12 +24,11 @@ BENCHMARK(BM_LoadDefaultTexts);
 void BM_LoadFullLanguageFile(benchmark::State &state) {
     QTemporaryDir dir;
     const QString path = dir.filePath("Full.lng");
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    for (int i = 0; i < lf::StringTable::kSize; ++i)
-        file.write(lf::languageLine(i, QStringLiteral("Testo tradotto numero %1").arg(i)).toUtf8() +
-                   "\r\n");
-    file.close();
+    if (!lf::writeFileAtomically(
+            path, lf::bench::fullLanguageFile(QStringLiteral("Testo tradotto numero %1")))) {
+        state.SkipWithError("the language file cannot be written");
+        return;
+    }
     lf::StringTable table;
     for (auto _ : state) {
         lf::Load_Default_Texts(table);

@@ -2,6 +2,8 @@
 // overlapping: a repaint of the strip, and an edit of a cell followed by the
 // repaint that shows it (the map rebuilt from both grids), as the user sees
 // it while typing.
+#include "bench/ui/WindowBenchMain.h"
+#include "common/AtomicFile.h"
 #include "lorawan/BufferMap.h"
 #include "lorawan/RuleFile.h"
 #include "lorawan/ui/BufferMapStrip.h"
@@ -12,7 +14,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -38,11 +39,9 @@ struct Workplace {
         context.services.messages = &messages;
         context.setApplicationFolder(home.path());
         context.activeConfigurationFolder = home.filePath(QStringLiteral("PROJECTS/Plant"));
-        QFile parameters(context.parameterFilePath());
-        parameters.open(QIODevice::WriteOnly);
-        parameters.write("<Par_Gen><LoRa_Payload_Size>242</LoRa_Payload_Size>"
-                         "<LoRa_FPort>Fixed</LoRa_FPort></Par_Gen>");
-        parameters.close();
+        lf::writeFileAtomically(context.parameterFilePath(),
+                                "<Par_Gen><LoRa_Payload_Size>242</LoRa_Payload_Size>"
+                                "<LoRa_FPort>Fixed</LoRa_FPort></Par_Gen>");
         lf::writeRuleFile(context.ruleFilePath(), fullTables());
         window = std::make_unique<lf::TFLoRa_Set_Access>(context);
         window->show();
@@ -53,12 +52,18 @@ struct Workplace {
     lf::AppContext context;
     lf::QtMessageBoxes messages;
     std::unique_ptr<lf::TFLoRa_Set_Access> window;
+
+    // The files were written and read: every rule is on the map.
+    bool ready() const {
+        const lf::BufferMap &map = window->bufferMap->map();
+        return map.rules.size() == 512 && !map.overlaps.isEmpty();
+    }
 };
 
 void BM_BufferMapRepaint(benchmark::State &state) {
     Workplace place;
     lf::BufferMapStrip &strip = *place.window->bufferMap;
-    if (strip.map().rules.size() != 512 || strip.map().overlaps.isEmpty())
+    if (!place.ready())
         state.SkipWithError("the map does not hold 512 rules with overlaps");
     for (auto _ : state)
         strip.repaint();
@@ -70,6 +75,8 @@ void BM_BufferMapEditAndRepaint(benchmark::State &state) {
     Workplace place;
     lf::BufferMapStrip &strip = *place.window->bufferMap;
     lf::RuleGrid &grid = *place.window->ACG_LoRa_Uplink;
+    if (!place.ready())
+        state.SkipWithError("the map does not hold 512 rules with overlaps");
     bool moved = false;
     for (auto _ : state) {
         // Moves one rule to and fro, so that every round changes the map.
@@ -90,11 +97,5 @@ BENCHMARK(BM_BufferMapBuild)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return lf::bench::runWindowBenchmarks(argc, argv);
 }

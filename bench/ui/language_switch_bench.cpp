@@ -6,6 +6,8 @@
 #include "app/TFNew_Project.h"
 #include "app/TFOpenConf.h"
 #include "app/TFSoftOptions.h"
+#include "bench/BenchProject.h"
+#include "bench/ui/WindowBenchMain.h"
 #include "lang/ULanguage.h"
 #include "lorawan/ui/TFLoRa_Set_Access.h"
 #include "params/ui/TFParGen.h"
@@ -14,7 +16,6 @@
 #include "update/ui/TFBoot.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -24,11 +25,11 @@ namespace {
 void BM_LanguageSwitch(benchmark::State &state) {
     QTemporaryDir home;
     QDir().mkpath(home.filePath("LANGUAGE"));
-    QFile file(home.filePath("LANGUAGE/Full.lng"));
-    file.open(QIODevice::WriteOnly);
-    for (int i = 0; i < lf::StringTable::kSize; ++i)
-        file.write(lf::languageLine(i, QStringLiteral("Testo %1").arg(i)).toUtf8() + "\r\n");
-    file.close();
+    if (!lf::writeFileAtomically(home.filePath("LANGUAGE/Full.lng"),
+                                 lf::bench::fullLanguageFile(QStringLiteral("Testo %1")))) {
+        state.SkipWithError("the language file cannot be written");
+        return;
+    }
 
     lf::AppContext context;
     lf::QtMessageBoxes messages;
@@ -58,11 +59,5 @@ BENCHMARK(BM_LanguageSwitch)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return lf::bench::runWindowBenchmarks(argc, argv);
 }

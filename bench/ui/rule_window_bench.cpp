@@ -3,6 +3,7 @@
 // the floor of plain tables of the same shape that get the same texts.
 #include "bench/BenchProject.h"
 #include "bench/BenchRatio.h"
+#include "bench/ui/WindowBenchMain.h"
 #include "lang/ULanguage.h"
 #include "lorawan/ui/TFLoRa_Set_Access.h"
 #include "platform/MessageBoxes.h"
@@ -148,16 +149,10 @@ BENCHMARK(BM_OpenRuleWindowFirstTime)->Arg(256)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     // The rule file's attributes pass through hash maps: a fixed seed keeps runs comparable.
     if (!qEnvironmentVariableIsSet("QT_HASH_SEED"))
         qputenv("QT_HASH_SEED", "0");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     lf::bench::RatioReporter reporter({{"BM_OpenRuleWindow", "BM_OpenPlainTables"},
                                        {"BM_OpenRuleWindowFirstTime", "BM_OpenPlainTables"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    return 0;
+    return lf::bench::runWindowBenchmarks(argc, argv, &reporter);
 }
