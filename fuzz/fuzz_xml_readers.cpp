@@ -60,13 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             ruleGapMessage(gap, strings);
     }
 
-    ProjectDocuments documents;
-    documents.parameterFilePath = path;
-    documents.ruleFilePath = path;
     // The same bytes as both files; a document is not copied, so each is parsed.
-    documents.parameters = std::move(XmlDocument::parse(bytes, path).value());
-    documents.rules = std::move(XmlDocument::parse(bytes, path).value());
-    documents.parameterValues = xml::ChildIndex(documents.parameters->root());
+    const ProjectDocuments documents =
+        projectDocumentsOf(path, path, std::move(XmlDocument::parse(bytes, path).value()),
+                           std::move(XmlDocument::parse(bytes, path).value()));
     if (const auto misfit = firstPayloadMisfit(documents))
         payloadMisfitMessage(*misfit);
     BankCompiler compiler;

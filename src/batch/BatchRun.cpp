@@ -1,6 +1,7 @@
 #include "batch/BatchRun.h"
 
 #include "common/AtomicFile.h"
+#include "common/TextUtil.h"
 #include "common/ToolMessages.h"
 #include "common/XmlDocument.h"
 #include "image/CompileConfiguration.h"
@@ -15,6 +16,8 @@
 #include "update/UpdateStep.h"
 
 #include <QDir>
+
+#include <algorithm>
 
 namespace lf {
 
@@ -34,12 +37,7 @@ const QList<QPair<QString, int>> &hexElements() {
 }
 
 bool isHexText(const QString &text) {
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (!((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'F') || (u >= u'a' && u <= u'f')))
-            return false;
-    }
-    return true;
+    return std::all_of(text.cbegin(), text.cend(), isHexDigit);
 }
 
 bool hasControlCharacter(const QString &text) {

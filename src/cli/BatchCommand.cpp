@@ -10,9 +10,6 @@
 #include "platform/Pinger.h"
 #include "platform/ProgramStarter.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 namespace lf::cli {
 
 namespace {
@@ -91,7 +88,7 @@ int BatchCommand::run(const QStringList &arguments, CliStreams &io) {
     if (!line.parse(arguments, 2, io))
         return kExitUnusable;
     const auto refuse = [&](const QString &why) {
-        io.err << why << "\nusage: linkforger-cli " << synopsis() << '\n';
+        sayUsage(*this, why, io);
         return kExitUnusable;
     };
     if (!line.isSet(out))
@@ -128,13 +125,12 @@ int BatchCommand::run(const QStringList &arguments, CliStreams &io) {
     const QString templateFolder = line.positionals().at(0);
     const QString csvPath = line.positionals().at(1);
     const QString projectsFolder = line.value(out);
-    if (!QFileInfo(templateFolder).isDir()) {
-        io.err << "\"" << displayPath(templateFolder) << "\" is not a configuration folder\n";
+    if (!isConfigurationFolderOrSay(templateFolder, io))
         return kExitUnusable;
-    }
 
-    // Everything that can refuse the whole batch is checked before anything
-    // is written.
+    // Everything that can refuse the whole batch is checked before any
+    // configuration or key is written (only the working folder of --update
+    // may have been made, as update makes it).
     const Result<CsvTable> table = loadCsv(csvPath);
     if (!table) {
         io.err << table.error() << '\n';

@@ -1,9 +1,25 @@
 #include "cli/CliCommand.h"
 
+#include "common/AtomicFile.h"
 #include "lang/StringTable.h"
 #include "lang/ULanguage.h"
 
+#include <QFileInfo>
+
 namespace lf::cli {
+
+void sayUsage(const CliCommand &command, const QString &why, CliStreams &io) {
+    if (!why.isEmpty())
+        io.err << why << '\n';
+    io.err << "usage: linkforger-cli " << command.synopsis() << '\n';
+}
+
+bool isConfigurationFolderOrSay(const QString &folder, CliStreams &io) {
+    if (QFileInfo(folder).isDir())
+        return true;
+    io.err << "\"" << displayPath(folder) << "\" is not a configuration folder\n";
+    return false;
+}
 
 bool loadStringTable(StringTable &table, const QString &languageFile, CliStreams &io) {
     Load_Default_Texts(table);

@@ -36,6 +36,13 @@ public:
     virtual int run(const QStringList &arguments, CliStreams &io) = 0;
 };
 
+// Writes why (when given) and the command's usage line on err.
+void sayUsage(const CliCommand &command, const QString &why, CliStreams &io);
+
+// Whether folder is a folder; when not, says on err that it is not a
+// configuration folder.
+bool isConfigurationFolderOrSay(const QString &folder, CliStreams &io);
+
 // The built-in texts, patched by languageFile when it is given. False (and
 // the reason on err) when that file cannot be read.
 bool loadStringTable(StringTable &table, const QString &languageFile, CliStreams &io);

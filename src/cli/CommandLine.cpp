@@ -67,11 +67,11 @@ bool CommandLine::parse(const QStringList &arguments, int positionalCount, CliSt
         }
     }
     if (const QString refused = firstRefusedOption(arguments); !refused.isEmpty()) {
-        io.err << refused << "\nusage: linkforger-cli " << m_command.synopsis() << '\n';
+        sayUsage(m_command, refused, io);
         return false;
     }
     if (m_parser.positionalArguments().size() != positionalCount) {
-        io.err << "usage: linkforger-cli " << m_command.synopsis() << '\n';
+        sayUsage(m_command, QString(), io);
         return false;
     }
     return true;

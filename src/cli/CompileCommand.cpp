@@ -8,7 +8,6 @@
 #include "session/ProjectFiles.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace lf::cli {
 
@@ -20,10 +19,8 @@ int CompileCommand::run(const QStringList &arguments, CliStreams &io) {
         return kExitUnusable;
 
     const QString configurationFolder = line.positionals().first();
-    if (!QFileInfo(configurationFolder).isDir()) {
-        io.err << "\"" << displayPath(configurationFolder) << "\" is not a configuration folder\n";
+    if (!isConfigurationFolderOrSay(configurationFolder, io))
         return kExitUnusable;
-    }
     QString outFolder = line.value(out);
     if (outFolder.isEmpty())
         outFolder = binFolderIn(configurationFolder);

@@ -4,20 +4,12 @@
 #include "common/AtomicFile.h"
 #include "lorawan/BufferMapDrawing.h"
 
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
 namespace lf::cli {
 
 namespace {
-
-QString ruleNumbers(const QList<int> &rules) {
-    QStringList numbers;
-    for (const int n : rules)
-        numbers << QString::number(n);
-    return numbers.join(QLatin1String(", "));
-}
 
 QString portText(const BufferMap &map, const MappedRule &rule) {
     if (map.portsFixed)
@@ -77,7 +69,7 @@ QString bufferMapText(const BufferMap &map) {
                     .arg(listKey(overlap.list))
                     .arg(overlap.firstByte)
                     .arg(overlap.lastByte)
-                    .arg(ruleNumbers(overlap.rules));
+                    .arg(ruleNumberList(overlap.rules));
     if (map.pastEnd.isEmpty())
         text += QStringLiteral("no bytes past %1\n").arg(BufferMap::kLastBufferByte);
     for (const BufferPastEnd &past : map.pastEnd)
@@ -154,10 +146,8 @@ int MapCommand::run(const QStringList &arguments, CliStreams &io) {
         return kExitUnusable;
 
     const QString folder = line.positionals().first();
-    if (!QFileInfo(folder).isDir()) {
-        io.err << "\"" << displayPath(folder) << "\" is not a configuration folder\n";
+    if (!isConfigurationFolderOrSay(folder, io))
         return kExitUnusable;
-    }
     const Result<BufferMap> map = readConfigurationBufferMap(folder);
     if (!map) {
         io.err << map.error() << '\n';

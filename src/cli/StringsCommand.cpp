@@ -68,8 +68,9 @@ int StringsCommand::run(const QStringList &arguments, CliStreams &io) {
     const int given =
         int(line.isSet(languageFile)) + int(line.isSet(missing)) + int(line.isSet(unused));
     if (given > 1) {
-        io.err << "strings takes one of --language-file, --missing and --unused\n"
-               << "usage: linkforger-cli " << synopsis() << '\n';
+        sayUsage(*this,
+                 QStringLiteral("strings takes one of --language-file, --missing and --unused"),
+                 io);
         return kExitUnusable;
     }
 

@@ -18,7 +18,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 
 #include <optional>
 
@@ -77,7 +76,7 @@ std::optional<UpdateArguments> readUpdateArguments(const CliCommand &command,
     if (!line.parse(arguments, 1, io))
         return std::nullopt;
     const auto refuse = [&](const char *why) {
-        io.err << why << "\nusage: linkforger-cli " << command.synopsis() << '\n';
+        sayUsage(command, QString::fromLatin1(why), io);
         return std::nullopt;
     };
     if (!line.isSet(ip))
@@ -95,10 +94,8 @@ std::optional<UpdateArguments> readUpdateArguments(const CliCommand &command,
     read.inputs.readBack = *readsBack;
 
     const QString folder = line.positionals().first();
-    if (!QFileInfo(folder).isDir()) {
-        io.err << "\"" << displayPath(folder) << "\" is not a configuration folder\n";
+    if (!isConfigurationFolderOrSay(folder, io))
         return std::nullopt;
-    }
     const Result<UpdateFolders> folders = updateFoldersFor(line.value(home));
     if (!folders) {
         io.err << folders.error() << '\n';

@@ -118,13 +118,15 @@ QString saveTarget(const QString &path) {
     return path;
 }
 
-// Syncs a folder's entries. File systems that cannot sync a folder say so
-// with EINVAL; that is no failure of the save.
-bool syncFolder(const QString &folder) {
+// Syncs a folder's entries: 0, or the system's error. File systems that
+// cannot sync a folder say so with EINVAL; that is no failure of the save.
+int syncFolder(const QString &folder) {
     const Descriptor fd(::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fd.valid())
-        return false;
-    return ::fsync(fd.get()) == 0 || errno == EINVAL || errno == EROFS;
+        return errno;
+    if (::fsync(fd.get()) == 0 || errno == EINVAL || errno == EROFS)
+        return 0;
+    return errno;
 }
 
 // Removes the temporaries of saves that ended without cleaning up (a killed
@@ -163,7 +165,6 @@ QByteArray randomSuffix() {
 
 // One file written beside its target, not yet in place.
 struct Temporary {
-    QString target;
     QByteArray name;
     Descriptor lock; // held until the temporary is gone or renamed
 
@@ -202,7 +203,6 @@ Result<Temporary> writeTemporary(const QString &target, const QByteArray &data,
         return failed(errno);
 
     Temporary temporary;
-    temporary.target = target;
     Descriptor fd;
     for (int attempt = 0; !fd.valid(); ++attempt) {
         QByteArray name = targetName + kTemporaryMark + randomSuffix();
@@ -215,11 +215,15 @@ Result<Temporary> writeTemporary(const QString &target, const QByteArray &data,
         temporary.name = name;
         // Locked so that another process's clean-up leaves it alone; taken
         // away between creating and locking, it is made anew.
+        // (A file system without locks fails otherwise: then no clean-up
+        // can lock either.)
         struct stat mine {};
         struct stat there {};
-        ::flock(fd.get(), LOCK_EX | LOCK_NB);
-        if (::fstat(fd.get(), &mine) != 0 || ::stat(name.constData(), &there) != 0 ||
-            mine.st_ino != there.st_ino || mine.st_dev != there.st_dev) {
+        const bool lockedByOther =
+            ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (lockedByOther || ::fstat(fd.get(), &mine) != 0 ||
+            ::stat(name.constData(), &there) != 0 || mine.st_ino != there.st_ino ||
+            mine.st_dev != there.st_dev) {
             temporary.name.clear();
             fd.reset();
             if (attempt >= 16)
@@ -227,6 +231,8 @@ Result<Temporary> writeTemporary(const QString &target, const QByteArray &data,
         }
     }
     temporary.lock = Descriptor(::dup(fd.get()));
+    if (!temporary.lock.valid())
+        return failed(errno);
     if (replaces && S_ISREG(old.st_mode) && ::fchmod(fd.get(), old.st_mode & 07777) != 0)
         return failed(errno);
     if (!writeAll(fd.get(), data.constData(), data.size()))
@@ -236,10 +242,6 @@ Result<Temporary> writeTemporary(const QString &target, const QByteArray &data,
     if (!fd.close())
         return failed(errno);
     return temporary;
-}
-
-QString folderFailure(const QString &folder, int error) {
-    return cannotWrite(folder, systemReason(error));
 }
 
 } // namespace
@@ -329,12 +331,22 @@ Result<WorkFolder> makeWorkFolder(const QString &parent, const QString &prefix) 
                 continue;
             break;
         }
+        Descriptor lock(::openat(dir.get(), nameBytes.constData(),
+                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!lock.valid()) {
+            error = errno;
+            ::unlinkat(dir.get(), nameBytes.constData(), AT_REMOVEDIR);
+            break;
+        }
         // A clean-up of another process may have taken it between the two
-        // steps; then it is gone or locked, and another name is tried.
-        Descriptor lock = lockedFolder(dir.get(), nameBytes.constData());
+        // steps; then it is gone or locked, and another name is tried. (A
+        // file system without locks fails otherwise: then no clean-up can
+        // lock either.)
+        const bool lockedByOther =
+            ::flock(lock.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
         struct stat mine {};
         struct stat there {};
-        if (!lock.valid() || ::fstat(lock.get(), &mine) != 0 ||
+        if (lockedByOther || ::fstat(lock.get(), &mine) != 0 ||
             ::fstatat(dir.get(), nameBytes.constData(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
             mine.st_ino != there.st_ino || mine.st_dev != there.st_dev) {
             error = EEXIST;
@@ -431,19 +443,20 @@ Status writeFilesAtomically(const QList<FileContent> &files, Durability durabili
             const bool restored =
                 restores[k] ? ::rename(restores[k]->name.constData(), target.constData()) == 0
                             : ::unlink(target.constData()) == 0;
+            const int restoreError = errno;
             if (restored && restores[k])
                 restores[k]->placed();
             else if (!restored)
                 message += u'\n' + toolMessage(ToolMessage::NotRestored,
                                                {displayPath(targets.at(qsizetype(k))),
-                                                systemReason(errno)});
+                                                systemReason(restoreError)});
         }
         return Status::failure(message);
     }
     if (durability == Durability::Synced) {
         for (const QString &folder : folders) {
-            if (!syncFolder(folder))
-                return Status::failure(folderFailure(folder, errno));
+            if (const int error = syncFolder(folder); error != 0)
+                return Status::failure(cannotWrite(folder, systemReason(error)));
         }
     }
     return {};

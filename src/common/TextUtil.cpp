@@ -1,21 +1,27 @@
 #include "common/TextUtil.h"
 
+#include <QStringView>
+
 namespace lf {
 
 namespace {
 bool isBlankOrControl(QChar c) {
     return c.unicode() <= 0x20;
 }
+
+// The text without blanks and control characters at either end; no copy.
+QStringView trimmedControlView(QStringView text) {
+    while (!text.isEmpty() && isBlankOrControl(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isBlankOrControl(text.back()))
+        text.chop(1);
+    return text;
+}
 } // namespace
 
 QString trimControl(const QString &text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlankOrControl(text.at(begin)))
-        ++begin;
-    while (end > begin && isBlankOrControl(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
+    const QStringView trimmed = trimmedControlView(text);
+    return trimmed.size() == text.size() ? text : trimmed.toString();
 }
 
 std::optional<int> parseDecimal(const QString &text) {
@@ -62,15 +68,15 @@ bool equalsIgnoringAsciiCase(const QString &a, const QString &b) {
     return a.size() == b.size() && asciiUpper(a) == asciiUpper(b);
 }
 
+bool isHexDigit(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'F') || (u >= u'a' && u <= u'f');
+}
+
 bool isYesFlag(const QString &text) {
     // As asciiUpper(trimControl(text)) == "Y", without building either text.
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlankOrControl(text.at(begin)))
-        ++begin;
-    while (end > begin && isBlankOrControl(text.at(end - 1)))
-        --end;
-    return end - begin == 1 && (text.at(begin) == u'Y' || text.at(begin) == u'y');
+    const QStringView flag = trimmedControlView(text);
+    return flag.size() == 1 && (flag.front() == u'Y' || flag.front() == u'y');
 }
 
 } // namespace lf

@@ -25,6 +25,9 @@ QString asciiUpper(const QString &text);
 // Equality ignoring the case of ASCII letters.
 bool equalsIgnoringAsciiCase(const QString &a, const QString &b);
 
+// 0-9, A-F or a-f.
+bool isHexDigit(QChar c);
+
 // A rule-table flag cell or attribute that is set: "Y" in any letter case,
 // blanks around it allowed. The device compiler reads Enable so, and every
 // check and display follows it, so that no rule reaches the device unchecked.

@@ -7,7 +7,6 @@ namespace lf {
 const ToolMessageText kToolMessages[] = {
     {ToolMessage::CannotRead, "Cannot read \"%1\": %2"},
     {ToolMessage::CannotWrite, "Cannot write \"%1\": %2"},
-    {ToolMessage::ShortWrite, "only %1 of %2 bytes could be written"},
     {ToolMessage::CannotCreateFolder, "Cannot create the folder \"%1\": %2"},
     {ToolMessage::FileInTheWay, "a file of that name is in the way"},
     {ToolMessage::FolderNotCreated, "it was not created"},

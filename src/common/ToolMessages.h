@@ -15,7 +15,6 @@ enum class ToolMessage {
     // Files and folders
     CannotRead,         // path, reason
     CannotWrite,        // path, reason
-    ShortWrite,         // bytes written, bytes in all
     CannotCreateFolder, // folder, reason
     FileInTheWay,       //
     FolderNotCreated,   //
@@ -78,15 +77,15 @@ enum class ToolMessage {
     PasteTooLong,      // field caption, digits pasted, digits free
     GenerateRandomKey, // the context-menu action of the key fields
     // Buffer map
-    MapOverlap,   // list name, first byte, last byte, the rules' N
-    MapPastEnd,   // list name, N, the buffer's last byte, first and last byte past it
-    MapByte,      // byte
-    MapRuleAt,    // list name, N, first byte, last byte, mnemonic
-    MapNoRuleAt,  // list name
-    MapUplink,    //
-    MapDownlink,  //
-    MapNoRules,   //
-    MapWarnings,  // the warnings, one a line
+    MapOverlap,  // list name, first byte, last byte, the rules' N
+    MapPastEnd,  // list name, N, the buffer's last byte, first and last byte past it
+    MapByte,     // byte
+    MapRuleAt,   // list name, N, first byte, last byte, mnemonic
+    MapNoRuleAt, // list name
+    MapUplink,   //
+    MapDownlink, //
+    MapNoRules,  //
+    MapWarnings, // the warnings, one a line
 
     // Batch of configurations from a template and a CSV file
     CsvNotWellFormed,    // path, reason, record
@@ -99,7 +98,7 @@ enum class ToolMessage {
     BatchColumnComputed, // path, column
     BatchSameNameAsRow,  // message, row
     BatchNotHex,         // element, digits
-    WorkFolderNotMade,  // folder, reason
+    WorkFolderNotMade,   // folder, reason
     BatchNotMoved,       // temporary folder, target folder
 
     // Files and folders

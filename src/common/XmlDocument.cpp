@@ -196,7 +196,9 @@ std::optional<Fault> checkNesting(const QByteArray &bytes) {
                 else if (!quote && (*p == '"' || *p == '\''))
                     quote = *p;
             }
-            if (p < end && p[-1] != '/' && ++depth > XmlDocument::kMaxDepth)
+            if (p == end)
+                break; // a tag cut off: the parse reports it
+            if (p[-1] != '/' && ++depth > XmlDocument::kMaxDepth)
                 return tooDeep(name - begin);
             ++p;
         }
@@ -665,10 +667,6 @@ bool Node::isComment() const {
 
 QString Node::name() const {
     return isElement() ? fromUtf8(NodeAccess::of(*this).name()) : QString();
-}
-
-bool Node::hasName(QLatin1String name) const {
-    return isElement() && sameName(NodeAccess::of(*this).name(), name);
 }
 
 Node Node::firstChild() const {

@@ -34,8 +34,6 @@ public:
     bool isComment() const;
     // The element's name; empty for every other kind of node.
     QString name() const;
-    // Whether this is an element of exactly that name (case-sensitive).
-    bool hasName(QLatin1String name) const;
     Node firstChild() const;
     Node nextSibling() const;
     // A comment's text; empty for every other kind of node.

@@ -23,19 +23,30 @@ bool compilesAsRule(const xml::Node &node, const std::optional<QString> &enable)
     return node.isElement() && (!enable || isYesFlag(*enable));
 }
 
-Result<ProjectDocuments> loadProjectDocuments(const QString &parameterFilePath,
-                                              const QString &ruleFilePath) {
+ProjectDocuments projectDocumentsOf(const QString &parameterFilePath, const QString &ruleFilePath,
+                                    std::optional<XmlDocument> parameters,
+                                    std::optional<XmlDocument> rules) {
     ProjectDocuments documents;
     documents.parameterFilePath = parameterFilePath;
     documents.ruleFilePath = ruleFilePath;
-    // The parameter file first: its error is the one reported when both are broken.
-    if (Status s = loadIfPresent(parameterFilePath, documents.parameters); !s)
-        return Result<ProjectDocuments>::failure(s.error());
-    if (Status s = loadIfPresent(ruleFilePath, documents.rules); !s)
-        return Result<ProjectDocuments>::failure(s.error());
+    documents.parameters = std::move(parameters);
+    documents.rules = std::move(rules);
     if (documents.parameters)
         documents.parameterValues = xml::ChildIndex(documents.parameters->root());
     return documents;
+}
+
+Result<ProjectDocuments> loadProjectDocuments(const QString &parameterFilePath,
+                                              const QString &ruleFilePath) {
+    // The parameter file first: its error is the one reported when both are broken.
+    std::optional<XmlDocument> parameters;
+    if (Status s = loadIfPresent(parameterFilePath, parameters); !s)
+        return Result<ProjectDocuments>::failure(s.error());
+    std::optional<XmlDocument> rules;
+    if (Status s = loadIfPresent(ruleFilePath, rules); !s)
+        return Result<ProjectDocuments>::failure(s.error());
+    return projectDocumentsOf(parameterFilePath, ruleFilePath, std::move(parameters),
+                              std::move(rules));
 }
 
 } // namespace lf

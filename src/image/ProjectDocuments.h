@@ -20,8 +20,14 @@ struct ProjectDocuments {
     std::optional<XmlDocument> rules;
     // The children of the parameter file's root by name, collected once for
     // the compiler and the payload check; empty without a parameter file.
+    // Built with the documents (projectDocumentsOf), never set on its own.
     xml::ChildIndex parameterValues;
 };
+
+// The documents of a configuration with their index.
+ProjectDocuments projectDocumentsOf(const QString &parameterFilePath, const QString &ruleFilePath,
+                                    std::optional<XmlDocument> parameters,
+                                    std::optional<XmlDocument> rules);
 
 // Whether a node of a rule list compiles into the device's table: an element
 // whose Enable attribute is missing or set (isYesFlag). Comments and stray

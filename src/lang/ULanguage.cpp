@@ -57,10 +57,6 @@ void Load_Default_Texts(StringTable &table) {
     table.reset(std::move(texts));
 }
 
-QStringList languageFileNames(const QString &languageFolder) {
-    return languageFileNames(QStringList{languageFolder});
-}
-
 QStringList languageFileNames(const QStringList &languageFolders) {
     QStringList names;
     for (const QString &languageFolder : languageFolders) {
@@ -74,10 +70,6 @@ QStringList languageFileNames(const QStringList &languageFolders) {
     }
     names.sort(Qt::CaseInsensitive);
     return names;
-}
-
-QString flagPicturePath(const QString &languageFolder, const QString &language) {
-    return flagPicturePath(QStringList{languageFolder}, language);
 }
 
 QString flagPicturePath(const QStringList &languageFolders, const QString &language) {

@@ -31,20 +31,19 @@ Result<QMap<int, QString>> readLanguageEntries(const QString &path, int bound = 
 // built-in texts then stay.
 Status Select_Language(StringTable &table, QString &language, const QString &languageFolder);
 
-// The language files of the folder (names with ".lng"), sorted ignoring
-// case: regular files, symbolic links followed; a file's write permission
-// never hides it.
-QStringList languageFileNames(const QString &languageFolder);
-
-// The flag picture of a language: <language>.bmp, else .png, else
-// DefaultFlag.bmp or .png; empty when there is none.
-QString flagPicturePath(const QString &languageFolder, const QString &language);
-
 // The same over several LANGUAGE folders, the user's own first and the
 // installed ones after it: a file is taken from the first folder that holds
 // it, so a user's file wins over an installed one of the same name.
 Status Select_Language(StringTable &table, QString &language, const QStringList &languageFolders);
+
+// The language files of the folders (names with ".lng"), sorted ignoring
+// case: regular files, symbolic links followed; a file's write permission
+// never hides it. A name in several folders counts once.
 QStringList languageFileNames(const QStringList &languageFolders);
+
+// The flag picture of a language: <language>.bmp, else .png, else
+// DefaultFlag.bmp or .png, each from the first folder that holds it; empty
+// when there is none.
 QString flagPicturePath(const QStringList &languageFolders, const QString &language);
 // The language's file in the first folder that holds it; empty when none does.
 QString findLanguageFile(const QStringList &languageFolders, const QString &language);

@@ -2,9 +2,8 @@
 
 #include "common/TextUtil.h"
 #include "common/ToolMessages.h"
-#include "lang/StringTable.h"
-#include "lang/TextIds.h"
 #include "lorawan/PortSettings.h"
+#include "lorawan/RuleCheck.h"
 #include "lorawan/RuleFile.h"
 #include "session/ProjectFiles.h"
 
@@ -17,23 +16,11 @@ namespace lf {
 
 namespace {
 
-namespace T = txt::setAccess;
-
-QString listName(RuleList list, const StringTable &strings) {
-    return strings[list == RuleList::Uplink ? T::kUplinkTab : T::kDownlinkTab];
-}
-
-QString ruleNumbers(const QList<int> &rules) {
-    QStringList numbers;
-    for (const int n : rules)
-        numbers << QString::number(n);
-    return numbers.join(QLatin1String(", "));
-}
-
 // The overlaps of one list: the rule set changes only where a range starts
 // or ends, so the buffer is swept from one such byte to the next, and each
-// piece covered twice or more is one overlap (touching pieces with the same
-// rules are joined).
+// piece covered twice or more is one overlap. (Rule numbers are unique within
+// a list, so the set differs on either side of every such byte, and two
+// touching pieces never hold the same rules.)
 void addOverlaps(BufferMap &map, RuleList list) {
     struct Edge {
         qint64 byte;
@@ -61,15 +48,8 @@ void addOverlaps(BufferMap &map, RuleList list) {
         if (covering.size() < 2 || i == edges.size())
             continue;
         const qint64 to = edges[i].byte - 1;
-        const QList<int> rules(covering.begin(), covering.end());
-        if (!map.overlaps.isEmpty()) {
-            BufferOverlap &previous = map.overlaps.last();
-            if (previous.list == list && previous.rules == rules && previous.lastByte + 1 == from) {
-                previous.lastByte = int(to);
-                continue;
-            }
-        }
-        map.overlaps << BufferOverlap{list, int(from), int(to), rules};
+        map.overlaps << BufferOverlap{list, int(from), int(to),
+                                      QList<int>(covering.begin(), covering.end())};
     }
 }
 
@@ -171,14 +151,21 @@ QStringList bufferMapWarnings(const BufferMap &map, const StringTable &strings) 
     QStringList warnings;
     for (const BufferOverlap &overlap : map.overlaps)
         warnings << toolMessage(ToolMessage::MapOverlap,
-                                {listName(overlap.list, strings), argument(overlap.firstByte),
-                                 argument(overlap.lastByte), ruleNumbers(overlap.rules)});
+                                {ruleListName(overlap.list, strings), argument(overlap.firstByte),
+                                 argument(overlap.lastByte), ruleNumberList(overlap.rules)});
     for (const BufferPastEnd &past : map.pastEnd)
         warnings << toolMessage(ToolMessage::MapPastEnd,
-                                {listName(past.list, strings), argument(past.n),
+                                {ruleListName(past.list, strings), argument(past.n),
                                  argument(BufferMap::kLastBufferByte), argument(past.firstByte),
                                  argument(past.lastByte)});
     return warnings;
+}
+
+QString ruleNumberList(const QList<int> &rules) {
+    QStringList numbers;
+    for (const int n : rules)
+        numbers << QString::number(n);
+    return numbers.join(QLatin1String(", "));
 }
 
 QString listKey(RuleList list) {

@@ -51,7 +51,7 @@ int tickStep(int endByte, double plotWidth, double minSpacing) {
 }
 
 BufferMapDrawing::BufferMapDrawing(const BufferMap &map, int width)
-    : m_map(&map), m_width(std::max(width, kLabelWidth + kRightMargin + 1)) {
+    : m_width(std::max(width, kLabelWidth + kRightMargin + 1)) {
     const int highest = map.highestByte();
     m_endByte = highest < 0 ? BufferMap::kLastBufferByte + 1 : highest + 1;
     const double plotWidth = m_width - kLabelWidth - kRightMargin;

@@ -74,7 +74,6 @@ public:
     // The drawing of map (which must outlive it) in a strip width pixels wide.
     BufferMapDrawing(const BufferMap &map, int width);
 
-    const BufferMap &map() const { return *m_map; }
     int width() const { return m_width; }
     // One past the last byte drawn.
     int endByte() const { return m_endByte; }
@@ -98,7 +97,6 @@ public:
 private:
     MapRect spanRect(RuleList list, qint64 firstByte, qint64 lastByte) const;
 
-    const BufferMap *m_map;
     int m_width;
     int m_endByte;
     double m_pixelsPerByte;

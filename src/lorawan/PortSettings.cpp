@@ -1,6 +1,5 @@
 #include "lorawan/PortSettings.h"
 
-#include "common/AtomicFile.h"
 #include "common/TextUtil.h"
 #include "common/XmlDocument.h"
 #include "params/ParameterFileNames.h"

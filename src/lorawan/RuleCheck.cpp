@@ -23,6 +23,10 @@ QString faultMessage(const StringTable &strings, int gridRow, int messageIndex) 
 
 } // namespace
 
+QString ruleListName(RuleList list, const StringTable &strings) {
+    return strings[list == RuleList::Uplink ? T::kUplinkTab : T::kDownlinkTab];
+}
+
 QList<RuleGap> ruleGaps(const RuleTables &tables) {
     QList<RuleGap> gaps;
     for (const RuleList list : kRuleLists) {
@@ -38,9 +42,9 @@ QList<RuleGap> ruleGaps(const RuleTables &tables) {
 }
 
 QString ruleGapMessage(const RuleGap &gap, const StringTable &strings) {
-    const QString name = strings[gap.list == RuleList::Uplink ? T::kUplinkTab : T::kDownlinkTab];
-    return toolMessage(ToolMessage::RulesBelowGap,
-                       {name, argument(gap.gridRow - 1), argument(gap.following)});
+    return toolMessage(
+        ToolMessage::RulesBelowGap,
+        {ruleListName(gap.list, strings), argument(gap.gridRow - 1), argument(gap.following)});
 }
 
 int rowsBeyondGrid(const RuleRows &fileRows, int capacity) {
@@ -49,10 +53,9 @@ int rowsBeyondGrid(const RuleRows &fileRows, int capacity) {
 
 QString rowsBeyondGridMessage(RuleList list, int fileRows, int capacity,
                               const StringTable &strings) {
-    const QString name = strings[list == RuleList::Uplink ? T::kUplinkTab : T::kDownlinkTab];
     return toolMessage(ToolMessage::RowsBeyondGrid,
-                       {name, argument(fileRows), argument(capacity), argument(fileRows - capacity),
-                        argument(capacity), argument(fileRows - 1)});
+                       {ruleListName(list, strings), argument(fileRows), argument(capacity),
+                        argument(fileRows - capacity), argument(capacity), argument(fileRows - 1)});
 }
 
 QList<RuleFault> checkRuleTables(const RuleTables &tables, const PortSettings &ports,

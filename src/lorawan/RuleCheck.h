@@ -37,6 +37,9 @@ struct RuleGap {
     int following; // rules below it, rows with a Start Byte
 };
 
+// The list's name as its tab shows it, in the language of strings.
+QString ruleListName(RuleList list, const StringTable &strings);
+
 // The first gap of each list, uplink first.
 QList<RuleGap> ruleGaps(const RuleTables &tables);
 QString ruleGapMessage(const RuleGap &gap, const StringTable &strings);

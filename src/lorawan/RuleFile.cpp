@@ -1,11 +1,8 @@
 #include "lorawan/RuleFile.h"
 
-#include "common/AtomicFile.h"
 #include "common/BuildInfo.h"
 #include "common/XmlDocument.h"
 #include "lorawan/RuleFileNames.h"
-
-#include <QFileInfo>
 
 #include <optional>
 #include <span>

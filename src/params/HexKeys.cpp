@@ -1,19 +1,17 @@
 #include "params/HexKeys.h"
 
+#include "common/TextUtil.h"
 #include "common/ToolMessages.h"
 #include "lang/StringTable.h"
 #include "lang/TextIds.h"
 
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 namespace lf {
 
 namespace {
-
-bool isHexDigit(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'F') || (u >= u'a' && u <= u'f');
-}
 
 enum class UsedWith { Both, Abp, Otaa };
 

@@ -1,6 +1,5 @@
 #include "params/ParameterFile.h"
 
-#include "common/AtomicFile.h"
 #include "common/BuildInfo.h"
 #include "common/TextUtil.h"
 #include "common/XmlDocument.h"

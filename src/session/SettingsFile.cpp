@@ -1,8 +1,6 @@
 #include "session/SettingsFile.h"
 
-#include "common/AtomicFile.h"
 #include "common/XmlDocument.h"
-
 
 #include <cstring>
 #include <deque>

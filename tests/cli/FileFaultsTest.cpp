@@ -36,22 +36,10 @@ void writeProject(const QString &folder, int variant) {
                                  QStringLiteral("20"))}));
 }
 
+// A reader that blocked or read without end would keep this waiting; ten
+// seconds stand for "at once".
 ProcessResult runBounded(const QString &program, const QStringList &arguments) {
-    // A reader that blocked or read without end would keep this waiting; ten
-    // seconds stand for "at once".
-    QProcess process;
-    process.start(program, arguments);
-    ProcessResult result;
-    if (!process.waitForFinished(10000)) {
-        ADD_FAILURE() << "still running after 10 s: " << arguments.join(' ').toStdString();
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
+    return runProgram(program, arguments, QString(), 10000);
 }
 
 TEST(CliFileFaults, AFullDiskIsReportedAndEveryOldFileStays) {

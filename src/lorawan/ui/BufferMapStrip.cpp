@@ -2,7 +2,7 @@
 
 #include "common/ToolMessages.h"
 #include "lang/StringTable.h"
-#include "lang/TextIds.h"
+#include "lorawan/RuleCheck.h"
 #include "ui/Look.h"
 
 #include <QAbstractItemView>
@@ -17,8 +17,6 @@
 namespace lf {
 
 namespace {
-
-namespace T = txt::setAccess;
 
 QColor colourOf(unsigned rgb) {
     return QColor::fromRgb(QRgb(rgb));
@@ -134,7 +132,7 @@ QString BufferMapStrip::toolTipAt(const QPoint &point) const {
     }
     QStringList lines{toolMessage(ToolMessage::MapByte, {argument(*byte)})};
     for (const RuleList list : kRuleLists) {
-        const QString name = m_strings[list == RuleList::Uplink ? T::kUplinkTab : T::kDownlinkTab];
+        const QString name = ruleListName(list, m_strings);
         const QList<const MappedRule *> rules = m_map.rulesAt(list, *byte);
         if (rules.isEmpty())
             lines << toolMessage(ToolMessage::MapNoRuleAt, {name});
@@ -253,12 +251,14 @@ void BufferMapStrip::paintEvent(QPaintEvent *) {
         (BufferMapDrawing::kLaneHeight + metrics.ascent() - metrics.descent()) / 2.0;
     for (const MapBar &bar : d.bars()) {
         const int n = bar.rule->n;
-        const int textWidth =
-            m_numberWidths.value(n, metrics.horizontalAdvance(QString::number(n)));
+        const QString label = QString::number(n);
+        const int textWidth = n >= 0 && n < m_numberWidths.size()
+                                  ? m_numberWidths.at(n)
+                                  : metrics.horizontalAdvance(label);
         if (bar.rect.width >= textWidth + 4)
             p.drawText(
                 QPointF(bar.rect.x + (bar.rect.width - textWidth) / 2, bar.rect.y + baseline),
-                QString::number(n));
+                label);
     }
 
     if (m_current) {

@@ -1,6 +1,7 @@
 // The key filter of the parameter window's hexadecimal fields, and its wheel.
 #include "params/ui/TFParGen.h"
 
+#include "common/TextUtil.h"
 #include "ui/CategoryPanelGroup.h"
 
 #include <QKeyEvent>
@@ -8,13 +9,6 @@
 #include <QWheelEvent>
 
 namespace lf {
-
-namespace {
-bool isHexDigit(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'F') || (u >= u'a' && u <= u'f');
-}
-} // namespace
 
 bool TFParGen::OnKeyPress(const QString &typed) const {
     for (const QChar c : typed) {

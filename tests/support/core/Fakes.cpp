@@ -40,7 +40,8 @@ namespace {
 ProcessResult resultOf(QProcess &process, const QString &program, bool finished) {
     ProcessResult result;
     if (!finished) {
-        ADD_FAILURE() << "did not finish: " << program.toStdString();
+        ADD_FAILURE() << "did not finish: " << program.toStdString() << ' '
+                      << process.arguments().join(' ').toStdString();
         process.kill();
         process.waitForFinished();
         return result;
@@ -53,12 +54,12 @@ ProcessResult resultOf(QProcess &process, const QString &program, bool finished)
 } // namespace
 
 ProcessResult runProgram(const QString &program, const QStringList &arguments,
-                         const QString &workingFolder) {
+                         const QString &workingFolder, int timeoutMs) {
     QProcess process;
     if (!workingFolder.isEmpty())
         process.setWorkingDirectory(workingFolder);
     process.start(program, arguments);
-    return resultOf(process, program, process.waitForFinished(60000));
+    return resultOf(process, program, process.waitForFinished(timeoutMs));
 }
 
 ScopedEnvironment::ScopedEnvironment(const char *name, const QByteArray &value)

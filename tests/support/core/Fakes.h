@@ -230,9 +230,10 @@ struct ProcessResult {
     QByteArray err;
 };
 
-// Runs a program to its end with the given arguments (no shell).
+// Runs a program to its end with the given arguments (no shell); a failure
+// of the test when it has not ended within timeoutMs (then it is killed).
 ProcessResult runProgram(const QString &program, const QStringList &arguments,
-                         const QString &workingFolder = QString());
+                         const QString &workingFolder = QString(), int timeoutMs = 60000);
 
 // runProgram with the event loop running until the program ends, so that
 // servers of the test answer it; environment is added to the test's own.
