@@ -30,24 +30,14 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-mkdir -p "$out"
-log=$out/build.log
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-echo "Building the fuzz targets into $out/ (log: $log) ..."
-if ! { CC=clang CXX=clang++ cmake -S . -B "$out" -DLINKFORGER_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug \
-         -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" "${launcher[@]}" &&
-       cmake --build "$out" -j"$(nproc)"; } >"$log" 2>&1; then
-  tail -n 60 "$log"
-  echo "The fuzz build failed; the whole log is in $log" >&2
-  exit 1
+if [ ${#limit[@]} -eq 0 ] && [ $# -gt 0 ]; then
+  echo "Named targets run with --time or --runs; without them every target runs its short run" >&2
+  exit 2
 fi
-warnings=$(grep -E ': warning: ' "$log" | sort -u || true)
-if [ -n "$warnings" ]; then
-  echo "$warnings"
-  echo "The fuzz build has $(printf '%s\n' "$warnings" | wc -l) compiler warnings" >&2
-  exit 1
-fi
+
+source tools/build-tree.sh
+CC=clang CXX=clang++ build_tree "$out" "fuzz build" -DLINKFORGER_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" || exit 1
 
 if [ ${#limit[@]} -eq 0 ]; then
   cd "$out"

@@ -11,25 +11,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 out=build-asan
-mkdir -p "$out"
-log=$out/build.log
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-echo "Building the sanitizer build into $out/ (log: $log) ..."
+source tools/build-tree.sh
 # -O1 keeps the build short and the reports exact; -g1 gives them file and line.
-if ! { cmake -S . -B "$out" -DLINKFORGER_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
-         -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" "${launcher[@]}" &&
-       cmake --build "$out" -j"$(nproc)"; } >"$log" 2>&1; then
-  tail -n 60 "$log"
-  echo "The sanitizer build failed; the whole log is in $log" >&2
-  exit 1
-fi
-warnings=$(grep -E ': warning: ' "$log" | sort -u || true)
-if [ -n "$warnings" ]; then
-  echo "$warnings"
-  echo "The sanitizer build has $(printf '%s\n' "$warnings" | wc -l) compiler warnings" >&2
-  exit 1
-fi
+build_tree "$out" "sanitizer build" -DLINKFORGER_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" || exit 1
 
 reports=$root/$out/sanitizer-reports
 rm -rf "$reports"
