@@ -85,12 +85,13 @@ std::optional<QByteArray> asUtf8(const QByteArray &data, QString &reason) {
         if (match.hasMatch()) {
             declared = match.captured(1).toLatin1();
             const QByteArray lower = declared.toLower();
-            if (lower != "utf-8" && lower != "utf8")
+            if (lower != "utf-8" && lower != "utf8") {
                 encoding = QStringConverter::encodingForName(declared.constData());
-            if (!encoding && lower != "utf-8" && lower != "utf8") {
-                reason = QStringLiteral("the encoding \"%1\" is not supported")
-                             .arg(QString::fromLatin1(declared));
-                return std::nullopt;
+                if (!encoding) {
+                    reason = QStringLiteral("the encoding \"%1\" is not supported")
+                                 .arg(QString::fromLatin1(declared));
+                    return std::nullopt;
+                }
             }
         }
     }
