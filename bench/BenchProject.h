@@ -6,7 +6,7 @@
 // list, optionally padded with comments as hand-edited files are.
 
 #include "common/AtomicFile.h"
-#include "lang/ULanguage.h"
+#include "lang/LanguageFile.h"
 
 #include <QByteArray>
 #include <QDir>

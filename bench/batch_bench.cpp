@@ -12,7 +12,7 @@
 #include "common/CsvFile.h"
 #include "common/XmlDocument.h"
 #include "lang/StringTable.h"
-#include "lang/ULanguage.h"
+#include "lang/LanguageFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>

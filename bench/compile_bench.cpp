@@ -10,7 +10,7 @@
 #include "bench/BenchRatio.h"
 #include "image/CompileConfiguration.h"
 #include "image/PayloadCheck.h"
-#include "image/USaveBincc.h"
+#include "image/BankCompiler.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // Costs of the start-up steps that run before the main window appears.
 #include "bench/BenchProject.h"
-#include "lang/ULanguage.h"
+#include "lang/LanguageFile.h"
 #include "session/AppContext.h"
 #include "session/Startup.h"
 

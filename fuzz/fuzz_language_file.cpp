@@ -3,7 +3,7 @@
 
 #include "FuzzInput.h"
 
-#include "lang/ULanguage.h"
+#include "lang/LanguageFile.h"
 
 #include <QRegularExpression>
 

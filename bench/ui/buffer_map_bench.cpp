@@ -7,7 +7,7 @@
 #include "lorawan/BufferMap.h"
 #include "lorawan/RuleFile.h"
 #include "lorawan/ui/BufferMapStrip.h"
-#include "lorawan/ui/TFLoRa_Set_Access.h"
+#include "lorawan/ui/RuleTablesWindow.h"
 #include "session/AppContext.h"
 #include "ui/QtServices.h"
 #include "ui/RuleGrid.h"
@@ -43,7 +43,7 @@ struct Workplace {
                                 "<Par_Gen><LoRa_Payload_Size>242</LoRa_Payload_Size>"
                                 "<LoRa_FPort>Fixed</LoRa_FPort></Par_Gen>");
         lf::writeRuleFile(context.ruleFilePath(), fullTables());
-        window = std::make_unique<lf::TFLoRa_Set_Access>(context);
+        window = std::make_unique<lf::RuleTablesWindow>(context);
         window->show();
         window->FormShow();
         QApplication::processEvents();
@@ -51,7 +51,7 @@ struct Workplace {
     QTemporaryDir home;
     lf::AppContext context;
     lf::QtMessageBoxes messages;
-    std::unique_ptr<lf::TFLoRa_Set_Access> window;
+    std::unique_ptr<lf::RuleTablesWindow> window;
 
     // The files were written and read: every rule is on the map.
     bool ready() const {

@@ -1,19 +1,19 @@
 // The language switch of the options dialog: a full language file loaded and
 // every window re-texted, as the user waits for it after choosing a language
 // once every window has been opened.
-#include "app/TFAbout.h"
-#include "app/TFLinkforgereFirmWare.h"
-#include "app/TFNew_Project.h"
-#include "app/TFOpenConf.h"
-#include "app/TFSoftOptions.h"
+#include "app/AboutBox.h"
+#include "app/MainWindow.h"
+#include "app/NewConfigurationDialog.h"
+#include "app/OpenConfigurationDialog.h"
+#include "app/OptionsDialog.h"
 #include "bench/BenchProject.h"
 #include "bench/ui/WindowBenchMain.h"
-#include "lang/ULanguage.h"
-#include "lorawan/ui/TFLoRa_Set_Access.h"
-#include "params/ui/TFParGen.h"
+#include "lang/LanguageFile.h"
+#include "lorawan/ui/RuleTablesWindow.h"
+#include "params/ui/ParameterWindow.h"
 #include "session/AppContext.h"
 #include "ui/QtServices.h"
-#include "update/ui/TFBoot.h"
+#include "update/ui/UpdateWindow.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -35,15 +35,15 @@ void BM_LanguageSwitch(benchmark::State &state) {
     lf::QtMessageBoxes messages;
     context.services.messages = &messages;
     context.applicationFolder = home.path();
-    lf::TFLinkforgereFirmWare window(context);
+    lf::MainWindow window(context);
     // The worst case: every window has been opened once, so every one is re-texted.
-    window.window<lf::TFNew_Project>();
-    window.window<lf::TFOpenConf>();
-    window.window<lf::TFAbout>();
-    window.window<lf::TFSoftOptions>();
-    window.window<lf::TFParGen>();
-    window.window<lf::TFBoot>();
-    window.window<lf::TFLoRa_Set_Access>();
+    window.window<lf::NewConfigurationDialog>();
+    window.window<lf::OpenConfigurationDialog>();
+    window.window<lf::AboutBox>();
+    window.window<lf::OptionsDialog>();
+    window.window<lf::ParameterWindow>();
+    window.window<lf::UpdateWindow>();
+    window.window<lf::RuleTablesWindow>();
     bool full = false;
     for (auto _ : state) {
         // Alternate, so that every round really changes every text.

@@ -4,8 +4,8 @@
 #include "bench/BenchProject.h"
 #include "bench/BenchRatio.h"
 #include "bench/ui/WindowBenchMain.h"
-#include "lang/ULanguage.h"
-#include "lorawan/ui/TFLoRa_Set_Access.h"
+#include "lang/LanguageFile.h"
+#include "lorawan/ui/RuleTablesWindow.h"
 #include "platform/MessageBoxes.h"
 #include "session/AppContext.h"
 #include "ui/RuleGrid.h"
@@ -120,7 +120,7 @@ BENCHMARK(BM_OpenPlainTables)->Unit(benchmark::kMillisecond);
 // Every opening after the first: the window exists.
 void BM_OpenRuleWindow(benchmark::State &state) {
     Project project(int(state.range(0)));
-    lf::TFLoRa_Set_Access window(project.context);
+    lf::RuleTablesWindow window(project.context);
     showAndPaint(window, *window.ACG_LoRa_Uplink->viewport());
     for (auto _ : state) {
         if (!showAndPaint(window, *window.ACG_LoRa_Uplink->viewport()) ||
@@ -136,7 +136,7 @@ BENCHMARK(BM_OpenRuleWindow)->Arg(0)->Arg(16)->Arg(64)->Arg(256)->Unit(benchmark
 void BM_OpenRuleWindowFirstTime(benchmark::State &state) {
     Project project(int(state.range(0)));
     for (auto _ : state) {
-        lf::TFLoRa_Set_Access window(project.context);
+        lf::RuleTablesWindow window(project.context);
         if (!showAndPaint(window, *window.ACG_LoRa_Uplink->viewport()) ||
             project.messages.shown > 0) {
             state.SkipWithError("the window did not open cleanly");

@@ -1,24 +1,24 @@
 #include "app/WindowRegistry.h"
 
-#include "app/TFAbout.h"
-#include "app/TFNew_Project.h"
-#include "app/TFOpenConf.h"
-#include "app/TFSoftOptions.h"
-#include "lorawan/ui/TFLoRa_Set_Access.h"
-#include "params/ui/TFParGen.h"
-#include "update/ui/TFBoot.h"
+#include "app/AboutBox.h"
+#include "app/NewConfigurationDialog.h"
+#include "app/OpenConfigurationDialog.h"
+#include "app/OptionsDialog.h"
+#include "lorawan/ui/RuleTablesWindow.h"
+#include "params/ui/ParameterWindow.h"
+#include "update/ui/UpdateWindow.h"
 
 namespace lf {
 
 WindowRegistry::WindowRegistry(AppContext &context, QWidget *owner) {
     // The design's order, which a language change follows too.
-    add<TFNew_Project>(context, owner);
-    add<TFOpenConf>(context, owner);
-    add<TFAbout>(context, owner);
-    add<TFSoftOptions>(context, owner);
-    add<TFParGen>(context, owner);
-    add<TFBoot>(context, owner);
-    add<TFLoRa_Set_Access>(context, owner);
+    add<NewConfigurationDialog>(context, owner);
+    add<OpenConfigurationDialog>(context, owner);
+    add<AboutBox>(context, owner);
+    add<OptionsDialog>(context, owner);
+    add<ParameterWindow>(context, owner);
+    add<UpdateWindow>(context, owner);
+    add<RuleTablesWindow>(context, owner);
 }
 
 WindowRegistry::~WindowRegistry() = default;

@@ -1,4 +1,4 @@
-#include "app/TFLinkforgereFirmWare.h"
+#include "app/MainWindow.h"
 #include "common/BuildInfo.h"
 #include "platform/Clock.h"
 #include "platform/HttpGetter.h"
@@ -120,7 +120,7 @@ int main(int argc, char *argv[]) {
     context.applicationFolderRule = folder.rule;
     context.installedDataFolders = lf::installedDataFolders();
 
-    lf::TFLinkforgereFirmWare mainWindow(context);
+    lf::MainWindow mainWindow(context);
     if (const QScreen *screen = QApplication::primaryScreen())
         mainWindow.move(screen->availableGeometry().center() - mainWindow.rect().center());
     ExitWhenShown exitFilter;
@@ -133,7 +133,7 @@ int main(int argc, char *argv[]) {
             std::fprintf(stderr, "%s\n", qUtf8Printable(problem));
     } else {
         // Problems of the start-up are told once, over the window they concern.
-        QTimer::singleShot(0, &mainWindow, &lf::TFLinkforgereFirmWare::showStartupProblems);
+        QTimer::singleShot(0, &mainWindow, &lf::MainWindow::showStartupProblems);
     }
     return QApplication::exec();
 }

@@ -3,7 +3,7 @@
 #include "cli/RuleTableChecker.h"
 
 #include "common/AtomicFile.h"
-#include "lang/ULanguage.h"
+#include "lang/LanguageFile.h"
 #include "params/HexKeys.h"
 #include "params/ParameterFile.h"
 #include "params/ParameterValidation.h"

@@ -2,7 +2,7 @@
 
 #include "common/AtomicFile.h"
 #include "lang/StringTable.h"
-#include "lang/ULanguage.h"
+#include "lang/LanguageFile.h"
 
 #include <QFileInfo>
 

@@ -3,7 +3,7 @@
 
 #include "common/AtomicFile.h"
 #include "lang/ShownTexts.h"
-#include "lang/ULanguage.h"
+#include "lang/LanguageFile.h"
 
 namespace lf::cli {
 

@@ -5,7 +5,7 @@
 #include "common/ToolMessages.h"
 #include "image/CompileConfiguration.h"
 #include "lang/TextIds.h"
-#include "lang/ULanguage.h"
+#include "lang/LanguageFile.h"
 #include "platform/Clock.h"
 #include "platform/Pinger.h"
 #include "platform/ProgramStarter.h"

@@ -1,7 +1,7 @@
 // The access-table bank (bank 2) of the bank compiler: the LoRaWAN settings
 // block and the two rule tables.
 
-#include "image/USaveBincc.h"
+#include "image/BankCompiler.h"
 
 #include "common/AtomicFile.h"
 #include "common/TextUtil.h"

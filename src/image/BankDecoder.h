@@ -6,7 +6,7 @@
 // parameter bank, 8192 the access-table bank. Layout: BankLayout.h.
 
 #include "common/Result.h"
-#include "image/USaveBincc.h"
+#include "image/BankCompiler.h"
 
 #include <QByteArray>
 #include <QJsonValue>

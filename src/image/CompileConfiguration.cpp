@@ -1,7 +1,7 @@
 #include "image/CompileConfiguration.h"
 
 #include "image/PayloadCheck.h"
-#include "image/USaveBincc.h"
+#include "image/BankCompiler.h"
 #include "session/AppContext.h"
 #include "session/ProjectFiles.h"
 

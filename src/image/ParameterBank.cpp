@@ -1,6 +1,6 @@
 // The parameter bank (bank 1) of the bank compiler.
 
-#include "image/USaveBincc.h"
+#include "image/BankCompiler.h"
 
 #include "image/BankBytes.h"
 #include "image/ParGenReading.h"

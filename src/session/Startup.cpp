@@ -2,7 +2,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/ToolMessages.h"
-#include "lang/ULanguage.h"
+#include "lang/LanguageFile.h"
 #include "session/AppContext.h"
 #include "session/Configurations.h"
 #include "session/SettingsFile.h"

@@ -1,20 +1,20 @@
 // Every window in the shipped German: the texts that the windows take are the
 // ones a translator is told about, the options offer the file, and nothing is
 // cut off in the design's fixed sizes.
-#include "app/TFAbout.h"
-#include "app/TFLinkforgereFirmWare.h"
-#include "app/TFNew_Project.h"
-#include "app/TFOpenConf.h"
-#include "app/TFSoftOptions.h"
+#include "app/AboutBox.h"
+#include "app/MainWindow.h"
+#include "app/NewConfigurationDialog.h"
+#include "app/OpenConfigurationDialog.h"
+#include "app/OptionsDialog.h"
 #include "lang/ShownTexts.h"
-#include "lorawan/ui/TFLoRa_Set_Access.h"
-#include "params/ui/TFParGen.h"
+#include "lorawan/ui/RuleTablesWindow.h"
+#include "params/ui/ParameterWindow.h"
 #include "session/SettingsFile.h"
 #include "support/core/ProjectFiles.h"
 #include "support/ui/WindowFixture.h"
 #include "ui/CategoryPanelGroup.h"
 #include "ui/RuleGrid.h"
-#include "update/ui/TFBoot.h"
+#include "update/ui/UpdateWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -133,18 +133,18 @@ protected:
     // Starts with language in the settings, as the tool starts: the panel
     // captions of the parameter window are made once, in the language of the
     // start.
-    std::unique_ptr<TFLinkforgereFirmWare> start(const QString &language) {
+    std::unique_ptr<MainWindow> start(const QString &language) {
         Settings settings;
         settings.language = language;
         EXPECT_TRUE(writeSettingsFile(context.settingsFilePath(), settings).ok());
-        auto window = std::make_unique<TFLinkforgereFirmWare>(context);
+        auto window = std::make_unique<MainWindow>(context);
         EXPECT_EQ(context.settings.language, language);
         return window;
     }
     // Opens the configuration "Plant" through Step 1.
-    void openPlant(TFLinkforgereFirmWare &window) {
+    void openPlant(MainWindow &window) {
         dialogs.actions << [](QDialog &dialog) {
-            auto &open = static_cast<TFOpenConf &>(dialog);
+            auto &open = static_cast<OpenConfigurationDialog &>(dialog);
             open.ListBox1->setCurrentRow(0);
             return int(QDialog::Accepted);
         };
@@ -152,7 +152,7 @@ protected:
     }
 
     // Every window once, act on each while it is shown.
-    void everyWindow(TFLinkforgereFirmWare &window,
+    void everyWindow(MainWindow &window,
                      const std::function<void(QWidget &, const QString &)> &act) {
         window.show();
         act(window, QStringLiteral("main"));
@@ -168,7 +168,7 @@ protected:
         window.Btn_Open->click();
         act(window, QStringLiteral("main_configuration_open"));
         dialogs.actions << [&](QDialog &d) {
-            auto &options = static_cast<TFSoftOptions &>(d);
+            auto &options = static_cast<OptionsDialog &>(d);
             act(d, QStringLiteral("options_language"));
             options.PC_Options->setCurrentWidget(options.TS_Con_Options);
             act(d, QStringLiteral("options_connection"));
@@ -178,7 +178,7 @@ protected:
         };
         window.Btn_Opz->click();
         dialogs.actions << [&](QDialog &d) {
-            auto &parGen = static_cast<TFParGen &>(d);
+            auto &parGen = static_cast<ParameterWindow &>(d);
             parGen.resize(parGen.width(), 1000); // every panel at once
             QApplication::processEvents();
             act(d, QStringLiteral("pargen"));
@@ -186,7 +186,7 @@ protected:
         };
         window.Btn_Prm_Gen->click();
         dialogs.actions << [&](QDialog &d) {
-            auto &access = static_cast<TFLoRa_Set_Access &>(d);
+            auto &access = static_cast<RuleTablesWindow &>(d);
             act(d, QStringLiteral("lorawan_uplink"));
             access.PC_LoRa->setCurrentWidget(access.TS_LoRa_Downlink);
             act(d, QStringLiteral("lorawan_downlink"));
@@ -217,7 +217,7 @@ TEST_F(GermanWindows, TheOptionsOfferTheShippedGermanWithItsFlag) {
     auto window = start(QStringLiteral("English"));
     messages.answers = {true};
     dialogs.actions << [&](QDialog &d) {
-        auto &o = static_cast<TFSoftOptions &>(d);
+        auto &o = static_cast<OptionsDialog &>(d);
         EXPECT_EQ(o.SL_Languages, QStringList{"Deutsch.lng"});
         EXPECT_EQ(o.L_L[0]->text(), "Deutsch");
         EXPECT_TRUE(o.I_L[0]->isVisibleTo(o.TS_Language));
@@ -232,7 +232,7 @@ TEST_F(GermanWindows, TheOptionsOfferTheShippedGermanWithItsFlag) {
     window->Btn_Opz->click();
     EXPECT_EQ(context.settings.language, "Deutsch");
     EXPECT_EQ(window->Btn_Prm_Gen->text(), QStringLiteral("Kommunikation einstellen"));
-    EXPECT_EQ(window->window<TFParGen>().L_Serial_Parity->text(), QStringLiteral("Parit\u00E4t"));
+    EXPECT_EQ(window->window<ParameterWindow>().L_Serial_Parity->text(), QStringLiteral("Parit\u00E4t"));
 }
 
 TEST_F(GermanWindows, NothingIsCutOffInEnglishOrGerman) {

@@ -1,4 +1,4 @@
-#include "app/TFLinkforgereFirmWare.h"
+#include "app/MainWindow.h"
 #include "session/SettingsFile.h"
 #include "support/core/FileFaults.h"
 #include "support/core/ProjectFiles.h"
@@ -44,11 +44,11 @@ protected:
     QString project(const QString &name) const {
         return QDir(context.applicationFolder).filePath("PROJECTS/P/" + name);
     }
-    std::unique_ptr<TFLinkforgereFirmWare> start() {
-        return std::make_unique<TFLinkforgereFirmWare>(context);
+    std::unique_ptr<MainWindow> start() {
+        return std::make_unique<MainWindow>(context);
     }
     // Step 4, the update window cancelled if it opens.
-    void stepFour(TFLinkforgereFirmWare &window) {
+    void stepFour(MainWindow &window) {
         dialogs.actions << [](QDialog &) { return int(QDialog::Rejected); };
         window.Btn_CreateBin->click();
         dialogs.actions.clear();
@@ -128,7 +128,7 @@ constexpr char kCloseAddress[] = "LF_CLOSE_ADDRESS";
 void closeWhenTold() {
     test::WindowFixture fixture;
     fixture.context.applicationFolder = qEnvironmentVariable(kCloseHome);
-    TFLinkforgereFirmWare window(fixture.context);
+    MainWindow window(fixture.context);
     window.show();
     fixture.context.settings.lastDeviceIp = qEnvironmentVariable(kCloseAddress);
     std::cout << "ready" << std::endl;

@@ -3,7 +3,7 @@
 
 #include "common/CsvFile.h"
 #include "lang/StringTable.h"
-#include "lang/ULanguage.h"
+#include "lang/LanguageFile.h"
 #include "support/core/Fakes.h"
 #include "support/core/ProjectFiles.h"
 

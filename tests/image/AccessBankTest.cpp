@@ -1,4 +1,4 @@
-#include "image/USaveBincc.h"
+#include "image/BankCompiler.h"
 
 #include "support/core/ProjectFiles.h"
 #include "support/core/Fakes.h"

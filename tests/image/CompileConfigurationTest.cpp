@@ -1,7 +1,7 @@
 #include "image/CompileConfiguration.h"
 
 #include "session/AppContext.h"
-#include "image/USaveBincc.h"
+#include "image/BankCompiler.h"
 
 #include "support/core/ProjectFiles.h"
 #include "support/core/Fakes.h"

@@ -1,5 +1,5 @@
 #include "image/BankDecoder.h"
-#include "image/USaveBincc.h"
+#include "image/BankCompiler.h"
 
 #include "support/core/ProjectFiles.h"
 #include "support/core/Fakes.h"

@@ -1,6 +1,6 @@
 #include "lang/ShownTexts.h"
 #include "lang/BuiltinTexts.h"
-#include "lang/ULanguage.h"
+#include "lang/LanguageFile.h"
 #include "support/core/Fakes.h"
 
 #include <QFile>

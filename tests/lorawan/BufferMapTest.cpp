@@ -2,7 +2,7 @@
 #include "lorawan/BufferMapDrawing.h"
 
 #include "lang/StringTable.h"
-#include "lang/ULanguage.h"
+#include "lang/LanguageFile.h"
 #include "support/core/Printers.h"
 #include "support/core/RuleTables.h"
 

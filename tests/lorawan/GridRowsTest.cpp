@@ -1,6 +1,6 @@
 #include "lorawan/GridRows.h"
 #include "lang/StringTable.h"
-#include "lang/ULanguage.h"
+#include "lang/LanguageFile.h"
 #include "support/core/Fakes.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "params/HexKeys.h"
 
 #include "lang/StringTable.h"
-#include "lang/ULanguage.h"
+#include "lang/LanguageFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "params/ParameterValidation.h"
-#include "lang/ULanguage.h"
+#include "lang/LanguageFile.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "image/USaveBincc.h"
+#include "image/BankCompiler.h"
 #include "support/core/Fakes.h"
 #include "support/core/ProjectFiles.h"
 

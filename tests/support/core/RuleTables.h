@@ -3,7 +3,7 @@
 // Rule rows as the grids hold them, and the fixture of the rule-table tests.
 
 #include "lang/StringTable.h"
-#include "lang/ULanguage.h"
+#include "lang/LanguageFile.h"
 #include "lorawan/RuleCheck.h"
 #include "lorawan/RuleTables.h"
 #include "support/core/Fakes.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lang/ULanguage.h"
+#include "lang/LanguageFile.h"
 #include "session/AppContext.h"
 #include "support/core/Fakes.h"
 #include "ui/DialogRunner.h"

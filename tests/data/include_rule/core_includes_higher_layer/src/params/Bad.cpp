@@ -1,1 +1,1 @@
-#include "image/USaveBincc.h"
+#include "image/BankCompiler.h"

@@ -1,1 +1,1 @@
-#include "params/ui/TFParGen.h"
+#include "params/ui/ParameterWindow.h"

@@ -1,1 +1,1 @@
-#include "app/TFLinkforgereFirmWare.h"
+#include "app/MainWindow.h"

@@ -1,0 +1,333 @@
+#include "app/MainWindow.h"
+
+#include "app/AboutBox.h"
+#include "app/NewConfigurationDialog.h"
+#include "app/OpenConfigurationDialog.h"
+#include "app/OptionsDialog.h"
+#include "common/AtomicFile.h"
+#include "common/BuildInfo.h"
+#include "image/CompileConfiguration.h"
+#include "lang/TextIds.h"
+#include "lorawan/ui/RuleTablesWindow.h"
+#include "params/ui/ParameterWindow.h"
+#include "platform/MessageBoxes.h"
+#include "platform/UrlOpener.h"
+#include "session/AppContext.h"
+#include "session/SettingsFile.h"
+#include "session/Startup.h"
+#include "session/VersionCheck.h"
+#include "ui/DialogRunner.h"
+#include "ui/Look.h"
+#include "update/ui/UpdateWindow.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QUrl>
+
+namespace lf {
+
+namespace {
+
+constexpr int kClientWidth = 694;
+constexpr int kFirstCheckInterval = 60000;
+constexpr int kLaterCheckInterval = 7200000;
+
+QFrame *makeShape(QWidget *parent, const char *name, int left, int top, int width, int height) {
+    auto *shape = new QFrame(parent);
+    shape->setObjectName(QLatin1String(name));
+    shape->setGeometry(left, top, width, height);
+    shape->setFrameShape(height <= 1 ? QFrame::HLine : QFrame::Box);
+    shape->setStyleSheet(QStringLiteral("QFrame { border: 1px solid silver; }"));
+    return shape;
+}
+
+QPushButton *makeGlyphButton(QWidget *parent, const char *name, int left,
+                             QStyle::StandardPixmap glyph) {
+    QPushButton *button = makeButton(parent, name, left, 8, 50, 50);
+    button->setFlat(true);
+    button->setIcon(parent->style()->standardIcon(glyph));
+    button->setIconSize(QSize(32, 32));
+    // A flat button draws no focus mark of its own; the keyboard user needs one.
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { border: 1px solid transparent; background: transparent; }"
+                       "QPushButton:focus { border: 1px dotted palette(text); }"
+                       "QPushButton:pressed { background: palette(midlight); }"));
+    return button;
+}
+
+} // namespace
+
+MainWindow::MainWindow(AppContext &context, QWidget *parent)
+    : QWidget(parent), m_context(context) {
+    setObjectName(QStringLiteral("FLinkforgereFirmWare"));
+    // A single fixed border with the system menu's close box only.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    FormCreate();
+    // The other windows are created when first opened: the start-up pays for
+    // none of them, and each reads the string table as it stands then.
+    m_windows = std::make_unique<WindowRegistry>(m_context, this);
+    m_windows->onCreated = [this](QDialog &created) {
+        if (auto *options = qobject_cast<OptionsDialog *>(&created))
+            options->onLanguageLoaded = [this] { Change_Language(); };
+    };
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::FormCreate() {
+    layOutControls();
+    m_startupProblems =
+        startUp(m_context, {m_context.applicationFolder, m_context.applicationFolderRule});
+
+    Timer_Update = new QTimer(this);
+    Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
+    Timer_Update->setInterval(kFirstCheckInterval);
+    connect(Timer_Update, &QTimer::timeout, this, &MainWindow::Timer_UpdateTimer);
+    updateTimerState();
+
+    setWindowTitle(kWindowTitle);
+    setLabelText(L_SW_Code, kSoftwareCode);
+    setLabelText(L_SW_Desc, kSoftwareDescription);
+    Set_Lang();
+}
+
+void MainWindow::layOutControls() {
+    applyFormLook(*this);
+    L_SW_Code = makeLabel(this, "L_SW_Code", 16, 8);
+    L_SW_Code->setFont(formFont(32));
+    L_SW_Desc = makeLabel(this, "L_SW_Desc", 16, 42, true);
+    L_Begin = makeLabel(this, "L_Begin", 16, 84, true);
+    Shape2 = makeShape(this, "Shape2", 80, 70, 348, 36);
+    L_Name_Conf = makeLabel(this, "L_Name_Conf", 87, 75);
+    L_Name_Conf_L2 = makeLabel(this, "L_Name_Conf_L2", 87, 88);
+    Btn_Info = makeGlyphButton(this, "Btn_Info", 516, QStyle::SP_MessageBoxInformation);
+    Btn_Opz = makeGlyphButton(this, "Btn_Opz", 574, QStyle::SP_FileDialogDetailedView);
+    Btn_Close = makeGlyphButton(this, "Btn_Close", 632, QStyle::SP_DialogCloseButton);
+
+    static const char *const stepNames[] = {"",         "L_Step_1", "L_Step_2",
+                                            "L_Step_3", "L_Step_4", "L_Step_5",
+                                            "L_Step_6", "L_Step_7", "L_Step_8"};
+    for (int step = 1; step <= 8; ++step) {
+        // Steps 5 to 8 belong to other gateway models and stay hidden.
+        L_Step[step] = makeLabel(this, stepNames[step], 16, 128 + 44 * (step - 1), true);
+        L_Step[step]->setVisible(step <= 4);
+    }
+    Btn_New = makeButton(this, "Btn_New", 80, 112, 170, 36);
+    Btn_Open = makeButton(this, "Btn_Open", 258, 112, 170, 36);
+    Btn_Prm_Gen = makeButton(this, "Btn_Prm_Gen", 80, 156, 170, 36);
+    Btn_LoRaWAN_Access = makeButton(this, "Btn_LoRaWAN_Access", 80, 200, 170, 36);
+    Btn_CreateBin = makeButton(this, "Btn_CreateBin", 80, 244, 170, 36);
+
+    L_Torvex = makeLabel(this, "L_Torvex", 565, L_Step[4]->y(), true);
+    L_Torvex->setCursor(Qt::PointingHandCursor);
+    L_Torvex->installEventFilter(this);
+    setLabelText(L_Torvex, kWebAddress);
+    // The address ends at the right margin whatever its length.
+    L_Torvex->move(qMin(565, kClientWidth - 10 - L_Torvex->width()), L_Torvex->y());
+    Shape1 = makeShape(this, "Shape1", 10, Btn_CreateBin->y() + 51, 674, 1);
+
+    LL_Update = makeLabel(this, "LL_Update", 208, 19, true);
+    LL_Update->setOpenExternalLinks(false);
+    LL_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    LL_Update->hide();
+    connect(LL_Update, &QLabel::linkActivated, this, [this] { LL_UpdateLinkClick(); });
+
+    for (QPushButton *button : {Btn_Info, Btn_Opz, Btn_Close, Btn_New, Btn_Open, Btn_Prm_Gen,
+                                Btn_LoRaWAN_Access, Btn_CreateBin}) {
+        connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
+    }
+    // The keyboard starts where the work starts, on a button that shows its
+    // focus, rather than on the glyphs.
+    setTabOrder(Btn_New, Btn_Open);
+    setTabOrder(Btn_Open, Btn_Prm_Gen);
+    setTabOrder(Btn_Prm_Gen, Btn_LoRaWAN_Access);
+    setTabOrder(Btn_LoRaWAN_Access, Btn_CreateBin);
+    setTabOrder(Btn_CreateBin, Btn_Info);
+    setTabOrder(Btn_Info, Btn_Opz);
+    setTabOrder(Btn_Opz, Btn_Close);
+    Btn_New->setFocus();
+
+    setFixedSize(kClientWidth, Btn_CreateBin->y() + 152);
+}
+
+void MainWindow::showStartupProblems() {
+    for (const QString &problem : m_startupProblems)
+        m_context.services.messages->warning(problem);
+    m_startupProblems.clear();
+}
+
+void MainWindow::Set_Lang() {
+    namespace T = txt::main;
+    const StringTable &t = m_context.strings;
+    setLabelText(L_Begin, t[T::kBegin]);
+    for (int step = 1; step <= 8; ++step)
+        setLabelText(L_Step[step], t[T::kFirstStep + step - 1]);
+    Btn_Info->setToolTip(t[T::kInfoHint]);
+    Btn_Opz->setToolTip(t[T::kOptionsHint]);
+    Btn_Close->setToolTip(t[T::kCloseHint]);
+    Btn_New->setText(t[T::kNew]);
+    Btn_Open->setText(t[T::kOpen]);
+    Btn_CreateBin->setText(t[T::kUpdateDevice]);
+    Btn_Prm_Gen->setText(t[T::kSetCommunication]);
+    Btn_LoRaWAN_Access->setText(t[T::kSetLoRaWANAccess]);
+    Btn_New->setToolTip(t[T::kNewHint]);
+    Btn_Open->setToolTip(t[T::kOpenHint]);
+    Btn_Prm_Gen->setToolTip(t[T::kSetCommunicationHint]);
+    Btn_LoRaWAN_Access->setToolTip(t[T::kSetLoRaWANAccessHint]);
+    Btn_CreateBin->setToolTip(t[T::kUpdateDeviceHint]);
+    showConfigurationLabels();
+}
+
+void MainWindow::showConfigurationLabels() {
+    const StringTable &t = m_context.strings;
+    if (m_context.isConfigurationOpen()) {
+        setLabelText(L_Name_Conf, t[txt::main::kOpenedConfiguration]);
+        setLabelText(L_Name_Conf_L2, m_context.settings.configurationName);
+    } else {
+        setLabelText(L_Name_Conf, t[txt::main::kNoConfiguration]);
+        setLabelText(L_Name_Conf_L2, t[txt::main::kUseStep1]);
+    }
+}
+
+void MainWindow::Change_Language() {
+    Set_Lang();
+    m_windows->applyTexts();
+}
+
+void MainWindow::Btn_Click(QObject *sender) {
+    if (sender == Btn_New) {
+        Create_New_Project();
+    } else if (sender == Btn_Open) {
+        Open_Project();
+    } else if (sender == Btn_Close) {
+        close();
+    } else if (sender == Btn_Opz) {
+        openOptions();
+    } else if (sender == Btn_Info) {
+        m_context.services.dialogs->run(window<AboutBox>());
+    } else if (!m_context.isConfigurationOpen()) {
+        m_context.services.messages->error(m_context.strings[txt::main::kProjectNotValid]);
+    } else if (sender == Btn_Prm_Gen) {
+        m_context.services.dialogs->run(window<ParameterWindow>());
+    } else if (sender == Btn_LoRaWAN_Access) {
+        m_context.services.dialogs->run(window<RuleTablesWindow>());
+    } else if (sender == Btn_CreateBin) {
+        Update_Device();
+    }
+}
+
+void MainWindow::Update_Device() {
+    const CompileOutcome outcome = compileConfiguration(m_context);
+    switch (outcome.kind) {
+    case CompileOutcome::Kind::PayloadCheckFailed:
+        m_context.services.messages->error(m_context.strings[txt::main::kPayloadCheckFailed] +
+                                           u'\n' + outcome.error);
+        return;
+    case CompileOutcome::Kind::Error:
+        m_context.services.messages->error(outcome.error);
+        return;
+    case CompileOutcome::Kind::Written: {
+        UpdateWindow &boot = window<UpdateWindow>();
+        boot.Form_Type = 1;
+        m_context.services.dialogs->run(boot);
+        return;
+    }
+    }
+}
+
+void MainWindow::Create_New_Project() {
+    if (m_context.services.dialogs->run(window<NewConfigurationDialog>()) == QDialog::Accepted)
+        showConfigurationLabels();
+}
+
+void MainWindow::Open_Project() {
+    OpenConfigurationDialog &dialog = window<OpenConfigurationDialog>();
+    if (m_context.services.dialogs->run(dialog) != QDialog::Accepted)
+        return;
+    dialog.openChosenConfiguration();
+    showConfigurationLabels();
+}
+
+bool MainWindow::Save_Setting() {
+    const Status saved = writeSettingsFile(m_context.settingsFilePath(), m_context.settings);
+    if (!saved)
+        m_context.services.messages->error(saved.error());
+    return saved.ok();
+}
+
+void MainWindow::L_TorvexClick() {
+    m_context.services.urls->open(QUrl(kHomePageUrl));
+}
+
+void MainWindow::updateTimerState() {
+    if (m_context.settings.enableInternet && m_context.settings.enableUpdate)
+        Timer_Update->start();
+    else
+        Timer_Update->stop();
+}
+
+void MainWindow::openOptions() {
+    if (m_context.services.dialogs->run(window<OptionsDialog>()) != QDialog::Accepted)
+        return;
+    Save_Setting();
+    updateTimerState();
+}
+
+void MainWindow::LL_UpdateLinkClick() {
+    m_context.services.urls->open(downloadPageUrl());
+}
+
+void MainWindow::Timer_UpdateTimer() {
+    // Ticks never overlap: the timer is off while a check runs, then re-armed
+    // with the long interval. The check is answered later, so the window
+    // never waits for the server.
+    Timer_Update->stop();
+    if (!m_context.services.http) {
+        Timer_Update->setInterval(kLaterCheckInterval);
+        updateTimerState();
+        return;
+    }
+    if (!m_versionCheck)
+        m_versionCheck = std::make_unique<VersionCheck>(*m_context.services.http);
+    m_versionCheck->start([this](bool newer) {
+        if (newer) {
+            setLinkText(LL_Update, downloadPageUrl(),
+                        m_context.strings[txt::main::kNewVersionLink]);
+            LL_Update->show();
+        } else {
+            LL_Update->hide();
+        }
+        Timer_Update->setInterval(kLaterCheckInterval);
+        updateTimerState();
+    });
+}
+
+void MainWindow::closeEvent(QCloseEvent *event) {
+    // A settings file that cannot be written is reported, but does not keep
+    // the user from leaving.
+    Save_Setting();
+    event->accept();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent *event) {
+    if (pressFocusedButton(*this, *event))
+        return;
+    QWidget::keyPressEvent(event);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == L_Torvex && event->type() == QEvent::MouseButtonRelease) {
+        L_TorvexClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace lf

@@ -1,0 +1,203 @@
+#include "lang/LanguageFile.h"
+
+#include "common/AtomicFile.h"
+#include "common/TextUtil.h"
+#include "lang/BuiltinTexts.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace lf {
+
+namespace {
+
+constexpr char16_t kPilcrow = u'\u00B6';
+const QString kCommentMark = QStringLiteral("/#/");
+
+// Written by hand on purpose: Qt decodes Windows-1252 only when it is built
+// with ICU, which Debian's Qt may lack. Windows-1252 differs from Latin-1 only
+// in 0x80..0x9F; its five unassigned codes pass through as the C1 controls.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString decodeCp1252(QByteArrayView bytes) {
+    QString text;
+    text.reserve(bytes.size());
+    for (char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        text.append(QChar(b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b)));
+    }
+    return text;
+}
+
+QString decodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes) {
+    QStringDecoder decoder(encoding);
+    return decoder(bytes);
+}
+
+// A language is a file name in the LANGUAGE folder, never a path elsewhere.
+bool isPlainFileName(const QString &name) {
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') &&
+           name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+QString languageFilePath(const QString &languageFolder, const QString &language) {
+    return QDir(languageFolder).filePath(language + QStringLiteral(".lng"));
+}
+
+} // namespace
+
+void Load_Default_Texts(StringTable &table) {
+    QStringList texts(StringTable::kSize, QStringLiteral(" "));
+    for (int i = 0; i < kBuiltinTextsCount; ++i)
+        texts[kBuiltinTexts[i].index] = QString::fromUtf8(kBuiltinTexts[i].text);
+    table.reset(std::move(texts));
+}
+
+QStringList languageFileNames(const QStringList &languageFolders) {
+    QStringList names;
+    for (const QString &languageFolder : languageFolders) {
+        const QFileInfoList entries = QDir(languageFolder)
+                                          .entryInfoList({QStringLiteral("*.lng")},
+                                                         QDir::Files | QDir::Hidden | QDir::System);
+        for (const QFileInfo &entry : entries) {
+            if (entry.isFile() && !names.contains(entry.fileName()))
+                names << entry.fileName();
+        }
+    }
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+QString flagPicturePath(const QStringList &languageFolders, const QString &language) {
+    for (const QString &candidate :
+         {language + QStringLiteral(".bmp"), language + QStringLiteral(".png"),
+          QStringLiteral("DefaultFlag.bmp"), QStringLiteral("DefaultFlag.png")}) {
+        for (const QString &languageFolder : languageFolders) {
+            const QString path = QDir(languageFolder).filePath(candidate);
+            if (QFileInfo(path).isFile())
+                return path;
+        }
+    }
+    return QString();
+}
+
+QString findLanguageFile(const QStringList &languageFolders, const QString &language) {
+    if (!isPlainFileName(language))
+        return QString();
+    for (const QString &languageFolder : languageFolders) {
+        const QString path = languageFilePath(languageFolder, language);
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return QString();
+}
+
+QString decodeLanguageText(const QByteArray &bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return decodeWith(QStringConverter::Utf8, QByteArrayView(bytes).sliced(3));
+    if (bytes.startsWith("\xFF\xFE"))
+        return decodeWith(QStringConverter::Utf16LE, QByteArrayView(bytes).sliced(2));
+    if (bytes.startsWith("\xFE\xFF"))
+        return decodeWith(QStringConverter::Utf16BE, QByteArrayView(bytes).sliced(2));
+#ifdef Q_OS_WIN
+    return decodeWith(QStringConverter::System, bytes);
+#else
+    QStringDecoder utf8(QStringConverter::Utf8);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    return decodeCp1252(bytes);
+#endif
+}
+
+std::optional<LanguageEntry> parseLanguageLine(const QString &line, int bound) {
+    const QString trimmed = trimControl(line);
+    if (!trimmed.startsWith(QLatin1String("STR")))
+        return std::nullopt;
+    const qsizetype equals = trimmed.indexOf(u'=');
+    if (equals < 0)
+        return std::nullopt;
+    // The index is everything between "STR" and the first "=", so "STR12=x"
+    // sets entry 12 just as "STR12 = x" does.
+    const std::optional<int> index = parseDecimal(trimControl(trimmed.mid(3, equals - 3)));
+    if (!index || *index < 0 || *index >= bound)
+        return std::nullopt;
+
+    QString text = trimControl(trimmed.mid(equals + 1));
+    if (text.isEmpty())
+        return std::nullopt;
+    const qsizetype comment = text.indexOf(kCommentMark);
+    if (comment >= 0) {
+        text = trimControl(text.left(comment));
+        if (text.isEmpty())
+            return std::nullopt;
+    }
+    if (text.startsWith(QChar(kPilcrow)))
+        text.remove(0, 1);
+    const qsizetype pilcrow = text.indexOf(QChar(kPilcrow));
+    if (pilcrow >= 0)
+        text.truncate(pilcrow);
+    return LanguageEntry{*index, text};
+}
+
+QString languageLine(int index, const QString &text) {
+    return QStringLiteral("STR%1 = %2%3%2").arg(index).arg(QChar(kPilcrow), text);
+}
+
+QMap<int, QString> languageEntries(const QByteArray &bytes, int bound) {
+    const QString text = decodeLanguageText(bytes);
+    QMap<int, QString> entries;
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text.at(end) != u'\r' && text.at(end) != u'\n')
+            ++end;
+        if (const auto entry = parseLanguageLine(text.mid(start, end - start), bound))
+            entries.insert(entry->index, entry->text);
+        if (end + 1 < text.size() && text.at(end) == u'\r' && text.at(end + 1) == u'\n')
+            ++end;
+        start = end + 1;
+    }
+    return entries;
+}
+
+Result<QMap<int, QString>> readLanguageEntries(const QString &path, int bound) {
+    const Result<QByteArray> bytes = readWholeFile(path);
+    if (!bytes)
+        return Result<QMap<int, QString>>::failure(bytes.error());
+    return languageEntries(bytes.value(), bound);
+}
+
+void applyLanguageFile(StringTable &table, const QByteArray &bytes) {
+    const QMap<int, QString> entries = languageEntries(bytes, table.bound());
+    for (auto entry = entries.cbegin(); entry != entries.cend(); ++entry)
+        table.replace(entry.key(), entry.value());
+}
+
+Status Load_Language_File(StringTable &table, const QString &path) {
+    const Result<QByteArray> bytes = readWholeFile(path);
+    if (!bytes)
+        return Status::failure(bytes.error());
+    applyLanguageFile(table, bytes.value());
+    return {};
+}
+
+Status Select_Language(StringTable &table, QString &language, const QString &languageFolder) {
+    return Select_Language(table, language, QStringList{languageFolder});
+}
+
+Status Select_Language(StringTable &table, QString &language, const QStringList &languageFolders) {
+    Load_Default_Texts(table);
+    if (const QString path = findLanguageFile(languageFolders, language); !path.isEmpty())
+        return Load_Language_File(table, path);
+    language = QStringLiteral("English");
+    if (const QString english = findLanguageFile(languageFolders, language); !english.isEmpty())
+        return Load_Language_File(table, english);
+    return {};
+}
+
+} // namespace lf
