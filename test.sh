@@ -7,7 +7,8 @@ cd "$(dirname "$0")"
 tools/install-deps.sh
 tools/build.sh
 cd build
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+# The screenshot tests only render the windows (ctest -L screenshot).
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" -LE screenshot
 cd ..
 # The core and the command line once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then each fuzz target of the readers for 20 s.
