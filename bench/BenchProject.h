@@ -5,8 +5,8 @@
 // (ABP keys, DNS, gateway, variable ports) and a chosen number of rules per
 // list, optionally padded with comments as hand-edited files are.
 
-#include "common/AtomicFile.h"
 #include "lang/LanguageFile.h"
+#include "platform/FileWriting.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -8,11 +8,12 @@
 // DIR/devices.csv (for bench/cli_batch.sh) and exits.
 #include "batch/BatchPlan.h"
 #include "batch/BatchRun.h"
-#include "common/AtomicFile.h"
 #include "common/CsvFile.h"
 #include "common/XmlDocument.h"
-#include "lang/StringTable.h"
 #include "lang/LanguageFile.h"
+#include "lang/StringTable.h"
+#include "platform/DocumentFiles.h"
+#include "platform/FileWriting.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -47,7 +48,8 @@ bool writeTemplate(const QString &folder) {
     };
     for (const auto &[name, text] : elements)
         lf::xml::addTextChild(root, QLatin1String(name), QString::fromUtf8(text));
-    if (const lf::Status saved = parameters.save(dir.filePath(QStringLiteral("ParGen.xml")));
+    if (const lf::Status saved =
+            lf::saveXmlDocument(parameters, dir.filePath(QStringLiteral("ParGen.xml")));
         !saved) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(saved.error()));
         return false;
@@ -76,7 +78,8 @@ bool writeTemplate(const QString &folder) {
         down.setAttribute(QStringLiteral("FPort"), QStringLiteral("2"));
         down.setAttribute(QStringLiteral("Mnemonic"), QStringLiteral("Downlink rule %1").arg(i));
     }
-    if (const lf::Status saved = rules.save(dir.filePath(QStringLiteral("LoRaWAN_SetAccess.xml")));
+    if (const lf::Status saved =
+            lf::saveXmlDocument(rules, dir.filePath(QStringLiteral("LoRaWAN_SetAccess.xml")));
         !saved) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(saved.error()));
         return false;

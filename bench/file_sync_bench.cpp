@@ -1,8 +1,8 @@
 // What syncing costs: the bank pair (2048 + 8192 bytes) and a settings-sized
+#include "platform/FileWriting.h"
 // file replaced atomically, synced to the disk or left to the system's cache.
 // The figure is about the disk, so the files go where LF_BENCH_DIR says (by
 // default the system's temporary folder), never to a tmpfs unless asked.
-#include "common/AtomicFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>

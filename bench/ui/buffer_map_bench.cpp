@@ -3,11 +3,11 @@
 // repaint that shows it (the map rebuilt from both grids), as the user sees
 // it while typing.
 #include "bench/ui/WindowBenchMain.h"
-#include "common/AtomicFile.h"
 #include "lorawan/BufferMap.h"
 #include "lorawan/RuleFile.h"
 #include "lorawan/ui/BufferMapStrip.h"
 #include "lorawan/ui/RuleTablesWindow.h"
+#include "platform/FileWriting.h"
 #include "session/AppContext.h"
 #include "ui/QtServices.h"
 #include "ui/RuleGrid.h"

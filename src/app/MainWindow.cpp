@@ -4,7 +4,6 @@
 #include "app/NewConfigurationDialog.h"
 #include "app/OpenConfigurationDialog.h"
 #include "app/OptionsDialog.h"
-#include "common/AtomicFile.h"
 #include "common/BuildInfo.h"
 #include "image/CompileConfiguration.h"
 #include "lang/TextIds.h"
@@ -62,8 +61,7 @@ QPushButton *makeGlyphButton(QWidget *parent, const char *name, int left,
 
 } // namespace
 
-MainWindow::MainWindow(AppContext &context, QWidget *parent)
-    : QWidget(parent), m_context(context) {
+MainWindow::MainWindow(AppContext &context, QWidget *parent) : QWidget(parent), m_context(context) {
     setObjectName(QStringLiteral("FLinkforgereFirmWare"));
     // A single fixed border with the system menu's close box only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -1,6 +1,6 @@
 #include "batch/BatchPlan.h"
 
-#include "common/AtomicFile.h"
+#include "common/Paths.h"
 #include "common/TextUtil.h"
 #include "common/ToolMessages.h"
 #include "params/ParameterFile.h"

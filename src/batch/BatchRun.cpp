@@ -1,6 +1,7 @@
 #include "batch/BatchRun.h"
 
-#include "common/AtomicFile.h"
+#include "batch/WorkFolder.h"
+#include "common/Paths.h"
 #include "common/TextUtil.h"
 #include "common/ToolMessages.h"
 #include "common/XmlDocument.h"
@@ -11,6 +12,9 @@
 #include "params/ParameterFile.h"
 #include "params/ParameterFileNames.h"
 #include "params/ParameterValidation.h"
+#include "platform/DocumentFiles.h"
+#include "platform/FileReading.h"
+#include "platform/FileWriting.h"
 #include "session/Configurations.h"
 #include "session/ProjectFiles.h"
 #include "update/UpdateStep.h"
@@ -163,7 +167,7 @@ BatchRowOutcome createRow(const BatchRow &row, const BatchTemplate &templateFile
     if (!building)
         return stop(Stage::NotWritten, {building.error()});
     const QString &folder = building->path();
-    if (Status saved = parameters->save(parameterFileIn(folder)); !saved)
+    if (Status saved = saveXmlDocument(parameters.value(), parameterFileIn(folder)); !saved)
         return stop(Stage::NotWritten, {saved.error()});
     if (templateFiles.ruleFile) {
         if (Status saved = writeFileAtomically(ruleFileIn(folder), *templateFiles.ruleFile); !saved)

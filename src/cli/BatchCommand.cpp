@@ -4,9 +4,11 @@
 #include "batch/BatchRun.h"
 #include "cli/CommandLine.h"
 #include "cli/UpdateCommands.h"
-#include "common/AtomicFile.h"
+#include "common/Paths.h"
 #include "lang/StringTable.h"
 #include "platform/Clock.h"
+#include "platform/DocumentFiles.h"
+#include "platform/FileWriting.h"
 #include "platform/Pinger.h"
 #include "platform/ProgramStarter.h"
 

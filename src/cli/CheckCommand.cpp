@@ -2,11 +2,12 @@
 #include "cli/CommandLine.h"
 #include "cli/RuleTableChecker.h"
 
-#include "common/AtomicFile.h"
+#include "common/Paths.h"
 #include "lang/LanguageFile.h"
 #include "params/HexKeys.h"
 #include "params/ParameterFile.h"
 #include "params/ParameterValidation.h"
+#include "platform/DocumentFiles.h"
 #include "session/ProjectFiles.h"
 
 #include <QDir>
@@ -19,13 +20,13 @@ ConfigurationFiles::ConfigurationFiles(QString configurationFolder)
 
 const ConfigurationFiles::Loaded &ConfigurationFiles::parameters() const {
     if (!m_parameters)
-        m_parameters.emplace(XmlDocument::loadIfPresent(parameterFileIn(m_folder)));
+        m_parameters.emplace(loadXmlDocumentIfPresent(parameterFileIn(m_folder)));
     return *m_parameters;
 }
 
 const ConfigurationFiles::Loaded &ConfigurationFiles::rules() const {
     if (!m_rules)
-        m_rules.emplace(XmlDocument::loadIfPresent(ruleFileIn(m_folder)));
+        m_rules.emplace(loadXmlDocumentIfPresent(ruleFileIn(m_folder)));
     return *m_rules;
 }
 

@@ -1,8 +1,8 @@
 #include "cli/CliCommand.h"
 
-#include "common/AtomicFile.h"
-#include "lang/StringTable.h"
+#include "common/Paths.h"
 #include "lang/LanguageFile.h"
+#include "lang/StringTable.h"
 
 #include <QFileInfo>
 

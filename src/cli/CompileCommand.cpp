@@ -1,7 +1,7 @@
 #include "cli/CompileCommand.h"
 #include "cli/CommandLine.h"
 
-#include "common/AtomicFile.h"
+#include "common/Paths.h"
 #include "image/BankLayout.h"
 #include "image/CompileConfiguration.h"
 #include "lang/TextIds.h"

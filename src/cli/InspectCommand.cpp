@@ -2,8 +2,9 @@
 #include "cli/BankReport.h"
 #include "cli/CommandLine.h"
 
-#include "common/AtomicFile.h"
+#include "common/Paths.h"
 #include "image/BankDecoder.h"
+#include "platform/FileReading.h"
 
 #include <QJsonDocument>
 

@@ -1,7 +1,7 @@
 #include "cli/MapCommand.h"
 #include "cli/CommandLine.h"
 
-#include "common/AtomicFile.h"
+#include "common/Paths.h"
 #include "lorawan/BufferMapDrawing.h"
 
 #include <QJsonArray>

@@ -1,9 +1,9 @@
 #include "cli/StringsCommand.h"
 #include "cli/CommandLine.h"
 
-#include "common/AtomicFile.h"
-#include "lang/ShownTexts.h"
+#include "common/Paths.h"
 #include "lang/LanguageFile.h"
+#include "lang/ShownTexts.h"
 
 namespace lf::cli {
 

@@ -1,11 +1,11 @@
 #include "cli/UpdateCommands.h"
 
 #include "cli/CommandLine.h"
-#include "common/AtomicFile.h"
+#include "common/Paths.h"
 #include "common/ToolMessages.h"
 #include "image/CompileConfiguration.h"
-#include "lang/TextIds.h"
 #include "lang/LanguageFile.h"
+#include "lang/TextIds.h"
 #include "platform/Clock.h"
 #include "platform/Pinger.h"
 #include "platform/ProgramStarter.h"

@@ -8,20 +8,15 @@
 #include "cli/StringsCommand.h"
 #include "cli/UpdateCommands.h"
 #include "common/BuildInfo.h"
+#include "platform/StandardStreams.h"
 #include "session/Startup.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
-#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <vector>
-
-#ifdef Q_OS_WIN
-#include <fcntl.h>
-#include <io.h>
-#endif
 
 namespace {
 
@@ -92,15 +87,7 @@ int main(int argc, char *argv[]) {
     // per-user data folder, named after the application.
     QCoreApplication::setApplicationName(QStringLiteral("linkforger"));
     QCoreApplication application(argc, argv);
-#ifdef Q_OS_UNIX
-    // A closed pipe is an output that cannot be written, reported like any
-    // other, rather than a silent end by signal.
-    std::signal(SIGPIPE, SIG_IGN);
-#endif
-#ifdef Q_OS_WIN
-    // Output is exact bytes: UTF-8 with LF line ends on every system.
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
+    lf::prepareStandardStreams();
     QFile outFile;
     QFile errFile;
     outFile.open(stdout, QIODevice::WriteOnly);

@@ -1,6 +1,6 @@
 #include "common/CsvFile.h"
 
-#include "common/AtomicFile.h"
+#include "common/Paths.h"
 #include "common/ToolMessages.h"
 
 #include <QStringDecoder>
@@ -91,13 +91,6 @@ Result<CsvTable> parseCsv(const QByteArray &data, const QString &pathForMessages
     }
     table.records = std::move(collector.records);
     return table;
-}
-
-Result<CsvTable> loadCsv(const QString &path) {
-    const Result<QByteArray> data = readWholeFile(path);
-    if (!data)
-        return Result<CsvTable>::failure(data.error());
-    return parseCsv(data.value(), path);
 }
 
 QByteArray csvText(const CsvTable &table) {

@@ -27,9 +27,6 @@ struct CsvTable {
 // bytes that are not UTF-8.
 Result<CsvTable> parseCsv(const QByteArray &data, const QString &pathForMessages);
 
-// Reads and parses a whole file.
-Result<CsvTable> loadCsv(const QString &path);
-
 // The records as RFC 4180 text: CRLF line ends, a field quoted only when it
 // holds a comma, a quote, a line break or blanks at an end.
 QByteArray csvText(const CsvTable &table);

@@ -12,8 +12,9 @@
 #include <span>
 #include <vector>
 
-// The parser's node, known here only by name: nothing outside XmlDocument.cpp
-// sees the parser itself.
+// The parser's node, known here only by name: nothing outside the XML
+// document layer (XmlDocument.cpp, XmlReading.cpp, XmlWriting.cpp) sees the
+// parser itself.
 namespace pugi {
 struct xml_node_struct;
 }
@@ -92,12 +93,9 @@ public:
     XmlDocument(XmlDocument &&) noexcept;
     XmlDocument &operator=(XmlDocument &&) noexcept;
 
-    // Fails with the path, the reason and the line (and column) when the file
-    // cannot be read or is refused.
-    static Result<XmlDocument> load(const QString &path);
-    // Nothing when no file is there, the only case where a reader's defaults
-    // apply; a file that is there but cannot be read fails like a malformed one.
-    static Result<std::optional<XmlDocument>> loadIfPresent(const QString &path);
+    // Fails with pathForMessages, the reason and the line (and column) when
+    // the text is refused. (Files are read and written by
+    // platform/DocumentFiles.)
     static Result<XmlDocument> parse(const QByteArray &data, const QString &pathForMessages);
 
     // The document's first node (null for an empty document).
@@ -113,7 +111,6 @@ public:
     // No declaration and no indentation: exactly the nodes that were added,
     // with a line end after a comment that follows the root.
     QByteArray toBytes() const;
-    Status save(const QString &path) const;
 
 private:
     struct Impl;

@@ -3,7 +3,7 @@
 
 #include "image/BankCompiler.h"
 
-#include "common/AtomicFile.h"
+#include "common/Paths.h"
 #include "common/TextUtil.h"
 #include "common/ToolMessages.h"
 #include "common/XmlDocument.h"

@@ -3,9 +3,10 @@
 
 #include "image/BankCompiler.h"
 
-#include "common/AtomicFile.h"
+#include "common/Paths.h"
 #include "common/ToolMessages.h"
 #include "image/BankBytes.h"
+#include "platform/FileWriting.h"
 #include "session/ProjectFiles.h"
 
 #include <QDir>

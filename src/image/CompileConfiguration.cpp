@@ -1,11 +1,11 @@
 #include "image/CompileConfiguration.h"
 
-#include "image/PayloadCheck.h"
 #include "image/BankCompiler.h"
+#include "image/PayloadCheck.h"
 #include "session/AppContext.h"
 #include "session/ProjectFiles.h"
 
-#include "common/AtomicFile.h"
+#include "common/Paths.h"
 #include "common/ToolMessages.h"
 
 #include <QDir>

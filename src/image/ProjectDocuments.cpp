@@ -1,7 +1,7 @@
 #include "image/ProjectDocuments.h"
 
-#include "common/AtomicFile.h"
 #include "common/TextUtil.h"
+#include "platform/DocumentFiles.h"
 
 namespace lf {
 
@@ -10,7 +10,7 @@ namespace {
 Status loadIfPresent(const QString &path, std::optional<XmlDocument> &document) {
     if (path.isEmpty())
         return {};
-    Result<std::optional<XmlDocument>> loaded = XmlDocument::loadIfPresent(path);
+    Result<std::optional<XmlDocument>> loaded = loadXmlDocumentIfPresent(path);
     if (!loaded)
         return Status::failure(loaded.error());
     document = std::move(loaded.value());

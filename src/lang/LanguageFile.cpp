@@ -1,8 +1,8 @@
 #include "lang/LanguageFile.h"
 
-#include "common/AtomicFile.h"
 #include "common/TextUtil.h"
 #include "lang/BuiltinTexts.h"
+#include "platform/FileReading.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "lorawan/BufferMapDrawing.h"
 
-#include "common/AtomicFile.h"
 #include "common/ToolMessages.h"
+#include "platform/FileWriting.h"
 
 #include <QXmlStreamWriter>
 

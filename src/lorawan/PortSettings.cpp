@@ -3,6 +3,7 @@
 #include "common/TextUtil.h"
 #include "common/XmlDocument.h"
 #include "params/ParameterFileNames.h"
+#include "platform/DocumentFiles.h"
 
 namespace lf {
 
@@ -21,8 +22,7 @@ PortSettings portSettingsOf(const xml::ChildIndex &parameterValues) {
 }
 
 Result<PortSettings> readPortSettings(const QString &parameterFilePath) {
-    const Result<std::optional<XmlDocument>> document =
-        XmlDocument::loadIfPresent(parameterFilePath);
+    const Result<std::optional<XmlDocument>> document = loadXmlDocumentIfPresent(parameterFilePath);
     if (!document)
         return Result<PortSettings>::failure(document.error());
     return document.value() ? portSettingsOf(xml::ChildIndex(document.value()->root()))

@@ -3,6 +3,7 @@
 #include "common/BuildInfo.h"
 #include "common/XmlDocument.h"
 #include "lorawan/RuleFileNames.h"
+#include "platform/DocumentFiles.h"
 
 #include <optional>
 #include <span>
@@ -66,7 +67,7 @@ RuleTables readRuleTables(const xml::Node &root) {
 }
 
 Result<RuleTables> readRuleFile(const QString &path) {
-    const Result<std::optional<XmlDocument>> document = XmlDocument::loadIfPresent(path);
+    const Result<std::optional<XmlDocument>> document = loadXmlDocumentIfPresent(path);
     if (!document)
         return Result<RuleTables>::failure(document.error());
     return document.value() ? readRuleTables(document.value()->root()) : RuleTables();
@@ -95,7 +96,7 @@ Status writeRuleFile(const QString &path, const RuleTables &tables) {
                 row.setAttribute(names.at(c - 1), cellOf(rows.at(r), c));
         }
     }
-    return document.save(path);
+    return saveXmlDocument(document, path);
 }
 
 } // namespace lf

@@ -5,6 +5,7 @@
 #include "common/XmlDocument.h"
 #include "params/ParameterFileNames.h"
 #include "params/RegionalRules.h"
+#include "platform/DocumentFiles.h"
 
 namespace lf {
 
@@ -164,7 +165,7 @@ ParameterSet readParameters(const xml::Node &root) {
 }
 
 Result<ParameterSet> loadParameterFile(const QString &path) {
-    const Result<std::optional<XmlDocument>> document = XmlDocument::loadIfPresent(path);
+    const Result<std::optional<XmlDocument>> document = loadXmlDocumentIfPresent(path);
     if (!document)
         return Result<ParameterSet>::failure(document.error());
     return document.value() ? readParameters(document.value()->root()) : defaultParameters();
@@ -188,7 +189,7 @@ void writeParameters(const ParameterSet &parameters, XmlDocument &document) {
 Status saveParameterFile(const ParameterSet &parameters, const QString &path) {
     XmlDocument document;
     writeParameters(parameters, document);
-    return document.save(path);
+    return saveXmlDocument(document, path);
 }
 
 } // namespace lf

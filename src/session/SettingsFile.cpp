@@ -1,6 +1,7 @@
 #include "session/SettingsFile.h"
 
 #include "common/XmlDocument.h"
+#include "platform/DocumentFiles.h"
 
 #include <cstring>
 #include <deque>
@@ -83,7 +84,7 @@ SettingsReading settingsOf(const Result<std::optional<XmlDocument>> &document) {
 } // namespace
 
 SettingsReading readSettingsFile(const QString &path) {
-    return settingsOf(XmlDocument::loadIfPresent(path));
+    return settingsOf(loadXmlDocumentIfPresent(path));
 }
 
 SettingsReading parseSettingsFile(const QByteArray &bytes, const QString &pathForMessages) {
@@ -111,7 +112,7 @@ Status writeSettingsFile(const QString &path, const Settings &settings) {
                       flagText(settings.enableJumpFieldTables));
     xml::addTextChild(internet, QLatin1String(kAutoSize.value),
                       flagText(settings.doubleClickAutoSize));
-    return document.save(path);
+    return saveXmlDocument(document, path);
 }
 
 } // namespace lf

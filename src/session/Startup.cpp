@@ -1,6 +1,6 @@
 #include "session/Startup.h"
 
-#include "common/AtomicFile.h"
+#include "common/Paths.h"
 #include "common/ToolMessages.h"
 #include "lang/LanguageFile.h"
 #include "session/AppContext.h"

@@ -1,7 +1,7 @@
 #include "ui/ConfiguratorDialog.h"
 
-#include "common/AtomicFile.h"
 #include "common/BuildInfo.h"
+#include "common/Paths.h"
 #include "common/ToolMessages.h"
 #include "platform/MessageBoxes.h"
 #include "session/AppContext.h"
@@ -21,6 +21,12 @@ namespace {
 constexpr int kButtonHeight = 28;
 constexpr int kButtonTop = 6;
 constexpr int kButtonGap = 8;
+
+// The question asked before a window replaces a file that it could not read
+// when it opened: the user may still want that file repaired by hand.
+QString replaceUnreadableFileQuestion(const QString &path) {
+    return toolMessage(ToolMessage::ReplaceUnreadable, {displayPath(path)});
+}
 } // namespace
 
 ButtonStrip::ButtonStrip(QWidget *parent) : QWidget(parent) {

@@ -1,9 +1,10 @@
 #include "update/DeviceUpdate.h"
 
-#include "common/AtomicFile.h"
+#include "common/Paths.h"
 #include "common/ToolMessages.h"
 #include "image/BankLayout.h"
 #include "platform/Clock.h"
+#include "platform/FileReading.h"
 #include "platform/ProgramStarter.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "update/UpdaterFile.h"
 
-#include "common/AtomicFile.h"
 #include "common/BuildInfo.h"
 #include "image/BankLayout.h"
+#include "platform/FileWriting.h"
 #include "session/ProjectFiles.h"
 
 #include <QDir>

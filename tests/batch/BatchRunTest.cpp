@@ -2,8 +2,9 @@
 #include "batch/BatchPlan.h"
 
 #include "common/CsvFile.h"
-#include "lang/StringTable.h"
 #include "lang/LanguageFile.h"
+#include "lang/StringTable.h"
+#include "platform/DocumentFiles.h"
 #include "support/core/Fakes.h"
 #include "support/core/ProjectFiles.h"
 
@@ -56,7 +57,7 @@ struct Fleet {
     }
     QString element(const QString &configuration, const QString &name) const {
         const Result<XmlDocument> document =
-            XmlDocument::load(home.file("PROJECTS/" + configuration + "/ParGen.xml"));
+            loadXmlDocument(home.file("PROJECTS/" + configuration + "/ParGen.xml"));
         return document ? xml::childText(document->root(), QLatin1String(name.toLatin1()))
                               .value_or("<missing>")
                         : "<unreadable>";

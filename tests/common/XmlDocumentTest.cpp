@@ -1,5 +1,5 @@
 #include "common/XmlDocument.h"
-#include "common/AtomicFile.h"
+#include "common/Paths.h"
 #include "common/TextUtil.h"
 #include "support/core/Fakes.h"
 
@@ -7,24 +7,6 @@
 
 namespace lf {
 namespace {
-
-TEST(XmlDocument, MalformedFileNamesPathReasonAndLine) {
-    test::TempHome home;
-    home.write("bad.xml", "<root>\n<a>1</a>\n<b>\n</root>");
-    const Result<XmlDocument> loaded = XmlDocument::load(home.file("bad.xml"));
-    ASSERT_FALSE(loaded.ok());
-    EXPECT_TRUE(loaded.error().contains(displayPath(home.file("bad.xml"))))
-        << loaded.error().toStdString();
-    EXPECT_TRUE(loaded.error().contains("line 4")) << loaded.error().toStdString();
-    EXPECT_TRUE(loaded.error().contains("not well-formed")) << loaded.error().toStdString();
-}
-
-TEST(XmlDocument, MissingFileSaysWhy) {
-    test::TempHome home;
-    const Result<XmlDocument> loaded = XmlDocument::load(home.file("none.xml"));
-    ASSERT_FALSE(loaded.ok());
-    EXPECT_TRUE(loaded.error().contains("none.xml"));
-}
 
 // The contract, one small document a case: what the root's child "v" reads
 // as, or the start of the message and the line of a refused document.
@@ -210,41 +192,6 @@ TEST(XmlDocument, WriterPutsNothingBeforeTheRootAndTheCommentAfterIt) {
     doc.clear();
     doc.addRoot("Other");
     EXPECT_EQ(doc.toBytes(), QByteArray("<Other/>"));
-}
-
-TEST(XmlDocument, SaveRoundTripsAndFailureKeepsTheOldFile) {
-    test::TempHome home;
-    XmlDocument doc;
-    xml::Element root = doc.addRoot("r");
-    xml::addTextChild(root, "v", "Grüße\tTAB");
-    ASSERT_TRUE(doc.save(home.file("a.xml")).ok());
-    const Result<XmlDocument> back = XmlDocument::load(home.file("a.xml"));
-    ASSERT_TRUE(back.ok());
-    EXPECT_EQ(xml::childText(back->root(), "v"), std::optional<QString>("Grüße\tTAB"));
-
-    // A folder where the file should go: the save fails, says where and why.
-    home.makeFolder("dir.xml");
-    const Status failed = doc.save(home.file("dir.xml"));
-    ASSERT_FALSE(failed.ok());
-    EXPECT_TRUE(failed.error().contains(displayPath(home.file("dir.xml"))))
-        << failed.error().toStdString();
-}
-
-TEST(AtomicFile, WritesEveryByteAndReportsUnwritablePlaces) {
-    test::TempHome home;
-    QByteArray data(100000, '\0');
-    for (int i = 0; i < data.size(); ++i)
-        data[i] = char(i * 7);
-    ASSERT_TRUE(writeFileAtomically(home.file("x.bin"), data).ok());
-    EXPECT_EQ(home.read("x.bin"), data);
-    ASSERT_TRUE(writeFileAtomically(home.file("x.bin"), "short").ok());
-    EXPECT_EQ(home.read("x.bin"), QByteArray("short"));
-
-    home.write("file", "I am a file");
-    const Status failed = writeFileAtomically(home.file("file/x.bin"), data);
-    ASSERT_FALSE(failed.ok());
-    EXPECT_TRUE(failed.error().contains(displayPath(home.file("file/x.bin"))));
-    EXPECT_FALSE(failed.error().endsWith("Unknown error")) << failed.error().toStdString();
 }
 
 TEST(TextUtil, TrimAndNumbers) {

@@ -19,9 +19,25 @@
 # A Qt header counts as GUI when it lies in the include folder of QtGui or
 # QtWidgets (GUI_INCLUDE_DIRS), so the rule needs no list of header names.
 #
+# Two rules stand beside the layers. The XML parser (<pugixml.hpp>, and
+# common/XmlParser.h, which carries it) is included only by the XML document
+# layer's own files. The operating system's own headers (OS_HEADERS below),
+# and the posix/ and windows/ implementations of the platform, are included
+# in src/ only by src/platform/, so that another system's code has one place
+# to live; tests, benchmarks and fuzz targets may call the system.
+#
 # cmake -DROOT=dir -DLAYERS="common|platform|..." -DGUI_INCLUDE_DIRS="a|b" -P check_includes.cmake
 
 cmake_policy(SET CMP0054 NEW)
+cmake_policy(SET CMP0057 NEW)
+
+# The files of the XML document layer, the only ones that see the parser.
+set(XML_LAYER_FILES
+  src/common/XmlDocument.cpp src/common/XmlReading.cpp src/common/XmlWriting.cpp
+  src/common/XmlParser.h)
+# The system's headers: POSIX files, processes, sockets and users, and their
+# Windows counterparts.
+set(OS_HEADERS "^(unistd|fcntl|poll|netdb|dirent|pwd|grp|termios|dlfcn|spawn|io|windows|winsock2|ws2tcpip|iphlpapi|icmpapi)\\.h$|^(sys|netinet|arpa|net)/")
 string(REPLACE "|" ";" LAYERS "${LAYERS}")
 string(REPLACE "|" ";" GUI_INCLUDE_DIRS "${GUI_INCLUDE_DIRS}")
 
@@ -167,6 +183,15 @@ foreach(file ${files})
     if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
       zone_of_include("${CMAKE_MATCH_1}" to)
       set(what "${CMAKE_MATCH_1}")
+      if(what STREQUAL "common/XmlParser.h" AND NOT file IN_LIST XML_LAYER_FILES)
+        list(APPEND bad "${file} includes ${what}: only the XML document layer uses the parser")
+        continue()
+      endif()
+      if(what MATCHES "^platform/(posix|windows)/" AND file MATCHES "^src/"
+         AND NOT file MATCHES "^src/platform/")
+        list(APPEND bad "${file} includes ${what}: an operating system's header outside src/platform/")
+        continue()
+      endif()
       # A plain file name is the header beside the file, in its own zone.
       get_filename_component(folder "${ROOT}/${file}" DIRECTORY)
       if(NOT what MATCHES "/" AND EXISTS "${folder}/${what}")
@@ -175,8 +200,15 @@ foreach(file ${files})
     elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
       set(what "${CMAKE_MATCH_1}")
       # The XML parser stays behind the document layer.
-      if(what MATCHES "^pugi" AND NOT file STREQUAL "src/common/XmlDocument.cpp")
+      if(what MATCHES "^pugi" AND NOT file IN_LIST XML_LAYER_FILES)
         list(APPEND bad "${file} includes ${what}: only the XML document layer uses the parser")
+        continue()
+      endif()
+      # The system is called through src/platform/ only.
+      string(TOLOWER "${what}" lower)
+      if(lower MATCHES "${OS_HEADERS}" AND file MATCHES "^src/"
+         AND NOT file MATCHES "^src/platform/")
+        list(APPEND bad "${file} includes ${what}: an operating system's header outside src/platform/")
         continue()
       endif()
       is_gui_header("${what}" gui)

@@ -1,6 +1,5 @@
 #include "lorawan/ui/RuleTablesWindow.h"
 
-#include "common/AtomicFile.h"
 #include "common/ToolMessages.h"
 #include "lang/TextIds.h"
 #include "lorawan/BufferMap.h"

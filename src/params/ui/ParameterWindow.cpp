@@ -1,6 +1,6 @@
 #include "params/ui/ParameterWindow.h"
 
-#include "common/AtomicFile.h"
+#include "common/Paths.h"
 #include "common/TextUtil.h"
 #include "common/ToolMessages.h"
 #include "lang/TextIds.h"

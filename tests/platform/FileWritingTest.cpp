@@ -1,4 +1,5 @@
-#include "common/AtomicFile.h"
+#include "platform/FileWriting.h"
+#include "common/Paths.h"
 #include "support/core/Fakes.h"
 #include "support/core/FileFaults.h"
 
@@ -9,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -20,68 +21,9 @@ namespace lf {
 namespace {
 
 using test::reasonOf;
-
 using test::TempHome;
 
-TEST(AtomicFile, ReadersTakeOnlyRegularFilesWithinTheirLimit) {
-    TempHome home;
-    home.makeFolder("folder");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(home.file("fifo")).constData(), 0644), 0);
-    ASSERT_TRUE(QFile::link("/dev/zero", home.file("zero.xml")));
-    home.write("small.txt", QByteArray(101, 'x'));
-    {
-        // Sparse: one byte over the limit costs no disk.
-        QFile huge(home.file("huge.xml"));
-        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(huge.resize(kReadLimit + 1));
-    }
-    struct Case {
-        QString path;
-        qint64 limit;
-        QString reason;
-    } cases[] = {
-        {home.file("folder"), kReadLimit, "it is a folder"},
-        // A FIFO with no writer would block an open for ever.
-        {home.file("fifo"), kReadLimit, "it is not a regular file"},
-        {"/dev/zero", kReadLimit, "it is not a regular file"},
-        {home.file("zero.xml"), kReadLimit, "it is not a regular file"},
-        {home.file("huge.xml"), kReadLimit,
-         QString("it holds %1 bytes, more than the %2 bytes").arg(kReadLimit + 1).arg(kReadLimit)},
-        {home.file("small.txt"), 100, "it holds 101 bytes, more than the 100 bytes"},
-        {home.file("missing.xml"), kReadLimit, reasonOf(ENOENT)},
-    };
-    for (const Case &c : cases) {
-        const Result<QByteArray> read = readWholeFile(c.path, c.limit);
-        ASSERT_FALSE(read.ok()) << c.path.toStdString();
-        EXPECT_TRUE(read.error().startsWith(QString("Cannot read \"%1\": ").arg(c.path)))
-            << read.error().toStdString();
-        EXPECT_TRUE(read.error().contains(c.reason)) << read.error().toStdString();
-    }
-    EXPECT_EQ(readWholeFile(home.file("small.txt"), 101).value(), QByteArray(101, 'x'));
-    EXPECT_EQ(regularFileSize(home.file("huge.xml")).value(), kReadLimit + 1);
-    EXPECT_FALSE(regularFileSize(home.file("fifo")).ok());
-}
-
-TEST(AtomicFile, OnlyAMissingFileIsAbsent) {
-    LF_AS_A_USER;
-    TempHome home;
-    home.write("conf/ParGen.xml", "<Par_Gen/>");
-    EXPECT_EQ(fileIsPresent(home.file("conf/ParGen.xml")).value(), true);
-    EXPECT_EQ(fileIsPresent(home.file("conf/LoRaWAN_SetAccess.xml")).value(), false);
-    EXPECT_EQ(fileIsPresent(home.file("conf/ParGen.xml/Linkforger.xml")).value(), false);
-
-    const QByteArray folder = QFile::encodeName(home.file("conf"));
-    ASSERT_EQ(::chmod(folder.constData(), 0), 0);
-    for (const char *name : {"conf/ParGen.xml", "conf/LoRaWAN_SetAccess.xml"}) {
-        const Result<bool> present = fileIsPresent(home.file(name));
-        ASSERT_FALSE(present.ok()) << name;
-        EXPECT_EQ(present.error(),
-                  QString("Cannot read \"%1\": %2").arg(home.file(name), reasonOf(EACCES)));
-    }
-    ::chmod(folder.constData(), 0700);
-}
-
-TEST(AtomicFile, ASaveRemovesStaleTemporariesOfItsOwnNamingOnly) {
+TEST(FileWriting, ASaveRemovesStaleTemporariesOfItsOwnNamingOnly) {
     TempHome home;
     const QStringList stale{"bank1.bin.lftmp.Ab12Cd", "ParGen.xml.lftmp.zzzzzz"};
     const QStringList kept{
@@ -110,55 +52,24 @@ TEST(AtomicFile, ASaveRemovesStaleTemporariesOfItsOwnNamingOnly) {
     EXPECT_EQ(home.read("bank1.bin"), "new");
 }
 
-TEST(AtomicFile, WorkFoldersAreHeldWhileTheyLiveAndStaleOnesRemoved) {
+TEST(FileWriting, WritesEveryByteAndReportsUnwritablePlaces) {
     TempHome home;
-    const QString parent = home.file("PROJECTS");
-    home.write("PROJECTS/.work-0123456789AB/ParGen.xml", "a killed process's");
-    home.makeFolder("PROJECTS/.work-0123456789AB/bin");
-    const QStringList kept{
-        ".work-0123456789ab", // not of our digits
-        ".work-0123456789A",  // too short
-        ".other-0123456789AB",
-        "Pump",
-    };
-    for (const QString &name : kept)
-        home.makeFolder("PROJECTS/" + name);
-    home.write("PROJECTS/.work-FFFFFFFFFFFF", "a file, not a folder");
+    QByteArray data(100000, '\0');
+    for (int i = 0; i < data.size(); ++i)
+        data[i] = char(i * 7);
+    ASSERT_TRUE(writeFileAtomically(home.file("x.bin"), data).ok());
+    EXPECT_EQ(home.read("x.bin"), data);
+    ASSERT_TRUE(writeFileAtomically(home.file("x.bin"), "short").ok());
+    EXPECT_EQ(home.read("x.bin"), QByteArray("short"));
 
-    Result<WorkFolder> held = makeWorkFolder(parent, ".work-");
-    ASSERT_TRUE(held.ok()) << held.error().toStdString();
-    EXPECT_TRUE(QFileInfo(held->path()).isDir());
-    EXPECT_EQ(QFileInfo(held->path()).permissions(),
-              QFileInfo(home.file("PROJECTS/Pump")).permissions());
-    home.write("PROJECTS/" + QFileInfo(held->path()).fileName() + "/ParGen.xml", "in progress");
-
-    removeStaleWorkFolders(parent, ".work-");
-
-    EXPECT_FALSE(QFileInfo::exists(home.file("PROJECTS/.work-0123456789AB")));
-    EXPECT_TRUE(QFileInfo::exists(held->path() + "/ParGen.xml"));
-    for (const QString &name : kept + QStringList{".work-FFFFFFFFFFFF"})
-        EXPECT_TRUE(QFileInfo::exists(home.file("PROJECTS/" + name))) << name.toStdString();
-
-    // Renamed into place, it stays; left where it was made, it goes.
-    const QString placed = home.file("PROJECTS/Placed");
-    ASSERT_TRUE(QDir().rename(held->path(), placed));
-    held = Result<WorkFolder>::failure("released");
-    EXPECT_TRUE(QFileInfo::exists(placed + "/ParGen.xml"));
-    {
-        const Result<WorkFolder> dropped = makeWorkFolder(parent, ".work-");
-        ASSERT_TRUE(dropped.ok());
-        home.write("PROJECTS/" + QFileInfo(dropped->path()).fileName() + "/x", "x");
-    }
-    EXPECT_EQ(QDir(parent).entryList({".work-????????????"}, QDir::Dirs | QDir::Hidden),
-              QStringList{".work-0123456789ab"});
-
-    const Result<WorkFolder> nowhere = makeWorkFolder(home.file("missing"), ".work-");
-    ASSERT_FALSE(nowhere.ok());
-    EXPECT_NE(nowhere.error().indexOf("missing"), -1) << nowhere.error().toStdString();
-    EXPECT_NE(nowhere.error().indexOf(reasonOf(ENOENT)), -1) << nowhere.error().toStdString();
+    home.write("file", "I am a file");
+    const Status failed = writeFileAtomically(home.file("file/x.bin"), data);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_TRUE(failed.error().contains(displayPath(home.file("file/x.bin"))));
+    EXPECT_FALSE(failed.error().endsWith("Unknown error")) << failed.error().toStdString();
 }
 
-TEST(AtomicFile, APairIsReplacedTogetherOrNotAtAll) {
+TEST(FileWriting, APairIsReplacedTogetherOrNotAtAll) {
     TempHome home;
     const auto pair = [&home](const QByteArray &first, const QByteArray &second) {
         return writeFilesAtomically(
@@ -197,7 +108,7 @@ TEST(AtomicFile, APairIsReplacedTogetherOrNotAtAll) {
     }
 }
 
-TEST(AtomicFile, KeepsPermissionsAndWritesThroughALink) {
+TEST(FileWriting, KeepsPermissionsAndWritesThroughALink) {
     TempHome home;
     home.write("real/ParGen.xml", "old");
     ASSERT_TRUE(QFile::setPermissions(home.file("real/ParGen.xml"), QFileDevice::ReadOwner |
@@ -216,7 +127,7 @@ TEST(AtomicFile, KeepsPermissionsAndWritesThroughALink) {
 
 // On a full disk nothing is replaced, whatever the size of the data and
 // however durable the save, and the message says where and why.
-TEST(AtomicFile, AFullDiskLeavesEveryOldFileWhole) {
+TEST(FileWriting, AFullDiskLeavesEveryOldFileWhole) {
     LF_ON_SMALL_DISK(64);
     const QDir disk(test::smallDiskFolder());
     const QString single = disk.filePath("Linkforger.xml");

@@ -1,0 +1,267 @@
+#include "platform/FileWriting.h"
+
+#include "common/Paths.h"
+#include "common/ToolMessages.h"
+#include "platform/FileReading.h"
+#include "platform/posix/Descriptor.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Written with POSIX calls rather than QSaveFile: QSaveFile renames a short
+// file into place when the flush of its buffer fails at commit (a full disk),
+// and ignores a failed sync.
+
+namespace lf {
+
+namespace {
+
+using posix::Descriptor;
+using posix::systemReason;
+
+QString cannotWrite(const QString &path, const QString &reason) {
+    return toolMessage(ToolMessage::CannotWrite, {displayPath(path), reason});
+}
+
+QByteArray encoded(const QString &path) {
+    return QFile::encodeName(path);
+}
+
+bool writeAll(int fd, const char *data, qint64 size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, std::size_t(std::min<qint64>(size, 1 << 30)));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (written == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+QString folderOf(const QString &path) {
+    return QFileInfo(path).absolutePath();
+}
+
+// The file a save replaces: through a link to a file, the file itself, so
+// that a linked project file stays linked.
+QString saveTarget(const QString &path) {
+    const QFileInfo info(path);
+    if (info.isSymLink() && info.exists())
+        return info.canonicalFilePath();
+    return path;
+}
+
+// Syncs a folder's entries: 0, or the system's error. File systems that
+// cannot sync a folder say so with EINVAL; that is no failure of the save.
+int syncFolder(const QString &folder) {
+    const Descriptor fd(::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid())
+        return errno;
+    if (::fsync(fd.get()) == 0 || errno == EINVAL || errno == EROFS)
+        return 0;
+    return errno;
+}
+
+// Removes the temporaries of saves that ended without cleaning up (a killed
+// process): names of our own form, regular files of this user, and held by no
+// running save (each save keeps a lock on its temporary).
+void removeStaleTemporaries(const QString &folder) {
+    const QByteArray folderName = encoded(folder);
+    DIR *dir = ::opendir(folderName.constData());
+    if (dir == nullptr)
+        return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent *entry = ::readdir(dir)) {
+        if (!isOwnTemporaryName(QFile::decodeName(entry->d_name)))
+            continue;
+        struct stat info {};
+        if (::fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+            continue;
+        const Descriptor fd(
+            ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!fd.valid() || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        ::unlinkat(dirFd, entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+// One file written beside its target, not yet in place.
+struct Temporary {
+    QByteArray name;
+    Descriptor lock; // held until the temporary is gone or renamed
+
+    Temporary() = default;
+    Temporary(Temporary &&) = default;
+    Temporary &operator=(Temporary &&) = default;
+    ~Temporary() { discard(); }
+
+    void discard() {
+        if (!name.isEmpty())
+            ::unlink(name.constData());
+        name.clear();
+        lock.reset();
+    }
+    // After a rename the name belongs to the target.
+    void placed() {
+        name.clear();
+        lock.reset();
+    }
+};
+
+// Creates the temporary, writes data into it in full, syncs it when asked
+// and closes it; on failure nothing of it remains. The new file takes the
+// permissions of the file it replaces.
+Result<Temporary> writeTemporary(const QString &target, const QByteArray &data,
+                                 Durability durability) {
+    const auto failed = [&target](int error) {
+        return Result<Temporary>::failure(cannotWrite(target, systemReason(error)));
+    };
+    const QByteArray targetName = encoded(target);
+    struct stat old {};
+    const bool replaces = ::stat(targetName.constData(), &old) == 0;
+    // A read-only file is the user's way of protecting it. (A folder in the
+    // way fails at the rename.)
+    if (replaces && S_ISREG(old.st_mode) && ::access(targetName.constData(), W_OK) != 0)
+        return failed(errno);
+
+    Temporary temporary;
+    Descriptor fd;
+    for (int attempt = 0; !fd.valid(); ++attempt) {
+        QByteArray name = encoded(temporaryNameFor(target));
+        fd = Descriptor(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (!fd.valid()) {
+            if (errno == EEXIST && attempt < 16)
+                continue;
+            return failed(errno);
+        }
+        temporary.name = name;
+        // Locked so that another process's clean-up leaves it alone; taken
+        // away between creating and locking, it is made anew.
+        // (A file system without locks fails otherwise: then no clean-up
+        // can lock either.)
+        struct stat mine {};
+        struct stat there {};
+        const bool lockedByOther =
+            ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (lockedByOther || ::fstat(fd.get(), &mine) != 0 ||
+            ::stat(name.constData(), &there) != 0 || mine.st_ino != there.st_ino ||
+            mine.st_dev != there.st_dev) {
+            temporary.name.clear();
+            fd.reset();
+            if (attempt >= 16)
+                return failed(EEXIST);
+        }
+    }
+    temporary.lock = Descriptor(::dup(fd.get()));
+    if (!temporary.lock.valid())
+        return failed(errno);
+    if (replaces && S_ISREG(old.st_mode) && ::fchmod(fd.get(), old.st_mode & 07777) != 0)
+        return failed(errno);
+    if (!writeAll(fd.get(), data.constData(), data.size()))
+        return failed(errno);
+    if (durability == Durability::Synced && ::fsync(fd.get()) != 0)
+        return failed(errno);
+    if (!fd.close())
+        return failed(errno);
+    return temporary;
+}
+
+} // namespace
+
+Status writeFileAtomically(const QString &path, const QByteArray &data, Durability durability) {
+    return writeFilesAtomically({FileContent{path, data}}, durability);
+}
+
+Status writeFilesAtomically(const QList<FileContent> &files, Durability durability) {
+    QList<QString> targets;
+    QSet<QString> folders;
+    for (const FileContent &file : files) {
+        targets << saveTarget(file.path);
+        folders << folderOf(targets.last());
+    }
+    for (const QString &folder : folders)
+        removeStaleTemporaries(folder);
+
+    std::vector<Temporary> written;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        Result<Temporary> temporary = writeTemporary(targets.at(i), files.at(i).data, durability);
+        if (!temporary)
+            return Status::failure(temporary.error());
+        written.push_back(std::move(temporary.value()));
+    }
+    // What puts a file back when a later rename fails: a temporary holding
+    // its old content, or nothing for a file that did not exist.
+    std::vector<std::optional<Temporary>> restores;
+    for (qsizetype i = 0; i + 1 < files.size(); ++i) {
+        const Result<bool> present = fileIsPresent(targets.at(i));
+        if (!present)
+            return Status::failure(present.error());
+        if (!present.value()) {
+            restores.emplace_back();
+            continue;
+        }
+        const Result<QByteArray> old = readWholeFile(targets.at(i));
+        if (!old)
+            return Status::failure(old.error());
+        Result<Temporary> restore = writeTemporary(targets.at(i), old.value(), durability);
+        if (!restore)
+            return Status::failure(restore.error());
+        restores.emplace_back(std::move(restore.value()));
+    }
+
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (::rename(written[i].name.constData(), encoded(targets.at(qsizetype(i))).constData()) ==
+            0) {
+            written[i].placed();
+            continue;
+        }
+        const int error = errno;
+        QString message = cannotWrite(targets.at(qsizetype(i)), systemReason(error));
+        for (std::size_t k = 0; k < i; ++k) {
+            const QByteArray target = encoded(targets.at(qsizetype(k)));
+            const bool restored =
+                restores[k] ? ::rename(restores[k]->name.constData(), target.constData()) == 0
+                            : ::unlink(target.constData()) == 0;
+            const int restoreError = errno;
+            if (restored && restores[k])
+                restores[k]->placed();
+            else if (!restored)
+                message += u'\n' + toolMessage(ToolMessage::NotRestored,
+                                               {displayPath(targets.at(qsizetype(k))),
+                                                systemReason(restoreError)});
+        }
+        return Status::failure(message);
+    }
+    if (durability == Durability::Synced) {
+        for (const QString &folder : folders) {
+            if (const int error = syncFolder(folder); error != 0)
+                return Status::failure(cannotWrite(folder, systemReason(error)));
+        }
+    }
+    return {};
+}
+
+} // namespace lf
