@@ -5,6 +5,7 @@
 #include "cli/CommandLine.h"
 #include "cli/UpdateCommands.h"
 #include "common/Paths.h"
+#include "common/ToolMessages.h"
 #include "lang/StringTable.h"
 #include "platform/Clock.h"
 #include "platform/DocumentFiles.h"
@@ -27,106 +28,98 @@ constexpr int kFaultsOnALine = 3;
 QString faultList(const QStringList &faults) {
     QString list = oneLine(faults.mid(0, kFaultsOnALine).join(QLatin1String("; ")));
     if (faults.size() > kFaultsOnALine)
-        list += QStringLiteral(" and %1 more").arg(faults.size() - kFaultsOnALine);
+        list = toolMessage(ToolMessage::CliBatchMoreFaults,
+                           {list, argument(faults.size() - kFaultsOnALine)});
     return list;
 }
 
-QString summaryLine(const BatchRowOutcome &outcome) {
+QString outcomeText(const BatchRowOutcome &outcome) {
     using Stage = BatchRowOutcome::Stage;
     using Update = BatchRowOutcome::Update;
-    QString line = QStringLiteral("row %1 \"%2\": ").arg(outcome.row).arg(outcome.name);
     switch (outcome.stage) {
     case Stage::Refused:
     case Stage::NotWritten:
-        return line + QStringLiteral("not created: ") + faultList(outcome.faults);
+        return toolMessage(ToolMessage::CliBatchNotCreated, {faultList(outcome.faults)});
     case Stage::Faults:
-        return line +
-               QStringLiteral("not created, %1 fault%2: ")
-                   .arg(outcome.faults.size())
-                   .arg(outcome.faults.size() == 1 ? "" : "s") +
-               faultList(outcome.faults);
+        return outcome.faults.size() == 1
+                   ? toolMessage(ToolMessage::CliBatchOneFault, {faultList(outcome.faults)})
+                   : toolMessage(ToolMessage::CliBatchFaults,
+                                 {argument(outcome.faults.size()), faultList(outcome.faults)});
     case Stage::Created:
         break;
     }
-    line += QStringLiteral("created, compiled");
     switch (outcome.update) {
     case Update::NotAsked:
         break;
     case Update::NoAddress:
-        line += QStringLiteral(", not updated: no device_ip");
-        break;
+        return toolMessage(ToolMessage::CliBatchNoAddress);
     case Update::Stopped:
-        line += QStringLiteral(", not updated: the update of row %1 failed (--keep-going goes on)")
-                    .arg(outcome.stoppedBy);
-        break;
+        return toolMessage(ToolMessage::CliBatchStopped, {argument(outcome.stoppedBy)});
     case Update::Failed:
-        line += QStringLiteral(", not updated: ") + oneLine(outcome.updateMessage);
-        break;
+        return toolMessage(ToolMessage::CliBatchNotUpdated, {oneLine(outcome.updateMessage)});
     case Update::Updated:
-        line += QStringLiteral(", updated");
-        break;
+        return toolMessage(ToolMessage::CliBatchUpdated);
     }
-    return line;
+    return toolMessage(ToolMessage::CliBatchCreated);
+}
+
+QString summaryLine(const BatchRowOutcome &outcome) {
+    return toolMessage(ToolMessage::CliBatchRow,
+                       {argument(outcome.row), outcome.name, outcomeText(outcome)});
+}
+
+QString rowLine(int row, const QString &text) {
+    return toolMessage(ToolMessage::CliBatchRowLine, {argument(row), text});
 }
 
 } // namespace
 
-int BatchCommand::run(const QStringList &arguments, CliStreams &io) {
-    CommandLine line(*this);
-    const QCommandLineOption out =
-        line.addValueOption(QStringLiteral("out"), QStringLiteral("PROJECTS_DIR"));
-    const QCommandLineOption keysOut =
-        line.addValueOption(QStringLiteral("keys-out"), QStringLiteral("FILE"));
-    const QCommandLineOption update = line.addFlag(QStringLiteral("update"));
-    const QCommandLineOption keepGoing = line.addFlag(QStringLiteral("keep-going"));
-    const QCommandLineOption option =
-        line.addValueOption(QStringLiteral("option"), QStringLiteral("0|1|2"));
-    const QCommandLineOption readBack =
-        line.addValueOption(QStringLiteral("read-back"), QStringLiteral("yes|no"));
-    const QCommandLineOption home =
-        line.addValueOption(QStringLiteral("home"), QStringLiteral("DIR"));
-    const QCommandLineOption languageFile =
-        line.addValueOption(QStringLiteral("language-file"), QStringLiteral("FILE"));
-    if (!line.parse(arguments, 2, io))
-        return kExitUnusable;
-    const auto refuse = [&](const QString &why) {
-        sayUsage(*this, why, io);
-        return kExitUnusable;
+const CommandDeclaration &BatchCommand::declaration() const {
+    static const QString update = QStringLiteral("update");
+    static const CommandDeclaration declared{
+        QStringLiteral("batch"),
+        QStringLiteral("create, check and compile one configuration per CSV row from the "
+                       "template's project files, and with --update update each device; one "
+                       "line per row"),
+        {{QStringLiteral("TEMPLATE_DIR"), ValueKind::Folder},
+         {QStringLiteral("DEVICES.csv"), ValueKind::File}},
+        {valueOption(QStringLiteral("out"), QStringLiteral("PROJECTS_DIR"), ValueKind::Folder,
+                     QStringLiteral("the folder the configurations are created in"))
+             .mustBeGiven(),
+         valueOption(QStringLiteral("keys-out"), QStringLiteral("FILE"), ValueKind::File,
+                     QStringLiteral("the CSV file that keeps the table with its generated keys")),
+         flagOption(update, QStringLiteral("update each device after the configurations are "
+                                           "created")),
+         flagOption(QStringLiteral("keep-going"),
+                    QStringLiteral("go on with the next device when an update fails"))
+             .onlyWith(update),
+         updateOptionOption().onlyWith(update), readBackOption().onlyWith(update),
+         homeOption().onlyWith(update), languageFileOption()},
     };
-    if (!line.isSet(out))
-        return refuse(QStringLiteral("--out is required"));
-    const bool updating = line.isSet(update);
-    if (!updating) {
-        for (const QCommandLineOption &only : {keepGoing, option, readBack, home}) {
-            if (line.isSet(only))
-                return refuse(QStringLiteral("--%1 goes with --update").arg(only.names().first()));
-        }
-    }
+    return declared;
+}
+
+int BatchCommand::run(const CommandLine &line, CliStreams &io) {
+    const bool updating = line.isSet(QStringLiteral("update"));
     BatchUpdateSettings settings;
-    settings.keepGoing = line.isSet(keepGoing);
-    const std::optional<UpdateOption> updateOption = updateOptionOf(line.value(option));
-    if (!updateOption)
-        return refuse(QStringLiteral("--option takes 0, 1 or 2"));
-    settings.option = *updateOption;
-    const std::optional<bool> readsBack = readBackOf(line.value(readBack));
-    if (!readsBack)
-        return refuse(QStringLiteral("--read-back takes yes or no"));
-    settings.readBack = *readsBack;
+    settings.keepGoing = line.isSet(QStringLiteral("keep-going"));
+    // The parser has refused any other value.
+    settings.option = updateOptionOf(line.value(QStringLiteral("option"))).value();
+    settings.readBack = readBackOf(line.value(QStringLiteral("read-back"))).value();
     if (updating) {
         // The same folders as `update` (the installed firmware counts too),
         // found before any configuration is written.
-        const Result<UpdateFolders> folders = updateFoldersFor(line.value(home));
-        if (!folders) {
-            io.err << folders.error() << '\n';
-            return kExitUnusable;
-        }
+        const Result<UpdateFolders> folders = updateFoldersFor(line.value(QStringLiteral("home")));
+        if (!folders)
+            return unusable(io, folders.error());
         settings.applicationFolder = folders->applicationFolder;
         settings.masterFolder = folders->masterFolder;
     }
 
-    const QString templateFolder = line.positionals().at(0);
-    const QString csvPath = line.positionals().at(1);
-    const QString projectsFolder = line.value(out);
+    const QString templateFolder = line.positional(0);
+    const QString csvPath = line.positional(1);
+    const QString projectsFolder = line.value(QStringLiteral("out"));
+    const QString keysFile = line.value(QStringLiteral("keys-out"));
     if (!isConfigurationFolderOrSay(templateFolder, io))
         return kExitUnusable;
 
@@ -134,44 +127,29 @@ int BatchCommand::run(const QStringList &arguments, CliStreams &io) {
     // configuration or key is written (only the working folder of --update
     // may have been made, as update makes it).
     const Result<CsvTable> table = loadCsv(csvPath);
-    if (!table) {
-        io.err << table.error() << '\n';
-        return kExitUnusable;
-    }
+    if (!table)
+        return unusable(io, table.error());
     const Result<BatchPlan> plan = planBatch(table.value(), csvPath);
-    if (!plan) {
-        io.err << plan.error() << '\n';
-        return kExitUnusable;
-    }
-    if (updating && !plan->hasDeviceIpColumn) {
-        io.err << "--update needs a column " << batch::kDeviceIpColumn << " in \""
-               << displayPath(csvPath) << "\"\n";
-        return kExitUnusable;
-    }
-    if (plan->generatedKeys > 0 && !line.isSet(keysOut)) {
-        io.err << "\"" << displayPath(csvPath) << "\" asks for " << plan->generatedKeys
-               << " generated keys; give --keys-out FILE so that they are kept\n";
-        return kExitUnusable;
-    }
+    if (!plan)
+        return unusable(io, plan.error());
+    if (updating && !plan->hasDeviceIpColumn)
+        return unusable(io, toolMessage(ToolMessage::CliBatchNeedsIpColumn,
+                                        {batch::kDeviceIpColumn, displayPath(csvPath)}));
+    if (plan->generatedKeys > 0 && keysFile.isEmpty())
+        return unusable(io, toolMessage(ToolMessage::CliBatchKeysNotKept,
+                                        {displayPath(csvPath), argument(plan->generatedKeys)}));
     StringTable strings;
-    if (!loadStringTable(strings, line.value(languageFile), io))
+    if (!loadStringTable(strings, line.value(QStringLiteral("language-file")), io))
         return kExitUnusable;
     const Result<BatchTemplate> templateFiles = loadBatchTemplate(templateFolder);
-    if (!templateFiles) {
-        io.err << templateFiles.error() << '\n';
-        return kExitUnusable;
-    }
-    if (const Status made = ensureFolder(projectsFolder, true); !made) {
-        io.err << made.error() << '\n';
-        return kExitUnusable;
-    }
+    if (!templateFiles)
+        return unusable(io, templateFiles.error());
+    if (const Status made = ensureFolder(projectsFolder, true); !made)
+        return unusable(io, made.error());
     // The keys are kept before any device can receive them.
-    if (line.isSet(keysOut)) {
-        if (const Status saved = writeFileAtomically(line.value(keysOut), csvText(plan->table));
-            !saved) {
-            io.err << saved.error() << '\n';
-            return kExitUnusable;
-        }
+    if (!keysFile.isEmpty()) {
+        if (const Status saved = writeFileAtomically(keysFile, csvText(plan->table)); !saved)
+            return unusable(io, saved.error());
     }
 
     QList<BatchRowOutcome> outcomes =
@@ -182,7 +160,7 @@ int BatchCommand::run(const QStringList &arguments, CliStreams &io) {
         ProcessStarter starter;
         updateBatchDevices(outcomes, plan.value(), settings, *pinger, clock, starter, strings,
                            [&io](int row, const QString &text) {
-                               io.err << "row " << row << ": " << text << '\n';
+                               io.err << rowLine(row, text) << '\n';
                                io.err.flush();
                            });
     }
@@ -190,7 +168,7 @@ int BatchCommand::run(const QStringList &arguments, CliStreams &io) {
     for (const BatchRowOutcome &outcome : outcomes) {
         if (outcome.faults.size() > kFaultsOnALine) {
             for (const QString &fault : outcome.faults)
-                io.err << "row " << outcome.row << ": " << oneLine(fault) << '\n';
+                io.err << rowLine(outcome.row, oneLine(fault)) << '\n';
         }
     }
     io.err.flush();
@@ -199,8 +177,8 @@ int BatchCommand::run(const QStringList &arguments, CliStreams &io) {
         io.out << summaryLine(outcome) << '\n';
         failed += outcome.failed() ? 1 : 0;
     }
-    if (line.isSet(keysOut))
-        io.out << "keys written to \"" << displayPath(line.value(keysOut)) << "\"\n";
+    if (!keysFile.isEmpty())
+        io.out << toolMessage(ToolMessage::CliBatchKeysWritten, {displayPath(keysFile)}) << '\n';
     return failed > 0 ? kExitFaults : kExitOk;
 }
 

@@ -3,6 +3,7 @@
 #include "cli/RuleTableChecker.h"
 
 #include "common/Paths.h"
+#include "common/ToolMessages.h"
 #include "lang/LanguageFile.h"
 #include "params/HexKeys.h"
 #include "params/ParameterFile.h"
@@ -51,22 +52,28 @@ CheckCommand::CheckCommand() {
     m_checkers.push_back(std::make_unique<RuleTableChecker>());
 }
 
-int CheckCommand::run(const QStringList &arguments, CliStreams &io) {
-    CommandLine line(*this);
-    const QCommandLineOption languageFile =
-        line.addValueOption(QStringLiteral("language-file"), QStringLiteral("FILE"));
-    if (!line.parse(arguments, 1, io))
-        return kExitUnusable;
+const CommandDeclaration &CheckCommand::declaration() const {
+    static const CommandDeclaration declared{
+        QStringLiteral("check"),
+        QStringLiteral("print every fault of the configuration in CONFIG_DIR, in the language of "
+                       "FILE (English by default)"),
+        {{QStringLiteral("CONFIG_DIR"), ValueKind::Folder}},
+        {languageFileOption()},
+    };
+    return declared;
+}
 
-    const QString folder = line.positionals().first();
+int CheckCommand::run(const CommandLine &line, CliStreams &io) {
+    const QString folder = line.positional(0);
     if (!QFileInfo(folder).isDir()) {
-        io.err << "\"" << displayPath(folder) << "\" cannot be checked: "
-               << (QFileInfo::exists(folder) ? "it is not a folder" : "no such folder") << '\n';
-        return kExitUnusable;
+        return unusable(io,
+                        toolMessage(QFileInfo::exists(folder) ? ToolMessage::CliCannotCheckNotFolder
+                                                              : ToolMessage::CliCannotCheckNoFolder,
+                                    {displayPath(folder)}));
     }
 
     StringTable strings;
-    if (!loadStringTable(strings, line.value(languageFile), io))
+    if (!loadStringTable(strings, line.value(QStringLiteral("language-file")), io))
         return kExitUnusable;
 
     // The faults of every file first: they are what refuses a save.
@@ -77,8 +84,7 @@ int CheckCommand::run(const QStringList &arguments, CliStreams &io) {
         const Result<CheckFindings> found = checker->check(files, strings);
         if (!found) {
             io.out.flush();
-            io.err << found.error() << '\n';
-            return kExitUnusable;
+            return unusable(io, found.error());
         }
         for (const QString &message : found->faults)
             io.out << message << '\n';
@@ -86,7 +92,7 @@ int CheckCommand::run(const QStringList &arguments, CliStreams &io) {
         warnings << found->warnings;
     }
     for (const QString &message : std::as_const(warnings))
-        io.out << "warning: " << message << '\n';
+        io.out << toolMessage(ToolMessage::CliWarning, {message}) << '\n';
     return faults ? kExitFaults : kExitOk;
 }
 

@@ -69,15 +69,8 @@ public:
 class CheckCommand : public CliCommand {
 public:
     CheckCommand();
-    QString name() const override { return QStringLiteral("check"); }
-    QString synopsis() const override {
-        return QStringLiteral("check CONFIG_DIR [--language-file FILE]");
-    }
-    QString summary() const override {
-        return QStringLiteral("print every fault of the configuration in CONFIG_DIR, in the "
-                              "language of FILE (English by default)");
-    }
-    int run(const QStringList &arguments, CliStreams &io) override;
+    const CommandDeclaration &declaration() const override;
+    int run(const CommandLine &line, CliStreams &io) override;
 
 private:
     std::vector<std::unique_ptr<ConfigurationChecker>> m_checkers;

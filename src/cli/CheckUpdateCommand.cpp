@@ -11,11 +11,18 @@
 
 namespace lf::cli {
 
-int CheckUpdateCommand::run(const QStringList &arguments, CliStreams &io) {
-    CommandLine line(*this);
-    if (!line.parse(arguments, 0, io))
-        return kExitUnusable;
+const CommandDeclaration &CheckUpdateCommand::declaration() const {
+    static const CommandDeclaration declared{
+        QStringLiteral("check-update"),
+        QStringLiteral("ask the version service whether a newer version exists; exit 0 whatever "
+                       "the answer, no answer within 10 s meaning no update"),
+        {},
+        {},
+    };
+    return declared;
+}
 
+int CheckUpdateCommand::run(const CommandLine &, CliStreams &io) {
     const std::unique_ptr<HttpGetter> getter = makeNetworkHttpGetter();
     VersionCheck check(*getter);
     QEventLoop loop;

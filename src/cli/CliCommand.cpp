@@ -1,23 +1,43 @@
 #include "cli/CliCommand.h"
+#include "cli/CommandLine.h"
 
 #include "common/Paths.h"
+#include "common/ToolMessages.h"
+#include "image/CompileConfiguration.h"
 #include "lang/LanguageFile.h"
 #include "lang/StringTable.h"
+#include "lang/TextIds.h"
 
 #include <QFileInfo>
 
 namespace lf::cli {
 
-void sayUsage(const CliCommand &command, const QString &why, CliStreams &io) {
+int runCommand(CliCommand &command, const QStringList &arguments, CliStreams &io) {
+    if (arguments == QStringList{QStringLiteral("--help")}) {
+        io.out << command.declaration().help();
+        return kExitOk;
+    }
+    CommandLine line(command.declaration());
+    if (!line.parse(arguments, io))
+        return kExitUnusable;
+    return command.run(line, io);
+}
+
+int unusable(CliStreams &io, const QString &message) {
+    io.err << message << '\n';
+    return kExitUnusable;
+}
+
+int refuseWithUsage(const CommandDeclaration &command, const QString &why, CliStreams &io) {
     if (!why.isEmpty())
         io.err << why << '\n';
-    io.err << "usage: linkforger-cli " << command.synopsis() << '\n';
+    return unusable(io, toolMessage(ToolMessage::CliUsage, {command.synopsis()}));
 }
 
 bool isConfigurationFolderOrSay(const QString &folder, CliStreams &io) {
     if (QFileInfo(folder).isDir())
         return true;
-    io.err << "\"" << displayPath(folder) << "\" is not a configuration folder\n";
+    unusable(io, toolMessage(ToolMessage::CliNotConfigurationFolder, {displayPath(folder)}));
     return false;
 }
 
@@ -27,7 +47,7 @@ bool loadStringTable(StringTable &table, const QString &languageFile, CliStreams
         return true;
     const Status loaded = Load_Language_File(table, languageFile);
     if (!loaded)
-        io.err << loaded.error() << '\n';
+        unusable(io, loaded.error());
     return loaded.ok();
 }
 
@@ -35,6 +55,24 @@ QString englishText(int index) {
     StringTable strings;
     Load_Default_Texts(strings);
     return strings[index];
+}
+
+std::optional<int> reportCompileOutcome(const CompileOutcome &outcome, bool sayWritten,
+                                        CliStreams &io) {
+    switch (outcome.kind) {
+    case CompileOutcome::Kind::PayloadCheckFailed:
+        io.err << englishText(txt::main::kPayloadCheckFailed) << '\n' << outcome.error << '\n';
+        return kExitFaults;
+    case CompileOutcome::Kind::Error:
+        return unusable(io, outcome.error);
+    case CompileOutcome::Kind::Written:
+        break;
+    }
+    if (sayWritten) {
+        for (const QString &bank : {outcome.bank1Path, outcome.bank2Path})
+            io.out << toolMessage(ToolMessage::CliWritten, {displayPath(bank)}) << '\n';
+    }
+    return std::nullopt;
 }
 
 } // namespace lf::cli

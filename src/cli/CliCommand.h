@@ -1,14 +1,21 @@
 #pragma once
 
+#include "cli/CommandDeclaration.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
 
+#include <optional>
+
 namespace lf {
 class StringTable;
-}
+struct CompileOutcome;
+} // namespace lf
 
 namespace lf::cli {
+
+class CommandLine;
 
 // Exit codes shared by every subcommand.
 enum ExitCode : int {
@@ -25,19 +32,29 @@ struct CliStreams {
     QTextStream &err;
 };
 
-// One subcommand of linkforger-cli.
+// One subcommand of linkforger-cli: its declaration (name, summary,
+// arguments, options), from which its parser, usage, help and completion are
+// made, and what it does with arguments the declaration accepts.
 class CliCommand {
 public:
     virtual ~CliCommand() = default;
-    virtual QString name() const = 0;
-    // "NAME ARGUMENTS" as shown in the help.
-    virtual QString synopsis() const = 0;
-    virtual QString summary() const = 0;
-    virtual int run(const QStringList &arguments, CliStreams &io) = 0;
+    virtual const CommandDeclaration &declaration() const = 0;
+    // Called only with a line that the declaration's parser has read.
+    virtual int run(const CommandLine &line, CliStreams &io) = 0;
+
+    QString name() const { return declaration().name; }
 };
 
-// Writes why (when given) and the command's usage line on err.
-void sayUsage(const CliCommand &command, const QString &why, CliStreams &io);
+// `linkforger-cli NAME ARGUMENTS`: the command's help for "--help" alone,
+// else the arguments read by its declaration and the command run.
+int runCommand(CliCommand &command, const QStringList &arguments, CliStreams &io);
+
+// Writes message on err and gives the exit code of input that cannot be used.
+int unusable(CliStreams &io, const QString &message);
+
+// Writes why (when given) and the command's usage line on err; gives the exit
+// code of arguments that cannot be used.
+int refuseWithUsage(const CommandDeclaration &command, const QString &why, CliStreams &io);
 
 // Whether folder is a folder; when not, says on err that it is not a
 // configuration folder.
@@ -50,5 +67,12 @@ bool loadStringTable(StringTable &table, const QString &languageFile, CliStreams
 // The built-in English text at index, for messages that the configurator
 // shows from its string table.
 QString englishText(int index);
+
+// A compile's outcome as every command that compiles tells it: the banks
+// written (on out, when sayWritten), or the payload check's fault (exit 1) or
+// the reason nothing usable was written (exit 2) on err. Nothing for banks
+// written: the command goes on.
+std::optional<int> reportCompileOutcome(const CompileOutcome &outcome, bool sayWritten,
+                                        CliStreams &io);
 
 } // namespace lf::cli

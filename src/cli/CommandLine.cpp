@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/CliCommand.h"
+#include "common/ToolMessages.h"
 
 namespace lf::cli {
 
@@ -30,26 +31,28 @@ bool takesValue(const QCommandLineOption &option) {
     return !option.valueName().isEmpty();
 }
 
+// "a, b and c" with the joining word of the list.
+QString listed(const QStringList &items, ToolMessage last) {
+    if (items.size() < 2)
+        return items.join(QString());
+    return toolMessage(
+        last, {items.mid(0, items.size() - 1).join(QLatin1String(", ")), items.constLast()});
+}
+
 } // namespace
 
-CommandLine::CommandLine(const CliCommand &command) : m_command(command) {}
-
-QCommandLineOption CommandLine::addValueOption(const QString &name, const QString &valueName) {
-    const QCommandLineOption option(name, QString(), valueName);
-    m_parser.addOption(option);
-    m_options << option;
-    return option;
+CommandLine::CommandLine(const CommandDeclaration &declaration) : m_declaration(declaration) {
+    for (const OptionDeclaration &declared : declaration.options) {
+        const QCommandLineOption option =
+            declared.isFlag() ? QCommandLineOption(declared.name)
+                              : QCommandLineOption(declared.name, QString(), declared.valueName);
+        m_parser.addOption(option);
+        m_options << option;
+    }
 }
 
-QCommandLineOption CommandLine::addFlag(const QString &name) {
-    const QCommandLineOption option(name);
-    m_parser.addOption(option);
-    m_options << option;
-    return option;
-}
-
-bool CommandLine::parse(const QStringList &arguments, int positionalCount, CliStreams &io) {
-    QStringList words{m_command.name()};
+bool CommandLine::parse(const QStringList &arguments, CliStreams &io) {
+    QStringList words{m_declaration.name};
     for (const QString &argument : arguments)
         words << marked(argument);
     // The parser's own verdict is not used: the checks below give the
@@ -62,16 +65,21 @@ bool CommandLine::parse(const QStringList &arguments, int positionalCount, CliSt
             continue;
         const QStringList values = m_parser.values(option);
         if (values.isEmpty() || values.contains(QString())) {
-            io.err << "--" << option.names().constFirst() << " needs a value\n";
+            io.err << toolMessage(ToolMessage::CliNeedsValue, {option.names().constFirst()})
+                   << '\n';
             return false;
         }
     }
     if (const QString refused = firstRefusedOption(arguments); !refused.isEmpty()) {
-        sayUsage(m_command, refused, io);
+        refuseWithUsage(m_declaration, refused, io);
         return false;
     }
-    if (m_parser.positionalArguments().size() != positionalCount) {
-        sayUsage(m_command, QString(), io);
+    if (m_parser.positionalArguments().size() != m_declaration.arguments.size()) {
+        refuseWithUsage(m_declaration, QString(), io);
+        return false;
+    }
+    if (const QString broken = firstBrokenRule(); !broken.isEmpty()) {
+        refuseWithUsage(m_declaration, broken, io);
         return false;
     }
     return true;
@@ -84,20 +92,22 @@ QStringList CommandLine::positionals() const {
     return result;
 }
 
-QString CommandLine::value(const QCommandLineOption &option) const {
-    return unmarked(m_parser.value(option));
+QString CommandLine::value(const QString &optionName) const {
+    return unmarked(m_parser.value(parserOption(optionName)));
 }
 
-bool CommandLine::isSet(const QCommandLineOption &option) const {
-    return m_parser.isSet(option);
+bool CommandLine::isSet(const QString &optionName) const {
+    return m_parser.isSet(parserOption(optionName));
 }
 
-const QCommandLineOption *CommandLine::find(const QString &name) const {
+const QCommandLineOption &CommandLine::parserOption(const QString &optionName) const {
     for (const QCommandLineOption &option : m_options) {
-        if (option.names().contains(name))
-            return &option;
+        if (option.names().constFirst() == optionName)
+            return option;
     }
-    return nullptr;
+    // A command asking for an option it did not declare is a fault of the code.
+    qFatal("linkforger-cli %s: undeclared option --%s", qPrintable(m_declaration.name),
+           qPrintable(optionName));
 }
 
 // Walks the words as the parser does: an option with a value written without
@@ -112,14 +122,43 @@ QString CommandLine::firstRefusedOption(const QStringList &arguments) const {
             continue;
         const qsizetype equals = argument.indexOf(u'=');
         const QString name = argument.mid(2, equals < 0 ? -1 : equals - 2);
-        const QCommandLineOption *option = find(name);
-        if (!option || (!takesValue(*option) && equals >= 0))
-            return QStringLiteral("unknown option ") + argument;
+        const OptionDeclaration *option = m_declaration.option(name);
+        if (!option || (option->isFlag() && equals >= 0))
+            return toolMessage(ToolMessage::CliUnknownOption, {argument});
         if (given.contains(name))
-            return QStringLiteral("--%1 given twice").arg(name);
+            return toolMessage(ToolMessage::CliGivenTwice, {name});
         given << name;
-        if (takesValue(*option) && equals < 0)
+        if (!option->isFlag() && equals < 0)
             ++i;
+    }
+    return QString();
+}
+
+QString CommandLine::firstBrokenRule() const {
+    for (const OptionDeclaration &option : m_declaration.options) {
+        if (option.required && !isSet(option.name))
+            return toolMessage(ToolMessage::CliRequired, {option.name});
+    }
+    for (const OptionDeclaration &option : m_declaration.options) {
+        if (!option.goesWith.isEmpty() && isSet(option.name) && !isSet(option.goesWith))
+            return toolMessage(ToolMessage::CliGoesWith, {option.name, option.goesWith});
+    }
+    QStringList alternatives;
+    int alternativesGiven = 0;
+    for (const OptionDeclaration &option : m_declaration.options) {
+        if (!option.alternative)
+            continue;
+        alternatives << QStringLiteral("--") + option.name;
+        alternativesGiven += isSet(option.name) ? 1 : 0;
+    }
+    if (alternativesGiven > 1)
+        return toolMessage(ToolMessage::CliOneOf,
+                           {m_declaration.name, listed(alternatives, ToolMessage::CliAnd)});
+    for (const OptionDeclaration &option : m_declaration.options) {
+        const QStringList choices = option.choices();
+        if (isSet(option.name) && !choices.isEmpty() && !choices.contains(value(option.name)))
+            return toolMessage(ToolMessage::CliTakesValues,
+                               {option.name, listed(choices, ToolMessage::CliOr)});
     }
     return QString();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/CommandDeclaration.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QList>
@@ -8,11 +10,10 @@
 
 namespace lf::cli {
 
-class CliCommand;
 struct CliStreams;
 
-// The arguments of one subcommand, read by a parser that knows the options of
-// that subcommand. Options are written "--name VALUE", "--name=VALUE" or, for
+// The arguments of one subcommand, read by a parser built from the
+// subcommand's declaration. Options are written "--name VALUE", "--name=VALUE" or, for
 // a flag, "--name"; every other argument is positional.
 //
 // Strict on purpose, so that a typing slip never does something else than
@@ -21,32 +22,34 @@ struct CliStreams;
 // dash ("-x") is a positional argument (see marked() in the source).
 class CommandLine {
 public:
-    explicit CommandLine(const CliCommand &command);
-
-    QCommandLineOption addValueOption(const QString &name, const QString &valueName);
-    QCommandLineOption addFlag(const QString &name);
+    explicit CommandLine(const CommandDeclaration &declaration);
 
     // Reads arguments (without the program and command names). False, with
-    // the reason and, for a wrong argument, the command's usage on err, when
-    // an option lacks its value or has an empty one, an argument is an
-    // unknown option or one given twice, or there are not exactly
-    // positionalCount positional arguments.
-    bool parse(const QStringList &arguments, int positionalCount, CliStreams &io);
+    // the reason and, for a wrong argument, the command's usage on err, in
+    // this order: an option lacks its value or has an empty one; an argument
+    // is an unknown option or one given twice; the positional arguments are
+    // not as many as declared; a required option is missing; an option is
+    // given without the one it goes with; more than one alternative is
+    // given; a choice has a value it does not offer.
+    bool parse(const QStringList &arguments, CliStreams &io);
 
     QStringList positionals() const;
-    // Empty when the option is not given.
-    QString value(const QCommandLineOption &option) const;
-    bool isSet(const QCommandLineOption &option) const;
+    QString positional(int index) const { return positionals().at(index); }
+    // Empty when the option is not given. The name must be declared.
+    QString value(const QString &optionName) const;
+    bool isSet(const QString &optionName) const;
 
 private:
-    const QCommandLineOption *find(const QString &name) const;
+    const QCommandLineOption &parserOption(const QString &optionName) const;
     // The first option word that cannot be taken, with the reason; empty
     // when every one can.
     QString firstRefusedOption(const QStringList &arguments) const;
+    // The first declared rule that the options given break; empty when none.
+    QString firstBrokenRule() const;
 
-    const CliCommand &m_command;
+    const CommandDeclaration &m_declaration;
     QCommandLineParser m_parser;
-    QList<QCommandLineOption> m_options;
+    QList<QCommandLineOption> m_options; // in the order of the declaration
 };
 
 } // namespace lf::cli

@@ -4,42 +4,35 @@
 #include "common/Paths.h"
 #include "image/BankLayout.h"
 #include "image/CompileConfiguration.h"
-#include "lang/TextIds.h"
 #include "session/ProjectFiles.h"
 
 #include <QDir>
 
 namespace lf::cli {
 
-int CompileCommand::run(const QStringList &arguments, CliStreams &io) {
-    CommandLine line(*this);
-    const QCommandLineOption out =
-        line.addValueOption(QStringLiteral("out"), QStringLiteral("DIR"));
-    if (!line.parse(arguments, 1, io))
-        return kExitUnusable;
+const CommandDeclaration &CompileCommand::declaration() const {
+    static const CommandDeclaration declared{
+        QStringLiteral("compile"),
+        QStringLiteral("check the uplink rules against the payload size and write bank1.bin and "
+                       "bank2.bin into CONFIG_DIR/bin (or DIR)"),
+        {{QStringLiteral("CONFIG_DIR"), ValueKind::Folder}},
+        {valueOption(QStringLiteral("out"), QStringLiteral("DIR"), ValueKind::Folder,
+                     QStringLiteral("the folder of the bank files instead of CONFIG_DIR/bin"))},
+    };
+    return declared;
+}
 
-    const QString configurationFolder = line.positionals().first();
+int CompileCommand::run(const CommandLine &line, CliStreams &io) {
+    const QString configurationFolder = line.positional(0);
     if (!isConfigurationFolderOrSay(configurationFolder, io))
         return kExitUnusable;
-    QString outFolder = line.value(out);
+    QString outFolder = line.value(QStringLiteral("out"));
     if (outFolder.isEmpty())
         outFolder = binFolderIn(configurationFolder);
 
     const CompileOutcome outcome = compileConfiguration(parameterFileIn(configurationFolder),
                                                         ruleFileIn(configurationFolder), outFolder);
-    switch (outcome.kind) {
-    case CompileOutcome::Kind::PayloadCheckFailed:
-        io.err << englishText(txt::main::kPayloadCheckFailed) << '\n' << outcome.error << '\n';
-        return kExitFaults;
-    case CompileOutcome::Kind::Error:
-        io.err << outcome.error << '\n';
-        return kExitUnusable;
-    case CompileOutcome::Kind::Written:
-        break;
-    }
-    io.out << "written " << displayPath(outcome.bank1Path) << '\n'
-           << "written " << displayPath(outcome.bank2Path) << '\n';
-    return kExitOk;
+    return reportCompileOutcome(outcome, true, io).value_or(kExitOk);
 }
 
 } // namespace lf::cli

@@ -8,13 +8,8 @@ namespace lf::cli {
 // CONFIG_DIR/bin (or --out DIR).
 class CompileCommand : public CliCommand {
 public:
-    QString name() const override { return QStringLiteral("compile"); }
-    QString synopsis() const override { return QStringLiteral("compile CONFIG_DIR [--out DIR]"); }
-    QString summary() const override {
-        return QStringLiteral("check the uplink rules against the payload size and write bank1.bin "
-                              "and bank2.bin into CONFIG_DIR/bin (or DIR)");
-    }
-    int run(const QStringList &arguments, CliStreams &io) override;
+    const CommandDeclaration &declaration() const override;
+    int run(const CommandLine &line, CliStreams &io) override;
 };
 
 } // namespace lf::cli

@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 
 #include "common/Paths.h"
+#include "common/ToolMessages.h"
 #include "image/BankDecoder.h"
 #include "platform/FileReading.h"
 
@@ -10,34 +11,36 @@
 
 namespace lf::cli {
 
-int InspectCommand::run(const QStringList &arguments, CliStreams &io) {
-    CommandLine line(*this);
-    const QCommandLineOption jsonFlag = line.addFlag(QStringLiteral("json"));
-    if (!line.parse(arguments, 1, io))
-        return kExitUnusable;
+const CommandDeclaration &InspectCommand::declaration() const {
+    static const CommandDeclaration declared{
+        QStringLiteral("inspect"),
+        QStringLiteral("decode bank1.bin or bank2.bin (told apart by size) into named fields; 1 "
+                       "when the checksum does not match or the size is wrong"),
+        {{QStringLiteral("FILE"), ValueKind::File}},
+        {flagOption(QStringLiteral("json"), QStringLiteral("print the fields as JSON"))},
+    };
+    return declared;
+}
 
-    const QString path = line.positionals().first();
+int InspectCommand::run(const CommandLine &line, CliStreams &io) {
+    const QString path = line.positional(0);
     // A bank is known by its size: any other file is refused unread.
     const Result<qint64> size = regularFileSize(path);
-    if (!size) {
-        io.err << size.error() << '\n';
-        return kExitUnusable;
-    }
+    if (!size)
+        return unusable(io, size.error());
     if (const std::optional<QString> problem = bankSizeProblem(size.value())) {
-        io.err << "\"" << displayPath(path) << "\": " << *problem << '\n';
+        io.err << toolMessage(ToolMessage::CliFileFault, {displayPath(path), *problem}) << '\n';
         return kExitFaults;
     }
     const Result<QByteArray> bytes = readWholeFile(path, bank::access::kSize);
-    if (!bytes) {
-        io.err << bytes.error() << '\n';
-        return kExitUnusable;
-    }
+    if (!bytes)
+        return unusable(io, bytes.error());
     const Result<DecodedBank> bank = decodeBank(bytes.value());
     if (!bank) {
-        io.err << "\"" << displayPath(path) << "\": " << bank.error() << '\n';
+        io.err << toolMessage(ToolMessage::CliFileFault, {displayPath(path), bank.error()}) << '\n';
         return kExitFaults;
     }
-    if (line.isSet(jsonFlag)) {
+    if (line.isSet(QStringLiteral("json"))) {
         QJsonObject object = bankToJson(bank.value());
         object[QLatin1String("file")] = displayPath(path);
         io.out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
@@ -45,7 +48,7 @@ int InspectCommand::run(const QStringList &arguments, CliStreams &io) {
         io.out << displayPath(path) << ": " << bankToText(bank.value());
     }
     if (!bank->checksumMatches()) {
-        io.err << "\"" << displayPath(path) << "\": the checksum does not match\n";
+        io.err << toolMessage(ToolMessage::CliChecksumMismatch, {displayPath(path)}) << '\n';
         return kExitFaults;
     }
     return kExitOk;

@@ -2,6 +2,7 @@
 #include "cli/CommandLine.h"
 
 #include "common/Paths.h"
+#include "common/ToolMessages.h"
 #include "lorawan/BufferMapDrawing.h"
 
 #include <QJsonArray>
@@ -137,31 +138,32 @@ QJsonObject bufferMapJson(const BufferMap &map) {
     return root;
 }
 
-int MapCommand::run(const QStringList &arguments, CliStreams &io) {
-    CommandLine line(*this);
-    const QCommandLineOption svg =
-        line.addValueOption(QStringLiteral("svg"), QStringLiteral("FILE"));
-    const QCommandLineOption json = line.addFlag(QStringLiteral("json"));
-    if (!line.parse(arguments, 1, io))
-        return kExitUnusable;
+const CommandDeclaration &MapCommand::declaration() const {
+    static const CommandDeclaration declared{
+        QStringLiteral("map"),
+        QStringLiteral("the byte ranges of the enabled rules in the data buffer, the overlaps and "
+                       "bytes past 1536; --svg draws the strip into FILE"),
+        {{QStringLiteral("CONFIG_DIR"), ValueKind::Folder}},
+        {valueOption(QStringLiteral("svg"), QStringLiteral("FILE"), ValueKind::File,
+                     QStringLiteral("draw the map, as the rule window shows it, into FILE")),
+         flagOption(QStringLiteral("json"), QStringLiteral("print the map as JSON"))},
+    };
+    return declared;
+}
 
-    const QString folder = line.positionals().first();
+int MapCommand::run(const CommandLine &line, CliStreams &io) {
+    const QString folder = line.positional(0);
     if (!isConfigurationFolderOrSay(folder, io))
         return kExitUnusable;
     const Result<BufferMap> map = readConfigurationBufferMap(folder);
-    if (!map) {
-        io.err << map.error() << '\n';
-        return kExitUnusable;
-    }
-    const QString svgPath = line.value(svg);
+    if (!map)
+        return unusable(io, map.error());
+    const QString svgPath = line.value(QStringLiteral("svg"));
     if (!svgPath.isEmpty()) {
-        const Status written = writeBufferMapSvg(svgPath, map.value());
-        if (!written) {
-            io.err << written.error() << '\n';
-            return kExitUnusable;
-        }
+        if (const Status written = writeBufferMapSvg(svgPath, map.value()); !written)
+            return unusable(io, written.error());
     }
-    if (line.isSet(json)) {
+    if (line.isSet(QStringLiteral("json"))) {
         QJsonObject object = bufferMapJson(map.value());
         if (!svgPath.isEmpty())
             object[QLatin1String("svg")] = displayPath(svgPath);
@@ -169,7 +171,7 @@ int MapCommand::run(const QStringList &arguments, CliStreams &io) {
     } else {
         io.out << bufferMapText(map.value());
         if (!svgPath.isEmpty())
-            io.out << "written " << displayPath(svgPath) << '\n';
+            io.out << toolMessage(ToolMessage::CliWritten, {displayPath(svgPath)}) << '\n';
     }
     return kExitOk;
 }

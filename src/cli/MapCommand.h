@@ -11,15 +11,8 @@ namespace lf::cli {
 // rule window's strip shows it: as text, as JSON, or drawn into an SVG file.
 class MapCommand : public CliCommand {
 public:
-    QString name() const override { return QStringLiteral("map"); }
-    QString synopsis() const override {
-        return QStringLiteral("map CONFIG_DIR [--svg FILE] [--json]");
-    }
-    QString summary() const override {
-        return QStringLiteral("the byte ranges of the enabled rules in the data buffer, the "
-                              "overlaps and bytes past 1536; --svg draws the strip into FILE");
-    }
-    int run(const QStringList &arguments, CliStreams &io) override;
+    const CommandDeclaration &declaration() const override;
+    int run(const CommandLine &line, CliStreams &io) override;
 };
 
 // One line per enabled rule (list, N, first and last byte, port, triggers,

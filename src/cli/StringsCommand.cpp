@@ -2,6 +2,7 @@
 #include "cli/CommandLine.h"
 
 #include "common/Paths.h"
+#include "common/ToolMessages.h"
 #include "lang/LanguageFile.h"
 #include "lang/ShownTexts.h"
 
@@ -27,10 +28,11 @@ int reportMissing(const QString &path, const QMap<int, QString> &entries, CliStr
         }
     }
     io.out.flush();
-    io.err << missing << " of " << shownTextIndices().size() << " shown texts missing in "
-           << displayPath(path);
+    io.err << toolMessage(
+        ToolMessage::CliTextsMissing,
+        {argument(missing), argument(shownTextIndices().size()), displayPath(path)});
     if (sameAsEnglish > 0)
-        io.err << "; " << sameAsEnglish << " set to the English text, counted as translated";
+        io.err << toolMessage(ToolMessage::CliSetToEnglish, {argument(sameAsEnglish)});
     io.err << '\n';
     return missing > 0 ? kExitFaults : kExitOk;
 }
@@ -49,44 +51,45 @@ int reportUnused(const QString &path, const QMap<int, QString> &entries, CliStre
         ++unused;
     }
     io.out.flush();
-    io.err << unused << " entries of " << displayPath(path) << " are never shown\n";
+    io.err << toolMessage(ToolMessage::CliNeverShown, {argument(unused), displayPath(path)})
+           << '\n';
     return kExitOk;
 }
 
 } // namespace
 
-int StringsCommand::run(const QStringList &arguments, CliStreams &io) {
-    CommandLine line(*this);
-    const QCommandLineOption languageFile =
-        line.addValueOption(QStringLiteral("language-file"), QStringLiteral("FILE"));
-    const QCommandLineOption missing =
-        line.addValueOption(QStringLiteral("missing"), QStringLiteral("FILE"));
-    const QCommandLineOption unused =
-        line.addValueOption(QStringLiteral("unused"), QStringLiteral("FILE"));
-    if (!line.parse(arguments, 0, io))
-        return kExitUnusable;
-    const int given =
-        int(line.isSet(languageFile)) + int(line.isSet(missing)) + int(line.isSet(unused));
-    if (given > 1) {
-        sayUsage(*this,
-                 QStringLiteral("strings takes one of --language-file, --missing and --unused"),
-                 io);
-        return kExitUnusable;
-    }
+const CommandDeclaration &StringsCommand::declaration() const {
+    static const CommandDeclaration declared{
+        QStringLiteral("strings"),
+        QStringLiteral("print the string table (patched by FILE) as a language file, or what a "
+                       "translation lacks or sets in vain"),
+        {},
+        {languageFileOption().asAlternative(),
+         valueOption(QStringLiteral("missing"), QStringLiteral("FILE"), ValueKind::File,
+                     QStringLiteral("print the shown texts that FILE leaves in English; exit 1 "
+                                    "when there is one"))
+             .asAlternative(),
+         valueOption(QStringLiteral("unused"), QStringLiteral("FILE"), ValueKind::File,
+                     QStringLiteral("print the entries that FILE sets and the tool never shows"))
+             .asAlternative()},
+    };
+    return declared;
+}
 
-    if (line.isSet(missing) || line.isSet(unused)) {
-        const QString path = line.value(line.isSet(missing) ? missing : unused);
+int StringsCommand::run(const CommandLine &line, CliStreams &io) {
+    const bool missing = line.isSet(QStringLiteral("missing"));
+    if (missing || line.isSet(QStringLiteral("unused"))) {
+        const QString path =
+            line.value(missing ? QStringLiteral("missing") : QStringLiteral("unused"));
         const Result<QMap<int, QString>> entries = readLanguageEntries(path);
-        if (!entries) {
-            io.err << entries.error() << '\n';
-            return kExitUnusable;
-        }
-        return line.isSet(missing) ? reportMissing(path, entries.value(), io)
-                                   : reportUnused(path, entries.value(), io);
+        if (!entries)
+            return unusable(io, entries.error());
+        return missing ? reportMissing(path, entries.value(), io)
+                       : reportUnused(path, entries.value(), io);
     }
 
     StringTable table;
-    if (!loadStringTable(table, line.value(languageFile), io))
+    if (!loadStringTable(table, line.value(QStringLiteral("language-file")), io))
         return kExitUnusable;
     for (int index = 0; index < table.size(); ++index)
         io.out << languageLine(index, table.text(index)) << '\n';

@@ -11,15 +11,8 @@ namespace lf::cli {
 // --unused FILE the entries that FILE sets and the tool never shows.
 class StringsCommand : public CliCommand {
 public:
-    QString name() const override { return QStringLiteral("strings"); }
-    QString synopsis() const override {
-        return QStringLiteral("strings [--language-file FILE | --missing FILE | --unused FILE]");
-    }
-    QString summary() const override {
-        return QStringLiteral("print the string table (patched by FILE) as a language file, or "
-                              "what a translation lacks or sets in vain");
-    }
-    int run(const QStringList &arguments, CliStreams &io) override;
+    const CommandDeclaration &declaration() const override;
+    int run(const CommandLine &line, CliStreams &io) override;
 };
 
 } // namespace lf::cli

@@ -56,49 +56,39 @@ Result<UpdateFolders> updateFoldersFor(const QString &home) {
 
 namespace {
 
-// Reads the arguments both commands share; nothing when they cannot be used
-// (the reason is on err).
+// The arguments and options both commands share.
+CommandDeclaration updateDeclaration(const QString &name, const QString &summary) {
+    return CommandDeclaration{
+        name,
+        summary,
+        {{QStringLiteral("CONFIG_DIR"), ValueKind::Folder}},
+        {valueOption(QStringLiteral("ip"), QStringLiteral("A.B.C.D"), ValueKind::Text,
+                     QStringLiteral("the device's IPv4 address"))
+             .mustBeGiven(),
+         updateOptionOption(), readBackOption(), homeOption()},
+    };
+}
+
+// Reads what both commands share; nothing when it cannot be used (the reason
+// is on err).
 struct UpdateArguments {
     UpdaterFileInputs inputs;
     QString applicationFolder;
 };
 
-std::optional<UpdateArguments> readUpdateArguments(const CliCommand &command,
-                                                   const QStringList &arguments, CliStreams &io) {
-    CommandLine line(command);
-    const QCommandLineOption ip = line.addValueOption(QStringLiteral("ip"), QStringLiteral("TEXT"));
-    const QCommandLineOption option =
-        line.addValueOption(QStringLiteral("option"), QStringLiteral("0|1|2"));
-    const QCommandLineOption readBack =
-        line.addValueOption(QStringLiteral("read-back"), QStringLiteral("yes|no"));
-    const QCommandLineOption home =
-        line.addValueOption(QStringLiteral("home"), QStringLiteral("DIR"));
-    if (!line.parse(arguments, 1, io))
-        return std::nullopt;
-    const auto refuse = [&](const char *why) {
-        sayUsage(command, QString::fromLatin1(why), io);
-        return std::nullopt;
-    };
-    if (!line.isSet(ip))
-        return refuse("--ip is required");
-
+std::optional<UpdateArguments> readUpdateArguments(const CommandLine &line, CliStreams &io) {
     UpdateArguments read;
-    read.inputs.address = line.value(ip);
-    const std::optional<UpdateOption> updateOption = updateOptionOf(line.value(option));
-    if (!updateOption)
-        return refuse("--option takes 0, 1 or 2");
-    read.inputs.option = *updateOption;
-    const std::optional<bool> readsBack = readBackOf(line.value(readBack));
-    if (!readsBack)
-        return refuse("--read-back takes yes or no");
-    read.inputs.readBack = *readsBack;
+    read.inputs.address = line.value(QStringLiteral("ip"));
+    // The parser has refused any other value.
+    read.inputs.option = updateOptionOf(line.value(QStringLiteral("option"))).value();
+    read.inputs.readBack = readBackOf(line.value(QStringLiteral("read-back"))).value();
 
-    const QString folder = line.positionals().first();
+    const QString folder = line.positional(0);
     if (!isConfigurationFolderOrSay(folder, io))
         return std::nullopt;
-    const Result<UpdateFolders> folders = updateFoldersFor(line.value(home));
+    const Result<UpdateFolders> folders = updateFoldersFor(line.value(QStringLiteral("home")));
     if (!folders) {
-        io.err << folders.error() << '\n';
+        unusable(io, folders.error());
         return std::nullopt;
     }
     read.applicationFolder = folders->applicationFolder;
@@ -109,20 +99,34 @@ std::optional<UpdateArguments> readUpdateArguments(const CliCommand &command,
 
 } // namespace
 
-int UpdaterFileCommand::run(const QStringList &arguments, CliStreams &io) {
-    const std::optional<UpdateArguments> read = readUpdateArguments(*this, arguments, io);
+const CommandDeclaration &UpdaterFileCommand::declaration() const {
+    static const CommandDeclaration declared = updateDeclaration(
+        QStringLiteral("updater-file"),
+        QStringLiteral("write Ethernet_Update.xml into the application folder for the "
+                       "configuration in CONFIG_DIR and print its path"));
+    return declared;
+}
+
+const CommandDeclaration &UpdateCommand::declaration() const {
+    static const CommandDeclaration declared = updateDeclaration(
+        QStringLiteral("update"),
+        QStringLiteral("compile CONFIG_DIR, ping the device and run the updater; 0 when the "
+                       "updater ended with exit code 0, 1 when the device or the updater failed"));
+    return declared;
+}
+
+int UpdaterFileCommand::run(const CommandLine &line, CliStreams &io) {
+    const std::optional<UpdateArguments> read = readUpdateArguments(line, io);
     if (!read)
         return kExitUnusable;
-    if (const Status saved = saveUpdaterFile(read->applicationFolder, read->inputs); !saved) {
-        io.err << saved.error() << '\n';
-        return kExitUnusable;
-    }
+    if (const Status saved = saveUpdaterFile(read->applicationFolder, read->inputs); !saved)
+        return unusable(io, saved.error());
     io.out << displayPath(updaterFilePath(read->applicationFolder)) << '\n';
     return kExitOk;
 }
 
-int UpdateCommand::run(const QStringList &arguments, CliStreams &io) {
-    const std::optional<UpdateArguments> read = readUpdateArguments(*this, arguments, io);
+int UpdateCommand::run(const CommandLine &line, CliStreams &io) {
+    const std::optional<UpdateArguments> read = readUpdateArguments(line, io);
     if (!read)
         return kExitUnusable;
     const UpdaterFileInputs &inputs = read->inputs;
@@ -134,14 +138,8 @@ int UpdateCommand::run(const QStringList &arguments, CliStreams &io) {
 
     const CompileOutcome compiled =
         compileConfiguration(parameterFileIn(folder), ruleFileIn(folder), binFolderIn(folder));
-    if (compiled.kind == CompileOutcome::Kind::PayloadCheckFailed) {
-        io.err << englishText(txt::main::kPayloadCheckFailed) << '\n' << compiled.error << '\n';
-        return kExitFaults;
-    }
-    if (compiled.kind == CompileOutcome::Kind::Error) {
-        io.err << compiled.error << '\n';
-        return kExitUnusable;
-    }
+    if (const std::optional<int> failed = reportCompileOutcome(compiled, false, io))
+        return *failed;
 
     EventLoopClock clock;
     const std::unique_ptr<Pinger> pinger = makeSystemPinger();
@@ -160,8 +158,7 @@ int UpdateCommand::run(const QStringList &arguments, CliStreams &io) {
     case UpdateStepResult::Kind::Unusable:
         break;
     }
-    io.err << step.message << '\n';
-    return kExitUnusable;
+    return unusable(io, step.message);
 }
 
 } // namespace lf::cli

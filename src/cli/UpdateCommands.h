@@ -26,33 +26,16 @@ Result<UpdateFolders> updateFoldersFor(const QString &home);
 // inputs, into the application folder.
 class UpdaterFileCommand : public CliCommand {
 public:
-    QString name() const override { return QStringLiteral("updater-file"); }
-    QString synopsis() const override {
-        return QStringLiteral("updater-file CONFIG_DIR --ip TEXT [--option 0|1|2] "
-                              "[--read-back yes|no] [--home DIR]");
-    }
-    QString summary() const override {
-        return QStringLiteral("write Ethernet_Update.xml into the application folder for the "
-                              "configuration in CONFIG_DIR and print its path");
-    }
-    int run(const QStringList &arguments, CliStreams &io) override;
+    const CommandDeclaration &declaration() const override;
+    int run(const CommandLine &line, CliStreams &io) override;
 };
 
 // The whole update step without windows: payload check, compile, bank files,
 // ping, file checks, updater file, updater started and awaited, log line.
 class UpdateCommand : public CliCommand {
 public:
-    QString name() const override { return QStringLiteral("update"); }
-    QString synopsis() const override {
-        return QStringLiteral("update CONFIG_DIR --ip A.B.C.D [--option 0|1|2] "
-                              "[--read-back yes|no] [--home DIR]");
-    }
-    QString summary() const override {
-        return QStringLiteral("compile CONFIG_DIR, ping the device and run the updater; 0 when "
-                              "the updater ended with exit code 0, 1 when the device or the "
-                              "updater failed");
-    }
-    int run(const QStringList &arguments, CliStreams &io) override;
+    const CommandDeclaration &declaration() const override;
+    int run(const CommandLine &line, CliStreams &io) override;
 };
 
 } // namespace lf::cli

@@ -107,6 +107,53 @@ enum class ToolMessage {
     FileTooLarge,    // size, limit
     NotRestored,     // path, reason
 
+    // The command line
+    CliUsage,                  // synopsis
+    CliNeedsValue,             // option
+    CliUnknownOption,          // the word given
+    CliGivenTwice,             // option
+    CliRequired,               // option
+    CliGoesWith,               // option, the option it goes with
+    CliOneOf,                  // command, the options joined by CliAnd
+    CliTakesValues,            // option, the words joined by CliOr
+    CliAnd,                    // the list but its last, the last
+    CliOr,                     // the list but its last, the last
+    CliTakesNoArguments,       // --help or --version
+    CliUnknownCommand,         // the word given
+    CliCannotWriteOutput,      // reason
+    CliHelpTitle,              // software description, software code
+    CliHelpUsage,              //
+    CliHelpCommands,           //
+    CliHelpExitCodes,          //
+    CliHelpOptions,            //
+    CliHelpNoOptions,          //
+    CliHelpRequired,           //
+    CliHelpWith,               // option
+    CliNotConfigurationFolder, // path
+    CliCannotCheckNotFolder,   // path
+    CliCannotCheckNoFolder,    // path
+    CliWritten,                // path
+    CliWarning,                // warning
+    CliFileFault,              // path, fault
+    CliChecksumMismatch,       // path
+    CliTextsMissing,           // missing, shown, path
+    CliSetToEnglish,           // count
+    CliNeverShown,             // count, path
+    CliBatchNeedsIpColumn,     // column, path
+    CliBatchKeysNotKept,       // path, count
+    CliBatchKeysWritten,       // path
+    CliBatchRowLine,           // row, text
+    CliBatchRow,               // row, name, outcome
+    CliBatchNotCreated,        // faults
+    CliBatchOneFault,          // fault
+    CliBatchFaults,            // count, faults
+    CliBatchMoreFaults,        // faults shown, count of the others
+    CliBatchCreated,           //
+    CliBatchNoAddress,         //
+    CliBatchStopped,           // row
+    CliBatchNotUpdated,        // reason
+    CliBatchUpdated,           //
+
     Count // not a message: how many there are
 };
 

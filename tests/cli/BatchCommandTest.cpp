@@ -1,4 +1,5 @@
 #include "support/core/Fakes.h"
+#include "support/core/ProgramRun.h"
 #include "support/core/ProjectFiles.h"
 
 #include <QDir>
@@ -9,8 +10,6 @@
 
 namespace lf::test {
 namespace {
-
-const QString kCli = QStringLiteral(LF_CLI_PATH);
 
 // An application folder with the firmware image, a template configuration
 // and a CSV file of devices.
@@ -29,10 +28,9 @@ struct Batch {
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     ProcessResult run(const QStringList &more = {}) const {
-        return runProgram(kCli,
-                          QStringList{"batch", home.file("Template"), home.file("devices.csv"),
-                                      "--out", home.file("PROJECTS")} +
-                              more);
+        return runCli(QStringList{"batch", home.file("Template"), home.file("devices.csv"), "--out",
+                                  home.file("PROJECTS")} +
+                      more);
     }
     QStringList projects() const {
         return QDir(home.file("PROJECTS"))

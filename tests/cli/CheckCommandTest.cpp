@@ -1,4 +1,5 @@
 #include "support/core/Fakes.h"
+#include "support/core/ProgramRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,12 +9,12 @@
 namespace lf {
 namespace {
 
-using test::runProgram;
+using test::runCli;
 using test::TempHome;
 using test::testDataPath;
 
 test::ProcessResult check(const QStringList &arguments) {
-    return runProgram(QStringLiteral(LF_CLI_PATH), QStringList{"check"} + arguments);
+    return runCli(QStringList{"check"} + arguments);
 }
 
 void copyInto(const TempHome &home, const QString &fixture, const QString &relative) {

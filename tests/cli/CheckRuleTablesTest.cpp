@@ -1,4 +1,5 @@
 #include "support/core/Fakes.h"
+#include "support/core/ProgramRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,13 +9,12 @@
 namespace lf {
 namespace {
 
-using test::runProgram;
+using test::runCli;
 using test::TempHome;
 
 // Without the warnings about the fixtures' empty keys: another test's subject.
 test::ProcessResult check(const QString &folder) {
-    test::ProcessResult result =
-        runProgram(QStringLiteral(LF_CLI_PATH), QStringList{"check", folder});
+    test::ProcessResult result = runCli(QStringList{"check", folder});
     QByteArray kept;
     for (const QByteArray &line : result.out.split('\n')) {
         const bool keyWarning = line.startsWith("warning: ") && line.contains("hexadecimal");

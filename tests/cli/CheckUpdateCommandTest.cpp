@@ -1,12 +1,12 @@
 #include "support/core/Fakes.h"
 #include "support/core/LocalHttpServer.h"
+#include "support/core/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
 namespace lf::test {
 namespace {
 
-const QString kCli = QStringLiteral(LF_CLI_PATH);
 constexpr char kNewVersion[] = "New Version Available. Click Here for more Details\n";
 constexpr char kNoUpdate[] = "No Update Available\n";
 
@@ -32,9 +32,9 @@ TEST(CliCheckUpdate, PrintsTheVerdictOfTheService) {
         LocalHttpServer server;
         server.answer = {c.status, c.body, {}, false};
         const ProcessResult result =
-            runProgramServing(kCli, {QStringLiteral("check-update")},
-                              {{QStringLiteral("LINKFORGER_UPDATE_URL"),
-                                c.refused ? refusedOrigin() : server.origin()}});
+            runCli({QStringLiteral("check-update")},
+                   withEnvironment({{QStringLiteral("LINKFORGER_UPDATE_URL"),
+                                     c.refused ? refusedOrigin() : server.origin()}}));
         EXPECT_EQ(result.exitCode, 0) << c.what << '\n' << result.err.toStdString();
         EXPECT_EQ(result.out, QByteArray(c.printed)) << c.what;
         EXPECT_EQ(result.err, QByteArray()) << c.what;
@@ -57,12 +57,13 @@ TEST(CliCheckUpdate, TakesNoArguments) {
     } cases[] = {
         {{"now"}, "usage: linkforger-cli check-update"},
         {{"--now"}, "unknown option --now"},
-        {{"--help"}, "unknown option --help"},
+        // --help alone is the command's help; with anything else it is no option of it.
+        {{"--help", "now"}, "unknown option --help"},
     };
     for (const Case &c : cases) {
         const ProcessResult result =
-            runProgramServing(kCli, QStringList{QStringLiteral("check-update")} + c.arguments,
-                              {{QStringLiteral("LINKFORGER_UPDATE_URL"), server.origin()}});
+            runCli(QStringList{QStringLiteral("check-update")} + c.arguments,
+                   withEnvironment({{QStringLiteral("LINKFORGER_UPDATE_URL"), server.origin()}}));
         EXPECT_EQ(result.exitCode, 2) << c.message;
         EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
         EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();

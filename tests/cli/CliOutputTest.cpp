@@ -1,6 +1,7 @@
 // Output that cannot be written is a failure, never exit 0, and the command
 // line takes nothing it does not understand.
 #include "support/core/Fakes.h"
+#include "support/core/ProgramRun.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,15 +22,17 @@ TEST(CliOutput, AnOutputThatCannotBeWrittenFailsWithTheReason) {
     QFile faults(testDataPath("pargen_faults.xml"));
     ASSERT_TRUE(faults.open(QIODevice::ReadOnly));
     home.write("Plant/ParGen.xml", faults.readAll());
-    const QStringList commands[] = {
-        {"strings"}, {"--version"}, {"--help"}, {"check", home.file("Plant")}};
+    const QStringList commands[] = {{"strings"},
+                                    {"--version"},
+                                    {"--help"},
+                                    {"compile", "--help"},
+                                    {"check", home.file("Plant")}};
     for (const QStringList &arguments : commands) {
-        QProcess process;
-        process.setStandardOutputFile(QStringLiteral("/dev/full"));
-        process.start(kCli, arguments);
-        ASSERT_TRUE(process.waitForFinished(60000));
-        EXPECT_EQ(process.exitCode(), 2) << arguments.join(' ').toStdString();
-        EXPECT_TRUE(process.readAllStandardError().contains("Cannot write the output: "))
+        RunOptions full;
+        full.standardOutputFile = QStringLiteral("/dev/full");
+        const ProcessResult result = runCli(arguments, full);
+        EXPECT_EQ(result.exitCode, 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(result.err.contains("Cannot write the output: "))
             << arguments.join(' ').toStdString();
     }
 }
@@ -63,7 +66,7 @@ TEST(CliOutput, ArgumentsAreStrict) {
         {{"inspect", "f", "--json", "--json"}, "--json given twice"},
     };
     for (const auto &c : cases) {
-        const ProcessResult result = runProgram(kCli, c.arguments);
+        const ProcessResult result = runCli(c.arguments);
         EXPECT_EQ(result.exitCode, 2) << c.message;
         EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
         EXPECT_TRUE(result.out.isEmpty()) << c.message;

@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 #include "cli/CliCommand.h"
+#include "cli/CommandDeclaration.h"
 
 #include "support/core/Printers.h"
 
@@ -10,20 +11,19 @@ namespace {
 
 // A command of the two shapes the tool has: one option with a value, or one
 // flag; always one positional argument.
-class DemoCommand : public cli::CliCommand {
-public:
-    explicit DemoCommand(bool withFlag) : m_withFlag(withFlag) {}
-    QString name() const override { return QStringLiteral("demo"); }
-    QString synopsis() const override {
-        return m_withFlag ? QStringLiteral("demo FILE [--json]")
-                          : QStringLiteral("demo DIR [--out DIR]");
-    }
-    QString summary() const override { return QString(); }
-    int run(const QStringList &, cli::CliStreams &) override { return cli::kExitOk; }
-
-private:
-    bool m_withFlag;
-};
+cli::CommandDeclaration demo(bool withFlag) {
+    using namespace cli;
+    if (withFlag)
+        return {QStringLiteral("demo"),
+                QString(),
+                {{QStringLiteral("FILE"), ValueKind::File}},
+                {flagOption(QStringLiteral("json"), QString())}};
+    return {
+        QStringLiteral("demo"),
+        QString(),
+        {{QStringLiteral("DIR"), ValueKind::Folder}},
+        {valueOption(QStringLiteral("out"), QStringLiteral("DIR"), ValueKind::Folder, QString())}};
+}
 
 struct Read {
     bool ok = false;
@@ -32,28 +32,29 @@ struct Read {
     QString value; // --out, or "set" when --json is
 };
 
-Read read(bool withFlag, const QStringList &arguments) {
-    DemoCommand command(withFlag);
-    cli::CommandLine line(command);
-    const QCommandLineOption option =
-        withFlag ? line.addFlag(QStringLiteral("json"))
-                 : line.addValueOption(QStringLiteral("out"), QStringLiteral("DIR"));
+Read read(const cli::CommandDeclaration &declaration, const QStringList &arguments) {
+    cli::CommandLine line(declaration);
     QString out;
     QString err;
     QTextStream outStream(&out);
     QTextStream errStream(&err);
     cli::CliStreams io{outStream, errStream};
     Read r;
-    r.ok = line.parse(arguments, 1, io);
+    r.ok = line.parse(arguments, io);
     errStream.flush();
     r.err = err;
     EXPECT_TRUE(out.isEmpty());
     if (r.ok) {
         r.positionals = line.positionals();
-        r.value = withFlag ? (line.isSet(option) ? QStringLiteral("set") : QString())
-                           : line.value(option);
+        const cli::OptionDeclaration &option = declaration.options.constFirst();
+        r.value = option.isFlag() ? (line.isSet(option.name) ? QStringLiteral("set") : QString())
+                                  : line.value(option.name);
     }
     return r;
+}
+
+Read read(bool withFlag, const QStringList &arguments) {
+    return read(demo(withFlag), arguments);
 }
 
 const char *const kOutTwice = "--out given twice\nusage: linkforger-cli demo DIR [--out DIR]\n";

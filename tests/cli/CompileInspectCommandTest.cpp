@@ -1,4 +1,5 @@
 #include "support/core/Fakes.h"
+#include "support/core/ProgramRun.h"
 #include "support/core/ProjectFiles.h"
 
 #include <QDir>
@@ -10,8 +11,6 @@
 
 namespace lf::test {
 namespace {
-
-const QString kCli = QStringLiteral(LF_CLI_PATH);
 
 // A configuration folder "Plant" under a temporary home.
 struct Config {
@@ -37,7 +36,7 @@ void writeValidProject(const Config &config) {
 TEST(CliCompile, WritesBothBanksIntoBin) {
     Config config;
     writeValidProject(config);
-    const ProcessResult result = runProgram(kCli, {QStringLiteral("compile"), config.dir()});
+    const ProcessResult result = runCli({QStringLiteral("compile"), config.dir()});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_EQ(config.home.read(QStringLiteral("Plant/bin/bank1.bin")).size(), 2048);
     EXPECT_EQ(config.home.read(QStringLiteral("Plant/bin/bank2.bin")).size(), 8192);
@@ -51,7 +50,7 @@ TEST(CliCompile, OutOptionChoosesTheFolder) {
     writeValidProject(config);
     const QString out = config.home.file(QStringLiteral("elsewhere/banks"));
     const ProcessResult result =
-        runProgram(kCli, {QStringLiteral("compile"), config.dir(), QStringLiteral("--out"), out});
+        runCli({QStringLiteral("compile"), config.dir(), QStringLiteral("--out"), out});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_EQ(QFileInfo(QDir(out).filePath(QStringLiteral("bank1.bin"))).size(), 2048);
     EXPECT_FALSE(config.binExists());
@@ -103,7 +102,7 @@ TEST(CliCompile, RefusalsWriteNothing) {
             config.write(QStringLiteral("ParGen.xml"), c.parGen);
         if (!c.rules.isEmpty())
             config.write(QStringLiteral("LoRaWAN_SetAccess.xml"), c.rules);
-        const ProcessResult result = runProgram(kCli, {QStringLiteral("compile"), config.dir()});
+        const ProcessResult result = runCli({QStringLiteral("compile"), config.dir()});
         EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
         EXPECT_TRUE(result.err.contains(c.errorPart)) << result.err.toStdString();
         EXPECT_FALSE(config.binExists());
@@ -113,33 +112,31 @@ TEST(CliCompile, RefusalsWriteNothing) {
 TEST(CliCompile, UnusableArguments) {
     TempHome home;
     const QStringList missing = {QStringLiteral("compile"), home.file(QStringLiteral("nope"))};
-    EXPECT_EQ(runProgram(kCli, missing).exitCode, 2);
+    EXPECT_EQ(runCli(missing).exitCode, 2);
     EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("nope"))));
-    EXPECT_EQ(runProgram(kCli, {QStringLiteral("compile")}).exitCode, 2);
-    EXPECT_EQ(runProgram(kCli, {QStringLiteral("compile"), home.path(), QStringLiteral("--out")})
-                  .exitCode,
+    EXPECT_EQ(runCli({QStringLiteral("compile")}).exitCode, 2);
+    EXPECT_EQ(runCli({QStringLiteral("compile"), home.path(), QStringLiteral("--out")}).exitCode,
               2);
 }
 
 TEST(CliInspect, DecodesCompiledBanks) {
     Config config;
     writeValidProject(config);
-    ASSERT_EQ(runProgram(kCli, {QStringLiteral("compile"), config.dir()}).exitCode, 0);
+    ASSERT_EQ(runCli({QStringLiteral("compile"), config.dir()}).exitCode, 0);
     const QString bank1 = config.home.file(QStringLiteral("Plant/bin/bank1.bin"));
     const QString bank2 = config.home.file(QStringLiteral("Plant/bin/bank2.bin"));
 
-    const ProcessResult text1 = runProgram(kCli, {QStringLiteral("inspect"), bank1});
+    const ProcessResult text1 = runCli({QStringLiteral("inspect"), bank1});
     ASSERT_EQ(text1.exitCode, 0) << text1.err.toStdString();
     EXPECT_TRUE(text1.out.contains("\"line-3\"")) << text1.out.toStdString();
     EXPECT_TRUE(text1.out.contains("matches"));
 
-    const ProcessResult text2 = runProgram(kCli, {QStringLiteral("inspect"), bank2});
+    const ProcessResult text2 = runCli({QStringLiteral("inspect"), bank2});
     ASSERT_EQ(text2.exitCode, 0) << text2.err.toStdString();
     EXPECT_TRUE(text2.out.contains("(EU868)")) << text2.out.toStdString();
     EXPECT_TRUE(text2.out.contains("on_change,on_timer"));
 
-    const ProcessResult json =
-        runProgram(kCli, {QStringLiteral("inspect"), bank2, QStringLiteral("--json")});
+    const ProcessResult json = runCli({QStringLiteral("inspect"), bank2, QStringLiteral("--json")});
     ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
     const QJsonObject object = QJsonDocument::fromJson(json.out).object();
     EXPECT_EQ(object[QLatin1String("bank")].toString(), QStringLiteral("access"));
@@ -152,32 +149,30 @@ TEST(CliInspect, DecodesCompiledBanks) {
 TEST(CliInspect, FaultsAndUnreadableFiles) {
     Config config;
     writeValidProject(config);
-    ASSERT_EQ(runProgram(kCli, {QStringLiteral("compile"), config.dir()}).exitCode, 0);
+    ASSERT_EQ(runCli({QStringLiteral("compile"), config.dir()}).exitCode, 0);
     QByteArray damaged = config.home.read(QStringLiteral("Plant/bin/bank1.bin"));
     damaged[2044] = char(damaged[2044] ^ 1);
     config.home.write(QStringLiteral("damaged.bin"), damaged);
     config.home.write(QStringLiteral("short.bin"), QByteArray(100, '\0'));
 
-    const ProcessResult bad = runProgram(
-        kCli, {QStringLiteral("inspect"), config.home.file(QStringLiteral("damaged.bin"))});
+    const ProcessResult bad =
+        runCli({QStringLiteral("inspect"), config.home.file(QStringLiteral("damaged.bin"))});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_TRUE(bad.err.contains("checksum")) << bad.err.toStdString();
-    const ProcessResult badJson = runProgram(kCli, {QStringLiteral("inspect"),
-                                                    config.home.file(QStringLiteral("damaged.bin")),
-                                                    QStringLiteral("--json")});
+    const ProcessResult badJson =
+        runCli({QStringLiteral("inspect"), config.home.file(QStringLiteral("damaged.bin")),
+                QStringLiteral("--json")});
     EXPECT_EQ(badJson.exitCode, 1);
     EXPECT_FALSE(QJsonDocument::fromJson(badJson.out)
                      .object()[QLatin1String("checksum")][QLatin1String("matches")]
                      .toBool(true));
     EXPECT_EQ(
-        runProgram(kCli, {QStringLiteral("inspect"), config.home.file(QStringLiteral("short.bin"))})
-            .exitCode,
+        runCli({QStringLiteral("inspect"), config.home.file(QStringLiteral("short.bin"))}).exitCode,
         1);
-    EXPECT_EQ(runProgram(kCli, {QStringLiteral("inspect"),
-                                config.home.file(QStringLiteral("missing.bin"))})
+    EXPECT_EQ(runCli({QStringLiteral("inspect"), config.home.file(QStringLiteral("missing.bin"))})
                   .exitCode,
               2);
-    EXPECT_EQ(runProgram(kCli, {QStringLiteral("inspect"), config.dir()}).exitCode, 2); // a folder
+    EXPECT_EQ(runCli({QStringLiteral("inspect"), config.dir()}).exitCode, 2); // a folder
 }
 
 } // namespace

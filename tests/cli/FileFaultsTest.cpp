@@ -3,6 +3,7 @@
 
 #include "support/core/FileFaults.h"
 #include "support/core/Fakes.h"
+#include "support/core/ProgramRun.h"
 #include "support/core/ProjectFiles.h"
 
 #include <QDir>
@@ -39,7 +40,7 @@ void writeProject(const QString &folder, int variant) {
 // A reader that blocked or read without end would keep this waiting; ten
 // seconds stand for "at once".
 ProcessResult runBounded(const QString &program, const QStringList &arguments) {
-    return runProgram(program, arguments, QString(), 10000);
+    return runProgram(program, arguments, withTimeout(10000));
 }
 
 TEST(CliFileFaults, AFullDiskIsReportedAndEveryOldFileStays) {
@@ -47,11 +48,11 @@ TEST(CliFileFaults, AFullDiskIsReportedAndEveryOldFileStays) {
     const QDir disk(smallDiskFolder());
     const QString plant = disk.filePath(QStringLiteral("Plant"));
     writeProject(plant, 1);
-    ASSERT_EQ(runProgram(kCli, {QStringLiteral("compile"), plant}).exitCode, 0);
+    ASSERT_EQ(runCli({QStringLiteral("compile"), plant}).exitCode, 0);
     const QStringList updaterFile = {QStringLiteral("updater-file"), plant,
                                      QStringLiteral("--ip"),         QStringLiteral("127.0.0.1"),
                                      QStringLiteral("--home"),       disk.path()};
-    ASSERT_EQ(runProgram(kCli, updaterFile).exitCode, 0);
+    ASSERT_EQ(runCli(updaterFile).exitCode, 0);
     writeProject(plant, 2);
     fillDisk(disk.path());
     const QMap<QString, QByteArray> before = folderContents(disk.path());
@@ -67,7 +68,7 @@ TEST(CliFileFaults, AFullDiskIsReportedAndEveryOldFileStays) {
         {updaterFile, disk.filePath(QStringLiteral("Ethernet_Update.xml"))},
     };
     for (const Case &c : cases) {
-        const ProcessResult result = runProgram(kCli, c.arguments);
+        const ProcessResult result = runCli(c.arguments);
         EXPECT_EQ(result.exitCode, 2) << c.arguments.first().toStdString();
         EXPECT_EQ(result.out, QByteArray()) << result.out.toStdString();
         EXPECT_EQ(QString::fromUtf8(result.err),
@@ -105,7 +106,7 @@ TEST(CliFileFaults, AnUnreadableConfigurationIsNeitherCheckedNorCompiled) {
              {QStringList{QStringLiteral("check"), caseHome.file(QStringLiteral("Plant"))},
               QStringList{QStringLiteral("compile"), caseHome.file(QStringLiteral("Plant")),
                           QStringLiteral("--out"), out}}) {
-            const ProcessResult result = runProgram(kCli, arguments);
+            const ProcessResult result = runCli(arguments);
             EXPECT_EQ(result.exitCode, 2) << arguments.first().toStdString();
             EXPECT_EQ(QString::fromUtf8(result.err), expected) << arguments.first().toStdString();
         }
@@ -186,7 +187,7 @@ TEST(CliFileFaults, AKilledCompileLeavesEachBankWholeAndTheNextRunCleansUp) {
     QByteArray expected2[2];
     for (int variant : {0, 1}) {
         writeProject(plant, variant);
-        ASSERT_EQ(runProgram(kCli, {QStringLiteral("compile"), plant}).exitCode, 0);
+        ASSERT_EQ(runCli({QStringLiteral("compile"), plant}).exitCode, 0);
         expected1[variant] = readFile(bank1);
         expected2[variant] = readFile(bank2);
         ASSERT_NE(expected1[0], expected1[1]);
@@ -242,7 +243,7 @@ TEST(CliFileFaults, AKilledCompileLeavesEachBankWholeAndTheNextRunCleansUp) {
         }
     }
     // A run to its end after the kills: both new, nothing else in bin.
-    ASSERT_EQ(runProgram(kCli, {QStringLiteral("compile"), plant}).exitCode, 0);
+    ASSERT_EQ(runCli({QStringLiteral("compile"), plant}).exitCode, 0);
     EXPECT_EQ(readFile(bank1), expected1[1]);
     EXPECT_EQ(readFile(bank2), expected2[1]);
     EXPECT_EQ(QDir(bin).entryList(QDir::Files | QDir::Hidden | QDir::System),

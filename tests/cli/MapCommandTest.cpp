@@ -1,4 +1,5 @@
 #include "support/core/Fakes.h"
+#include "support/core/ProgramRun.h"
 #include "support/core/ProjectFiles.h"
 
 #include <QDir>
@@ -14,7 +15,7 @@ namespace lf::test {
 namespace {
 
 test::ProcessResult map(const QStringList &arguments) {
-    return runProgram(QStringLiteral(LF_CLI_PATH), QStringList{"map"} + arguments);
+    return runCli(QStringList{"map"} + arguments);
 }
 
 Row withMnemonic(Row row, const QString &mnemonic) {
@@ -59,7 +60,7 @@ TEST_F(MapCommandTest, TextListsTheRulesTheOverlapsAndTheBytesPastTheEnd) {
 
     // The same configuration checked: the warnings follow the faults and the
     // exit code stays that of the faults.
-    const auto checked = runProgram(QStringLiteral(LF_CLI_PATH), {"check", home.file("Plant")});
+    const auto checked = runCli({"check", home.file("Plant")});
     EXPECT_EQ(checked.exitCode, 1);
     EXPECT_TRUE(checked.out.endsWith(
         "warning: LoRaWAN Uplink: bytes 8 to 9 are covered by more than one rule: N 0, 1\n"

@@ -2,6 +2,7 @@
 // cannot drift from the tool.
 #include "support/core/Fakes.h"
 #include "support/core/LocalHttpServer.h"
+#include "support/core/ProgramRun.h"
 #include "support/core/ProjectFiles.h"
 
 #include <QDir>
@@ -94,7 +95,7 @@ TEST(Readme, EveryCommandLineWorksAsWritten) {
     ASSERT_GE(lines.size(), 8);
     for (const QString &line : lines) {
         const QStringList arguments = argumentsOf(line, things);
-        const ProcessResult result = runProgram(QStringLiteral(LF_CLI_PATH), arguments);
+        const ProcessResult result = runCli(arguments);
         if ((arguments.first() == QLatin1String("update") ||
              arguments.first() == QLatin1String("batch")) &&
             result.err.contains("No way to send")) {

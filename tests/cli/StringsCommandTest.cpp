@@ -1,4 +1,5 @@
 #include "support/core/Fakes.h"
+#include "support/core/ProgramRun.h"
 
 #include <QFile>
 
@@ -9,12 +10,10 @@
 namespace lf {
 namespace {
 
-using test::runProgram;
-
-const QString kCli = QStringLiteral(LF_CLI_PATH);
+using test::runCli;
 
 TEST(CliStrings, PrintsEveryEntryAsATemplateLine) {
-    const test::ProcessResult result = runProgram(kCli, {"strings"});
+    const test::ProcessResult result = runCli({"strings"});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_FALSE(result.out.contains('\r'));
     const QList<QByteArray> lines = result.out.split('\n');
@@ -38,7 +37,7 @@ TEST(CliStrings, TemplateFedBackReproducesTheTable) {
                "; my language\r\nSTR0 = Inizio\r\nSTR9 = \xB6Nessuna \xB6\r\nSTR2592 = \xB6\xB6\r\n"
                "STR30 = Citt\xE0 /#/ note\r\n");
     const test::ProcessResult patched =
-        runProgram(kCli, {"strings", "--language-file", home.file("Mine.lng")});
+        runCli({"strings", "--language-file", home.file("Mine.lng")});
     ASSERT_EQ(patched.exitCode, 0) << patched.err.toStdString();
     EXPECT_TRUE(patched.out.contains("\nSTR9 = \xC2\xB6Nessuna \xC2\xB6\n"));
     EXPECT_TRUE(patched.out.contains("\nSTR30 = \xC2\xB6"
@@ -47,14 +46,13 @@ TEST(CliStrings, TemplateFedBackReproducesTheTable) {
 
     home.write("Template.lng", patched.out);
     const test::ProcessResult again =
-        runProgram(kCli, {"strings", "--language-file", home.file("Template.lng")});
+        runCli({"strings", "--language-file", home.file("Template.lng")});
     ASSERT_EQ(again.exitCode, 0);
     EXPECT_EQ(again.out, patched.out);
 
-    const test::ProcessResult builtIn = runProgram(kCli, {"strings"});
+    const test::ProcessResult builtIn = runCli({"strings"});
     home.write("English.lng", builtIn.out);
-    EXPECT_EQ(runProgram(kCli, {"strings", "--language-file", home.file("English.lng")}).out,
-              builtIn.out);
+    EXPECT_EQ(runCli({"strings", "--language-file", home.file("English.lng")}).out, builtIn.out);
 }
 
 // A translator's file: a few entries translated, "OK" kept as in English, a
@@ -71,9 +69,8 @@ const QByteArray kPartialTranslation = "STR0 = Start\n"
 TEST(CliStrings, MissingListsTheShownEntriesTheFileLeavesAtTheEnglishText) {
     test::TempHome home;
     home.write("Mine.lng", kPartialTranslation);
-    const test::ProcessResult all = runProgram(kCli, {"strings"});
-    const test::ProcessResult missing =
-        runProgram(kCli, {"strings", "--missing", home.file("Mine.lng")});
+    const test::ProcessResult all = runCli({"strings"});
+    const test::ProcessResult missing = runCli({"strings", "--missing", home.file("Mine.lng")});
     EXPECT_EQ(missing.exitCode, 1) << missing.err.toStdString();
     const QList<QByteArray> lines = missing.out.split('\n').mid(0, missing.out.count('\n'));
     // Each line is the template's line for its entry: English text beside the index.
@@ -101,8 +98,7 @@ TEST(CliStrings, MissingListsTheShownEntriesTheFileLeavesAtTheEnglishText) {
 
     // The lines pasted into the file complete it.
     home.write("Mine.lng", kPartialTranslation + missing.out);
-    const test::ProcessResult complete =
-        runProgram(kCli, {"strings", "--missing", home.file("Mine.lng")});
+    const test::ProcessResult complete = runCli({"strings", "--missing", home.file("Mine.lng")});
     EXPECT_EQ(complete.exitCode, 0) << complete.out.toStdString();
     EXPECT_TRUE(complete.out.isEmpty());
     EXPECT_TRUE(complete.err.contains("0 of ")) << complete.err.toStdString();
@@ -111,8 +107,7 @@ TEST(CliStrings, MissingListsTheShownEntriesTheFileLeavesAtTheEnglishText) {
 TEST(CliStrings, UnusedListsWhatTheFileSetsAndTheToolNeverShows) {
     test::TempHome home;
     home.write("Mine.lng", kPartialTranslation);
-    const test::ProcessResult unused =
-        runProgram(kCli, {"strings", "--unused", home.file("Mine.lng")});
+    const test::ProcessResult unused = runCli({"strings", "--unused", home.file("Mine.lng")});
     EXPECT_EQ(unused.exitCode, 0) << unused.err.toStdString();
     // The unused blank kept from a template changes nothing and is left out.
     EXPECT_EQ(unused.out, QByteArray("STR5 = \xC2\xB6Schritt 5\xC2\xB6\n"
@@ -121,20 +116,20 @@ TEST(CliStrings, UnusedListsWhatTheFileSetsAndTheToolNeverShows) {
     EXPECT_TRUE(unused.err.contains("2 entries")) << unused.err.toStdString();
 
     // A whole template, as "strings" writes it, sets nothing in vain and lacks nothing.
-    home.write("Template.lng", runProgram(kCli, {"strings"}).out);
+    home.write("Template.lng", runCli({"strings"}).out);
     const test::ProcessResult template_ =
-        runProgram(kCli, {"strings", "--unused", home.file("Template.lng")});
+        runCli({"strings", "--unused", home.file("Template.lng")});
     EXPECT_EQ(template_.exitCode, 0);
     EXPECT_TRUE(template_.out.isEmpty()) << template_.out.left(200).toStdString();
-    EXPECT_EQ(runProgram(kCli, {"strings", "--missing", home.file("Template.lng")}).exitCode, 0);
+    EXPECT_EQ(runCli({"strings", "--missing", home.file("Template.lng")}).exitCode, 0);
 }
 
 TEST(CliStrings, ShippedGermanIsCompleteAndSetsNothingInVain) {
     const QString german = QStringLiteral(LF_SHIPPED_LANGUAGE_DIR "/Deutsch.lng");
-    const test::ProcessResult missing = runProgram(kCli, {"strings", "--missing", german});
+    const test::ProcessResult missing = runCli({"strings", "--missing", german});
     EXPECT_EQ(missing.exitCode, 0) << missing.out.toStdString() << missing.err.toStdString();
     EXPECT_TRUE(missing.out.isEmpty());
-    const test::ProcessResult unused = runProgram(kCli, {"strings", "--unused", german});
+    const test::ProcessResult unused = runCli({"strings", "--unused", german});
     EXPECT_EQ(unused.exitCode, 0);
     EXPECT_TRUE(unused.out.isEmpty()) << unused.out.toStdString();
 }
@@ -161,7 +156,7 @@ TEST(Cli, ArgumentsAndUnreadableInput) {
         {{"strings", "--language-file", "/a.lng", "--missing", "/b.lng"}, 2, "", "one of"},
     };
     for (const Case &c : cases) {
-        const test::ProcessResult result = runProgram(kCli, c.arguments);
+        const test::ProcessResult result = runCli(c.arguments);
         const std::string what = c.arguments.join(' ').toStdString();
         EXPECT_EQ(result.exitCode, c.exitCode) << what;
         EXPECT_TRUE(result.out.contains(c.inOut))

@@ -1,4 +1,5 @@
 #include "support/core/Fakes.h"
+#include "support/core/ProgramRun.h"
 #include "support/core/ProjectFiles.h"
 
 #include <QDir>
@@ -9,8 +10,6 @@
 
 namespace lf::test {
 namespace {
-
-const QString kCli = QStringLiteral(LF_CLI_PATH);
 
 // An application folder with the firmware image, a configuration "Plant" and,
 // when asked, a stand-in updater that records that it ran.
@@ -29,8 +28,7 @@ struct Workplace {
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     ProcessResult run(const QString &command, const QStringList &more) const {
-        return runProgram(
-            kCli, QStringList{command, config(), QStringLiteral("--home"), home.path()} + more);
+        return runCli(QStringList{command, config(), QStringLiteral("--home"), home.path()} + more);
     }
 };
 
@@ -38,10 +36,9 @@ TEST(CliUpdaterFile, WritesTheWindowsFileIntoTheApplicationFolder) {
     Workplace place;
     // A relative configuration folder is written absolute and cleaned.
     const ProcessResult result =
-        runProgram(kCli,
-                   {"updater-file", "PROJECTS/./Plant", "--ip", "010.0.0.1", "--option", "2",
-                    "--read-back", "no", "--home", place.home.path()},
-                   place.home.path());
+        runCli({"updater-file", "PROJECTS/./Plant", "--ip", "010.0.0.1", "--option", "2",
+                "--read-back", "no", "--home", place.home.path()},
+               inFolder(place.home.path()));
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_EQ(QString::fromUtf8(result.out).trimmed(),
               QDir::toNativeSeparators(place.home.file("Ethernet_Update.xml")));
@@ -70,9 +67,8 @@ TEST(CliUpdaterFile, ArgumentsThatCannotBeUsed) {
         EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(place.home.file("Ethernet_Update.xml")));
     }
-    const ProcessResult missing =
-        runProgram(kCli, {"updater-file", place.home.file("nothing"), "--ip", "127.0.0.1", "--home",
-                          place.home.path()});
+    const ProcessResult missing = runCli({"updater-file", place.home.file("nothing"), "--ip",
+                                          "127.0.0.1", "--home", place.home.path()});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_TRUE(missing.err.contains("is not a configuration folder"));
 }

@@ -1,9 +1,8 @@
 #include "support/core/Fakes.h"
+#include "support/core/ProgramRun.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -23,19 +22,11 @@ public:
     }
     ProcessResult run(const QString &program, const QStringList &arguments,
                       const QHash<QString, QString> &extra = {}) const {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char *name :
-             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_DATA_HOME", "LINKFORGER_HOME"})
-            environment.remove(QString::fromLatin1(name));
-        environment.insert(QStringLiteral("HOME"), root.file("home"));
-        for (auto it = extra.begin(); it != extra.end(); ++it)
-            environment.insert(it.key(), it.value());
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.start(root.file("usr/bin/" + program), arguments);
-        process.waitForFinished(30000);
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                process.readAllStandardOutput(), process.readAllStandardError()};
+        QHash<QString, QString> environment = installedCopyEnvironment(root.file("home"));
+        environment.insert(extra);
+        RunOptions options = withEnvironment(environment);
+        options.timeoutMs = 30000;
+        return runProgram(root.file("usr/bin/" + program), arguments, options);
     }
     TempHome root;
 };

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The completion offers every command of linkforger-cli --help, completes a
-# started word, offers a command's options and leaves paths to the shell.
+# The completion offers every command of linkforger-cli --help and every
+# option of each command's own help, completes a started word, offers the
+# allowed values of a choice, and folders or files where a command wants them.
 # completion_test.sh CLI COMPLETION_FILE
 set -uo pipefail
 cli=$1
@@ -28,10 +29,24 @@ for command in $commands --help --version; do
 done
 expect "the number of words offered" "$(($(wc -w <<<"$commands") + 2))" "$(wc -l <<<"$offered")"
 expect "a started command" "compile" "$(complete_line linkforger-cli comp)"
-expect "the options of update" "$(printf -- '--home\n--ip\n--option\n--read-back')" \
-    "$(complete_line linkforger-cli update x --)"
+for command in $commands; do
+    options=$("$cli" "$command" --help | awk '/^options:/ {on = 1; next} on && /^  --/ {print $1}')
+    expect "the options of $command" "$(printf '%s\n' $options --help | sort)" \
+        "$(complete_line linkforger-cli "$command" x --)"
+done
+expect "the values of --option" "$(printf '0\n1\n2')" "$(complete_line linkforger-cli update x --option "")"
+expect "the values of --read-back" "$(printf 'no\nyes')" \
+    "$(complete_line linkforger-cli batch t d.csv --update --read-back "")"
+expect "an address" "" "$(complete_line linkforger-cli update x --ip "")"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-touch "$scratch/ParGen.xml"
-expect "a path" "$scratch/ParGen.xml" "$(complete_line linkforger-cli check "$scratch/Par")"
+mkdir "$scratch/Plant"
+touch "$scratch/ParGen.xml" "$scratch/Planting.csv"
+expect "a configuration folder" "$scratch/Plant" "$(complete_line linkforger-cli check "$scratch/Pla")"
+expect "a file" "$scratch/ParGen.xml" "$(complete_line linkforger-cli inspect "$scratch/Par")"
+expect "a folder after an option" "$scratch/Plant" \
+    "$(complete_line linkforger-cli compile x --out "$scratch/Pla")"
+# The CSV file is batch's second argument, also behind an option and its value.
+expect "the second argument" "$(printf '%s\n' "$scratch/Plant" "$scratch/Planting.csv")" \
+    "$(complete_line linkforger-cli batch --out p "$scratch/Plant" "$scratch/Pla")"
 exit $failed

@@ -6,6 +6,7 @@
 #include "lorawan/RuleTables.h"
 #include "lorawan/ui/BufferMapStrip.h"
 #include "support/core/ProjectFiles.h"
+#include "support/core/ProgramRun.h"
 #include "support/ui/WindowFixture.h"
 #include "ui/RuleGrid.h"
 
@@ -597,8 +598,7 @@ TEST_F(SetAccessTest, BufferMapScreenshots) {
     // The SVG of the command line, drawn as a viewer would draw it.
     const QString svgPath = QDir(QStringLiteral(LF_SCREENSHOT_DIR)).filePath("buffer_map.svg");
     QDir().mkpath(QStringLiteral(LF_SCREENSHOT_DIR));
-    const test::ProcessResult result = test::runProgram(
-        QStringLiteral(LF_CLI_PATH), {"map", home.file("PROJECTS/Plant"), "--svg", svgPath});
+    const test::ProcessResult result = test::runCli({"map", home.file("PROJECTS/Plant"), "--svg", svgPath});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     QSvgRenderer renderer(svgPath);
     ASSERT_TRUE(renderer.isValid());

@@ -224,22 +224,6 @@ private:
     QTemporaryDir m_dir;
 };
 
-struct ProcessResult {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// Runs a program to its end with the given arguments (no shell); a failure
-// of the test when it has not ended within timeoutMs (then it is killed).
-ProcessResult runProgram(const QString &program, const QStringList &arguments,
-                         const QString &workingFolder = QString(), int timeoutMs = 60000);
-
-// runProgram with the event loop running until the program ends, so that
-// servers of the test answer it; environment is added to the test's own.
-ProcessResult runProgramServing(const QString &program, const QStringList &arguments,
-                                const QHash<QString, QString> &environment = {});
-
 QString testDataPath(const QString &name);
 
 } // namespace lf::test

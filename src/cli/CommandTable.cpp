@@ -1,0 +1,82 @@
+#include "cli/CommandTable.h"
+
+#include "cli/BatchCommand.h"
+#include "cli/CheckCommand.h"
+#include "cli/CheckUpdateCommand.h"
+#include "cli/CompileCommand.h"
+#include "cli/InspectCommand.h"
+#include "cli/MapCommand.h"
+#include "cli/StringsCommand.h"
+#include "cli/UpdateCommands.h"
+#include "common/BuildInfo.h"
+#include "common/ToolMessages.h"
+#include "session/Startup.h"
+
+#include <QCoreApplication>
+
+namespace lf::cli {
+
+std::vector<std::unique_ptr<CliCommand>> allCommands() {
+    std::vector<std::unique_ptr<CliCommand>> commands;
+    commands.push_back(std::make_unique<StringsCommand>());
+    commands.push_back(std::make_unique<CompileCommand>());
+    commands.push_back(std::make_unique<InspectCommand>());
+    commands.push_back(std::make_unique<CheckCommand>());
+    commands.push_back(std::make_unique<UpdaterFileCommand>());
+    commands.push_back(std::make_unique<UpdateCommand>());
+    commands.push_back(std::make_unique<CheckUpdateCommand>());
+    commands.push_back(std::make_unique<MapCommand>());
+    commands.push_back(std::make_unique<BatchCommand>());
+    return commands;
+}
+
+QString programHelp() {
+    QString text = toolMessage(ToolMessage::CliHelpTitle, {kSoftwareDescription, kSoftwareCode}) +
+                   QStringLiteral("\n\n") + toolMessage(ToolMessage::CliHelpUsage) +
+                   QStringLiteral("\n\n") + toolMessage(ToolMessage::CliHelpCommands) + u'\n';
+    for (const auto &command : allCommands()) {
+        const CommandDeclaration &declared = command->declaration();
+        text += QStringLiteral("  ") + declared.synopsis() + QStringLiteral("\n      ") +
+                declared.summary + u'\n';
+    }
+    return text + u'\n' + toolMessage(ToolMessage::CliHelpExitCodes) + u'\n';
+}
+
+int runCommandLine(QStringList arguments, CliStreams &io) {
+    if (arguments.isEmpty()) {
+        io.err << programHelp();
+        return kExitUnusable;
+    }
+    const QString first = arguments.takeFirst();
+    const bool help = first == QLatin1String("--help") || first == QLatin1String("-h") ||
+                      first == QLatin1String("help");
+    const bool version = first == QLatin1String("--version");
+    const bool completion = first == QLatin1String("--completion-data");
+    if ((help || version || completion) && !arguments.isEmpty())
+        return unusable(io, toolMessage(ToolMessage::CliTakesNoArguments, {first}));
+    if (help) {
+        io.out << programHelp();
+        return kExitOk;
+    }
+    if (version) {
+        io.out
+            << kSoftwareCode << ' ' << kVersionText << '\n'
+            << workingFolderLine(
+                   resolveApplicationFolder(QString(), QCoreApplication::applicationDirPath()).path)
+            << '\n';
+        return kExitOk;
+    }
+    const auto commands = allCommands();
+    if (completion) {
+        for (const auto &command : commands)
+            io.out << command->declaration().completionData();
+        return kExitOk;
+    }
+    for (const auto &command : commands) {
+        if (command->name() == first)
+            return runCommand(*command, arguments, io);
+    }
+    return unusable(io, toolMessage(ToolMessage::CliUnknownCommand, {first}));
+}
+
+} // namespace lf::cli
