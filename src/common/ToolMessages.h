@@ -107,6 +107,12 @@ enum class ToolMessage {
     FileTooLarge,    // size, limit
     NotRestored,     // path, reason
 
+    // Start-up of the configurator
+    StartHomeTwice, //
+    StartHomeEmpty, //
+    WorkingFolder,  // folder
+    StartHelp,      // software description, software code
+
     Count // not a message: how many there are
 };
 
