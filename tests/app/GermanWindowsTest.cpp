@@ -7,13 +7,13 @@
 #include "app/OpenConfigurationDialog.h"
 #include "app/OptionsDialog.h"
 #include "lang/ShownTexts.h"
+#include "lorawan/ui/RuleGrid.h"
 #include "lorawan/ui/RuleTablesWindow.h"
 #include "params/ui/ParameterWindow.h"
 #include "session/SettingsFile.h"
 #include "support/core/ProjectFiles.h"
 #include "support/ui/WindowFixture.h"
 #include "ui/CategoryPanelGroup.h"
-#include "ui/RuleGrid.h"
 #include "update/ui/UpdateWindow.h"
 
 #include <QAbstractButton>
@@ -232,7 +232,8 @@ TEST_F(GermanWindows, TheOptionsOfferTheShippedGermanWithItsFlag) {
     window->Btn_Opz->click();
     EXPECT_EQ(context.settings.language, "Deutsch");
     EXPECT_EQ(window->Btn_Prm_Gen->text(), QStringLiteral("Kommunikation einstellen"));
-    EXPECT_EQ(window->window<ParameterWindow>().L_Serial_Parity->text(), QStringLiteral("Parit\u00E4t"));
+    EXPECT_EQ(window->window<ParameterWindow>().L_Serial_Parity->text(),
+              QStringLiteral("Parit\u00E4t"));
 }
 
 TEST_F(GermanWindows, NothingIsCutOffInEnglishOrGerman) {
