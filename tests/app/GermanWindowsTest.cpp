@@ -232,8 +232,7 @@ TEST_F(GermanWindows, TheOptionsOfferTheShippedGermanWithItsFlag) {
     window->Btn_Opz->click();
     EXPECT_EQ(context.settings.language, "Deutsch");
     EXPECT_EQ(window->Btn_Prm_Gen->text(), QStringLiteral("Kommunikation einstellen"));
-    EXPECT_EQ(window->window<ParameterWindow>().L_Serial_Parity->text(),
-              QStringLiteral("Parit\u00E4t"));
+    EXPECT_EQ(window->window<ParameterWindow>().L_Serial_Parity->text(), QStringLiteral("Parit\u00E4t"));
 }
 
 TEST_F(GermanWindows, NothingIsCutOffInEnglishOrGerman) {

@@ -28,7 +28,9 @@ using test::RecordingMessageBoxes;
 
 class MainWindowTest : public ::testing::Test, public test::WindowFixture {
 protected:
-    std::unique_ptr<MainWindow> start() { return std::make_unique<MainWindow>(context); }
+    std::unique_ptr<MainWindow> start() {
+        return std::make_unique<MainWindow>(context);
+    }
     // The new-configuration dialog, typing name and pressing OK (or Enter).
     void scriptNewConfiguration(const QString &name, bool pressEnter = false) {
         dialogs.actions << [name, pressEnter](QDialog &dialog) {
@@ -41,8 +43,7 @@ protected:
             return dialog.result();
         };
     }
-    void scriptOpenConfiguration(std::function<void(OpenConfigurationDialog &)> act,
-                                 bool confirm = true) {
+    void scriptOpenConfiguration(std::function<void(OpenConfigurationDialog &)> act, bool confirm = true) {
         dialogs.actions << [act, confirm](QDialog &dialog) {
             auto &open = static_cast<OpenConfigurationDialog &>(dialog);
             act(open);
@@ -322,8 +323,7 @@ TEST_F(MainWindowTest, OpenDialogPreselection) {
     EXPECT_EQ(window->L_Name_Conf_L2->text(), "beta");
 
     // Cancel changes nothing.
-    scriptOpenConfiguration([](OpenConfigurationDialog &open) { open.ListBox1->setCurrentRow(0); },
-                            false);
+    scriptOpenConfiguration([](OpenConfigurationDialog &open) { open.ListBox1->setCurrentRow(0); }, false);
     window->Btn_Open->click();
     EXPECT_EQ(context.activeConfigurationFolder, home.file("PROJECTS/beta"));
 }
@@ -332,8 +332,7 @@ TEST_F(MainWindowTest, NothingOpenPreselectsTheFirstAndAnEmptyListClosesOnOk) {
     home.makeFolder("PROJECTS/zeta");
     home.makeFolder("PROJECTS/Eta");
     auto window = start();
-    scriptOpenConfiguration(
-        [](OpenConfigurationDialog &open) { EXPECT_EQ(open.ListBox1->currentRow(), 0); });
+    scriptOpenConfiguration([](OpenConfigurationDialog &open) { EXPECT_EQ(open.ListBox1->currentRow(), 0); });
     window->Btn_Open->click();
     EXPECT_EQ(context.activeConfigurationFolder, home.file("PROJECTS/Eta"));
 
