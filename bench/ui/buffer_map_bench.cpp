@@ -6,11 +6,11 @@
 #include "lorawan/BufferMap.h"
 #include "lorawan/RuleFile.h"
 #include "lorawan/ui/BufferMapStrip.h"
+#include "lorawan/ui/RuleGrid.h"
 #include "lorawan/ui/RuleTablesWindow.h"
 #include "platform/FileWriting.h"
 #include "session/AppContext.h"
 #include "ui/QtServices.h"
-#include "ui/RuleGrid.h"
 
 #include <QApplication>
 #include <QDir>

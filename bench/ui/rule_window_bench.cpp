@@ -5,10 +5,10 @@
 #include "bench/BenchRatio.h"
 #include "bench/ui/WindowBenchMain.h"
 #include "lang/LanguageFile.h"
+#include "lorawan/ui/RuleGrid.h"
 #include "lorawan/ui/RuleTablesWindow.h"
 #include "platform/MessageBoxes.h"
 #include "session/AppContext.h"
-#include "ui/RuleGrid.h"
 
 #include <QApplication>
 #include <QDialog>

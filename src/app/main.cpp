@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "common/BuildInfo.h"
+#include "common/ToolMessages.h"
 #include "platform/Clock.h"
 #include "platform/HttpGetter.h"
 #include "platform/Pinger.h"
@@ -31,25 +32,9 @@ public:
 };
 
 void printHelp() {
-    std::printf(
-        "linkforger: the configurator of the %s (%s)\n\n"
-        "usage: linkforger [--home DIR] [--exit-when-shown]\n"
-        "       linkforger --help | --version\n\n"
-        "options:\n"
-        "  --home DIR         work in DIR, made with its parents when missing\n"
-        "  --exit-when-shown  end once the main window has painted (to time the start-up)\n"
-        "  --help             show this text\n"
-        "  --version          show the software code, the version and the working folder\n\n"
-        "The working folder holds PROJECTS, LANGUAGE, MASTER and the settings file\n"
-        "Linkforger.xml. It is, in this order: the folder of --home; the folder of the\n"
-        "environment variable LINKFORGER_HOME; the folder of the executable when it\n"
-        "holds a PROJECTS folder or a file named portable; otherwise the user's data\n"
-        "folder (on Linux ~/.local/share/linkforger), made at the first start. Language files and "
-        "the firmware image\n"
-        "installed with the tool are also read from the installed data folders (for\n"
-        "example /usr/share/linkforger); a file of the same name in the working folder\n"
-        "wins.\n",
-        qUtf8Printable(lf::kSoftwareDescription), qUtf8Printable(lf::kSoftwareCode));
+    std::fputs(qUtf8Printable(lf::toolMessage(lf::ToolMessage::StartHelp,
+                                              {lf::kSoftwareDescription, lf::kSoftwareCode})),
+               stdout);
 }
 
 // --help and --version are answered without a display: a manual-page

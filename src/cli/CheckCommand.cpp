@@ -16,28 +16,12 @@
 
 namespace lf::cli {
 
-ConfigurationFiles::ConfigurationFiles(QString configurationFolder)
-    : m_folder(std::move(configurationFolder)) {}
-
-const ConfigurationFiles::Loaded &ConfigurationFiles::parameters() const {
-    if (!m_parameters)
-        m_parameters.emplace(loadXmlDocumentIfPresent(parameterFileIn(m_folder)));
-    return *m_parameters;
-}
-
-const ConfigurationFiles::Loaded &ConfigurationFiles::rules() const {
-    if (!m_rules)
-        m_rules.emplace(loadXmlDocumentIfPresent(ruleFileIn(m_folder)));
-    return *m_rules;
-}
-
-Result<CheckFindings> ParameterFileChecker::check(const ConfigurationFiles &files,
+Result<CheckFindings> ParameterFileChecker::check(const ProjectDocuments &files,
                                                   const StringTable &strings) const {
-    const ConfigurationFiles::Loaded &document = files.parameters();
-    if (!document)
-        return Result<CheckFindings>::failure(document.error());
+    if (!files.parametersRead)
+        return Result<CheckFindings>::failure(files.parametersRead.error());
     const ParameterSet parameters =
-        document.value() ? readParameters(document.value()->root()) : defaultParameters();
+        files.parameters ? readParameters(files.parameters->root()) : defaultParameters();
     CheckFindings findings;
     for (const ParameterFault &fault : checkParameters(parameters, strings))
         findings.faults << fault.message;
@@ -79,7 +63,8 @@ int CheckCommand::run(const CommandLine &line, CliStreams &io) {
     // The faults of every file first: they are what refuses a save.
     bool faults = false;
     QStringList warnings;
-    const ConfigurationFiles files(folder);
+    const ProjectDocuments files =
+        readProjectDocuments(parameterFileIn(folder), ruleFileIn(folder));
     for (const auto &checker : m_checkers) {
         const Result<CheckFindings> found = checker->check(files, strings);
         if (!found) {

@@ -2,7 +2,7 @@
 
 #include "cli/CliCommand.h"
 #include "common/Result.h"
-#include "common/XmlDocument.h"
+#include "image/ProjectDocuments.h"
 
 #include <QStringList>
 
@@ -23,34 +23,14 @@ struct CheckFindings {
     QStringList warnings;
 };
 
-// The project files of the configuration being checked, each read at most
-// once, when a checker first asks for it, and shared by all checkers.
-class ConfigurationFiles {
-public:
-    // A file read: empty when it does not exist.
-    using Loaded = Result<std::optional<XmlDocument>>;
-
-    explicit ConfigurationFiles(QString configurationFolder);
-    ConfigurationFiles(const ConfigurationFiles &) = delete;
-    ConfigurationFiles &operator=(const ConfigurationFiles &) = delete;
-
-    // A failure names the file and why it cannot be used (unreadable, malformed).
-    const Loaded &parameters() const;
-    const Loaded &rules() const;
-
-private:
-    QString m_folder;
-    mutable std::optional<Loaded> m_parameters;
-    mutable std::optional<Loaded> m_rules;
-};
-
 // One project file of a configuration that `check` inspects.
 class ConfigurationChecker {
 public:
     virtual ~ConfigurationChecker() = default;
     // The findings, in the order the configurator reports them; a failure
-    // when a file cannot be used at all (unreadable, malformed XML).
-    virtual Result<CheckFindings> check(const ConfigurationFiles &files,
+    // when a file cannot be used at all (unreadable, malformed XML). Both
+    // files are read once, for all checkers.
+    virtual Result<CheckFindings> check(const ProjectDocuments &files,
                                         const StringTable &strings) const = 0;
 };
 
@@ -59,7 +39,7 @@ public:
 // device would receive padded or zeroed are warnings.
 class ParameterFileChecker : public ConfigurationChecker {
 public:
-    Result<CheckFindings> check(const ConfigurationFiles &files,
+    Result<CheckFindings> check(const ProjectDocuments &files,
                                 const StringTable &strings) const override;
 };
 

@@ -9,7 +9,7 @@ namespace lf::cli {
 // past the buffer's end are warnings.
 class RuleTableChecker : public ConfigurationChecker {
 public:
-    Result<CheckFindings> check(const ConfigurationFiles &files,
+    Result<CheckFindings> check(const ProjectDocuments &files,
                                 const StringTable &strings) const override;
 };
 

@@ -129,6 +129,10 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::CliBatchStopped, "created, compiled, not updated: the update of row %1 failed (--keep-going goes on)"},
     {ToolMessage::CliBatchNotUpdated, "created, compiled, not updated: %1"},
     {ToolMessage::CliBatchUpdated, "created, compiled, updated"},
+    {ToolMessage::StartHomeTwice, "--home given twice"},
+    {ToolMessage::StartHomeEmpty, "--home needs a value"},
+    {ToolMessage::WorkingFolder, "Working folder: %1"},
+    {ToolMessage::StartHelp, "linkforger: the configurator of the %1 (%2)\n\nusage: linkforger [--home DIR] [--exit-when-shown]\n       linkforger --help | --version\n\noptions:\n  --home DIR         work in DIR, made with its parents when missing\n  --exit-when-shown  end once the main window has painted (to time the start-up)\n  --help             show this text\n  --version          show the software code, the version and the working folder\n\nThe working folder holds PROJECTS, LANGUAGE, MASTER and the settings file\nLinkforger.xml. It is, in this order: the folder of --home; the folder of the\nenvironment variable LINKFORGER_HOME; the folder of the executable when it\nholds a PROJECTS folder or a file named portable; otherwise the user's data\nfolder (on Linux ~/.local/share/linkforger), made at the first start. Language files and the firmware image\ninstalled with the tool are also read from the installed data folders (for\nexample /usr/share/linkforger); a file of the same name in the working folder\nwins.\n"},
 };
 // clang-format on
 

@@ -153,6 +153,11 @@ enum class ToolMessage {
     CliBatchStopped,           // row
     CliBatchNotUpdated,        // reason
     CliBatchUpdated,           //
+    // Start-up of the configurator
+    StartHomeTwice, //
+    StartHomeEmpty, //
+    WorkingFolder,  // folder
+    StartHelp,      // software description, software code
 
     Count // not a message: how many there are
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-// Step 4 up to the bank files, shared by the main window and `linkforger-cli
+// A configuration compiled into its bank files, shared by the main window and `linkforger-cli
 // compile`: load both project files once, run the payload check, compile the
 // banks and write bank1.bin and bank2.bin.
 //

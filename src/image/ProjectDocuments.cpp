@@ -36,17 +36,25 @@ ProjectDocuments projectDocumentsOf(const QString &parameterFilePath, const QStr
     return documents;
 }
 
+ProjectDocuments readProjectDocuments(const QString &parameterFilePath,
+                                      const QString &ruleFilePath) {
+    std::optional<XmlDocument> parameters;
+    const Status parametersRead = loadIfPresent(parameterFilePath, parameters);
+    std::optional<XmlDocument> rules;
+    const Status rulesRead = loadIfPresent(ruleFilePath, rules);
+    ProjectDocuments documents = projectDocumentsOf(parameterFilePath, ruleFilePath,
+                                                    std::move(parameters), std::move(rules));
+    documents.parametersRead = parametersRead;
+    documents.rulesRead = rulesRead;
+    return documents;
+}
+
 Result<ProjectDocuments> loadProjectDocuments(const QString &parameterFilePath,
                                               const QString &ruleFilePath) {
-    // The parameter file first: its error is the one reported when both are broken.
-    std::optional<XmlDocument> parameters;
-    if (Status s = loadIfPresent(parameterFilePath, parameters); !s)
-        return Result<ProjectDocuments>::failure(s.error());
-    std::optional<XmlDocument> rules;
-    if (Status s = loadIfPresent(ruleFilePath, rules); !s)
-        return Result<ProjectDocuments>::failure(s.error());
-    return projectDocumentsOf(parameterFilePath, ruleFilePath, std::move(parameters),
-                              std::move(rules));
+    ProjectDocuments documents = readProjectDocuments(parameterFilePath, ruleFilePath);
+    if (const Status &read = documents.bothRead(); !read)
+        return Result<ProjectDocuments>::failure(read.error());
+    return documents;
 }
 
 } // namespace lf

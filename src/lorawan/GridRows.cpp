@@ -1,9 +1,6 @@
 #include "lorawan/GridRows.h"
 
 #include "common/TextUtil.h"
-#include "lang/StringTable.h"
-#include "lang/TextIds.h"
-#include "platform/MessageBoxes.h"
 
 namespace lf {
 
@@ -42,26 +39,39 @@ void Grid_Copy_Row(const TextGrid &grid, int row, QStringList &clipboard) {
         clipboard << grid.cellText(row, c);
 }
 
-bool Grid_Paste_Row(TextGrid &grid, int row, bool copied, const QStringList &clipboard,
-                    MessageBoxes &messages, const StringTable &strings) {
-    if (!copied) {
-        messages.error(strings[txt::grid::kNothingCopied]);
-        return false;
-    }
+PasteOutcome Grid_Paste_Row(TextGrid &grid, int row, bool copied, const QStringList &clipboard,
+                            bool overwrite) {
+    if (!copied)
+        return PasteOutcome::NothingCopied;
     const int dataColumns = grid.gridColumnCount() - 1;
-    if (clipboard.size() != dataColumns) {
-        messages.error(strings[txt::grid::kClipboardDoesNotFit]);
-        return false;
-    }
+    if (clipboard.size() != dataColumns)
+        return PasteOutcome::ClipboardDoesNotFit;
     bool inUse = false;
     for (int c = 1; c <= dataColumns && !inUse; ++c)
         inUse = !grid.isCheckBoxColumn(c) && !trimControl(grid.cellText(row, c)).isEmpty();
-    if (inUse && !messages.confirm(strings[txt::grid::kOverwriteRow]))
-        return false;
+    if (inUse && !overwrite)
+        return PasteOutcome::RowInUse;
     const TextGridChanges changes(grid);
     for (int c = 1; c <= dataColumns; ++c)
         grid.setCellText(row, c, clipboard.at(c - 1));
-    return true;
+    return PasteOutcome::Pasted;
+}
+
+QList<QStringList> ruleGridRows(RuleList list, const RuleRows &fileRows, int capacity) {
+    const int dataColumns = dataColumnCount(list);
+    QList<QStringList> rows;
+    rows.reserve(capacity);
+    for (int k = 0; k < capacity; ++k) {
+        QStringList row{QString::number(k)};
+        if (k < fileRows.size()) {
+            for (int c = 1; c <= dataColumns; ++c)
+                row << cellOf(fileRows[k], c);
+        } else {
+            row << QStringLiteral("Y");
+        }
+        rows << row;
+    }
+    return rows;
 }
 
 } // namespace lf

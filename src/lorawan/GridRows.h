@@ -1,13 +1,12 @@
 #pragma once
 
-#include "common/TextGrid.h"
+#include "lorawan/RuleTables.h"
+#include "lorawan/TextGrid.h"
 
+#include <QList>
 #include <QStringList>
 
 namespace lf {
-
-class MessageBoxes;
-class StringTable;
 
 // The row operations of the rule tables. They trust the row argument: callers
 // pass the grid's current row, 1 .. gridRowCount() - 1. The row count never changes.
@@ -22,11 +21,24 @@ void Grid_Insert_Row(int row, TextGrid &grid, bool mark);
 // Replaces the clipboard with the texts of the row's data columns.
 void Grid_Copy_Row(const TextGrid &grid, int row, QStringList &clipboard);
 
-// Writes the clipboard into row. Refuses with message 1102 when copied is
-// false and 1101 when the clipboard does not fit the grid; asks 1100 before
-// overwriting a row in use (a non-blank text in a column that is not a check
-// box). Returns true when the row was written.
-bool Grid_Paste_Row(TextGrid &grid, int row, bool copied, const QStringList &clipboard,
-                    MessageBoxes &messages, const StringTable &strings);
+enum class PasteOutcome {
+    Pasted,
+    NothingCopied,       // nothing was copied from this grid
+    ClipboardDoesNotFit, // the clipboard holds a row of another shape
+    RowInUse,            // the row holds text: pasting would overwrite it
+};
+
+// Writes the clipboard into row, unless nothing was copied (copied false) or
+// the clipboard does not fit the grid. A row in use (a non-blank text in a
+// column that is not a check box) is written only with overwrite, so that the
+// caller can ask first and call again.
+PasteOutcome Grid_Paste_Row(TextGrid &grid, int row, bool copied, const QStringList &clipboard,
+                            bool overwrite = false);
+
+// The rows of a rule grid as it opens, each from column 0 on: every row the
+// grid offers (capacity), numbered from 0; the file's rows first, cut to the
+// list's data columns; the rest empty with Enable "Y". Rows of the file
+// beyond capacity are left out (rowsBeyondGrid counts them).
+QList<QStringList> ruleGridRows(RuleList list, const RuleRows &fileRows, int capacity);
 
 } // namespace lf

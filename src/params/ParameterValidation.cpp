@@ -18,26 +18,26 @@ class Checker {
 public:
     explicit Checker(const StringTable &strings) : m_strings(strings) {}
 
-    void require(bool passes, int step, int textIndex) {
+    void require(bool passes, ParameterField field, int textIndex, int octet = 0) {
         if (!passes)
-            m_faults.append({step, textIndex, m_strings.text(textIndex)});
+            m_faults.append({field, octet, textIndex, m_strings.text(textIndex)});
     }
 
     // Each octet on its own, with consecutive messages from firstTextIndex.
-    void octets(const Octets &values, int step, int firstTextIndex) {
+    void octets(const Octets &values, ParameterField field, int firstTextIndex) {
         for (int i = 0; i < 4; ++i) {
             const int value = numberOrMinusOne(values[std::size_t(i)]);
-            require(value >= 0 && value <= 255, step, firstTextIndex + i);
+            require(value >= 0 && value <= 255, field, firstTextIndex + i, i);
         }
     }
 
-    void payload(const QString &text, int maximum, int step, int textIndex) {
+    void payload(const QString &text, int maximum, int textIndex) {
         const int value = numberOrMinusOne(text);
         if (value >= 1 && value <= maximum)
             return;
         QString message = m_strings.text(textIndex);
         message.replace(QLatin1String("%d"), QString::number(maximum));
-        m_faults.append({step, textIndex, message});
+        m_faults.append({ParameterField::PayloadSize, 0, textIndex, message});
     }
 
     QList<ParameterFault> faults() const { return m_faults; }
@@ -51,25 +51,28 @@ private:
 
 QList<ParameterFault> checkParameters(const ParameterSet &p, const StringTable &strings) {
     namespace T = txt::parGen;
+    using F = ParameterField;
     Checker check(strings);
     // DNS and gateway addresses only matter while they are in use.
     if (p.enableDns) {
-        check.octets(p.primaryDns, 1, T::kPrimaryDnsFirstFault);
-        check.octets(p.secondaryDns, 2, T::kSecondaryDnsFirstFault);
+        check.octets(p.primaryDns, F::PrimaryDns, T::kPrimaryDnsFirstFault);
+        check.octets(p.secondaryDns, F::SecondaryDns, T::kSecondaryDnsFirstFault);
     }
-    check.require(!trimControl(p.rfBandText()).isEmpty(), 3, T::kRfBandEmpty);
-    check.require(!p.networkTypeText().isEmpty(), 4, T::kNetworkTypeEmpty);
-    check.require(!p.dataRateText().isEmpty(), 5, T::kDataRateEmpty);
-    check.require(!p.transmissionTypeText().isEmpty(), 6, T::kTransmissionTypeEmpty);
-    check.payload(p.payloadSize, p.maxPayload(), 7, T::kPayloadSizeRange);
-    check.require(!p.activationMethodText().isEmpty(), 8, T::kActivationMethodEmpty);
+    check.require(!trimControl(p.rfBandText()).isEmpty(), F::RfBand, T::kRfBandEmpty);
+    check.require(!p.networkTypeText().isEmpty(), F::NetworkType, T::kNetworkTypeEmpty);
+    check.require(!p.dataRateText().isEmpty(), F::DataRate, T::kDataRateEmpty);
+    check.require(!p.transmissionTypeText().isEmpty(), F::TransmissionType,
+                  T::kTransmissionTypeEmpty);
+    check.payload(p.payloadSize, p.maxPayload(), T::kPayloadSizeRange);
+    check.require(!p.activationMethodText().isEmpty(), F::ActivationMethod,
+                  T::kActivationMethodEmpty);
     const int linkCheck = numberOrMinusOne(p.linkCheck);
-    check.require(linkCheck >= 5 && linkCheck <= 60, 9, T::kLinkCheckRange);
-    check.octets(p.ipAddress, 10, T::kIpFirstFault);
-    check.octets(p.subnetMask, 11, T::kSubnetMaskFirstFault);
+    check.require(linkCheck >= 5 && linkCheck <= 60, F::LinkCheck, T::kLinkCheckRange);
+    check.octets(p.ipAddress, F::IpAddress, T::kIpFirstFault);
+    check.octets(p.subnetMask, F::SubnetMask, T::kSubnetMaskFirstFault);
     if (p.gatewayEnabled)
-        check.octets(p.gateway, 12, T::kGatewayFirstFault);
-    check.require(!(p.stopBits > 0 && p.parity > 0), 13, T::kStopBitsWithParity);
+        check.octets(p.gateway, F::Gateway, T::kGatewayFirstFault);
+    check.require(!(p.stopBits > 0 && p.parity > 0), F::StopBits, T::kStopBitsWithParity);
     return check.faults();
 }
 

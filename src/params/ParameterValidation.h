@@ -9,10 +9,29 @@ namespace lf {
 
 class StringTable;
 
-// One failed check of the parameters: the validation step (1 to 13), the
-// string-table index of its message and the message as shown.
+// The field a parameter fault is about, in the order of the checks.
+enum class ParameterField {
+    PrimaryDns,
+    SecondaryDns,
+    RfBand,
+    NetworkType,
+    DataRate,
+    TransmissionType,
+    PayloadSize,
+    ActivationMethod,
+    LinkCheck,
+    IpAddress,
+    SubnetMask,
+    Gateway,
+    StopBits, // two stop bits with a parity
+};
+
+// One failed check of the parameters: its field (for an address, which of its
+// four numbers), the string-table index of its message and the message as
+// shown.
 struct ParameterFault {
-    int step;
+    ParameterField field;
+    int octet; // 0 to 3 in an address; 0 elsewhere
     int textIndex;
     QString message;
     bool operator==(const ParameterFault &) const = default;

@@ -24,9 +24,9 @@ StartOptions parseStartOptions(const QStringList &arguments) {
     StartOptions options;
     const QStringList homes = parser.values(home);
     if (homes.size() > 1)
-        options.problem = QStringLiteral("--home given twice");
+        options.problem = toolMessage(ToolMessage::StartHomeTwice);
     else if (parser.isSet(home) && (homes.isEmpty() || homes.first().isEmpty()))
-        options.problem = QStringLiteral("--home needs a value");
+        options.problem = toolMessage(ToolMessage::StartHomeEmpty);
     options.home = parser.value(home);
     options.exitWhenShown = parser.isSet(exitWhenShown);
     return options;
@@ -67,7 +67,7 @@ ApplicationFolder resolveApplicationFolder(const QString &home, const QString &e
 }
 
 QString workingFolderLine(const QString &applicationFolder) {
-    return QStringLiteral("Working folder: ") + QDir::toNativeSeparators(applicationFolder);
+    return toolMessage(ToolMessage::WorkingFolder, {QDir::toNativeSeparators(applicationFolder)});
 }
 
 QStringList startUp(AppContext &context, const ApplicationFolder &applicationFolder) {

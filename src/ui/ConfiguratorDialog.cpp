@@ -103,8 +103,7 @@ void ConfiguratorDialog::keyPressEvent(QKeyEvent *event) {
 }
 
 void ConfiguratorDialog::reject() {
-    if (hasUnsavedEdits() &&
-        !m_context.services.messages->confirm(toolMessage(ToolMessage::DiscardEdits)))
+    if (hasUnsavedEdits() && !ask(toolMessage(ToolMessage::DiscardEdits)))
         return;
     QDialog::reject();
 }
@@ -113,15 +112,22 @@ void ConfiguratorDialog::showError(const QString &message) {
     m_context.services.messages->error(message);
 }
 
+void ConfiguratorDialog::showWarning(const QString &message) {
+    m_context.services.messages->warning(message);
+}
+
+bool ConfiguratorDialog::ask(const QString &question) {
+    return m_context.services.messages->confirm(question);
+}
+
 void ConfiguratorDialog::saveAndAccept(const QString &path, bool unreadableWhenOpened,
                                        const std::function<Status()> &save) {
-    MessageBoxes &messages = *m_context.services.messages;
-    if (unreadableWhenOpened && !messages.confirm(replaceUnreadableFileQuestion(path)))
+    if (unreadableWhenOpened && !ask(replaceUnreadableFileQuestion(path)))
         return;
     const Status saved = save();
     if (!saved) {
         // Nothing was replaced; the user's values stay in the window.
-        messages.error(saved.error());
+        showError(saved.error());
         return;
     }
     accept();

@@ -80,7 +80,11 @@ protected:
         showError(faults.first().message);
         return false;
     }
+    // Every message a window shows goes through these: an error or a warning
+    // with OK, and a question with Yes and No (true for Yes).
     void showError(const QString &message);
+    void showWarning(const QString &message);
+    bool ask(const QString &question);
 
     void showEvent(QShowEvent *event) override;
     // Enter on a focused push button presses it, as Space does.

@@ -7,13 +7,13 @@
 #include "app/OpenConfigurationDialog.h"
 #include "app/OptionsDialog.h"
 #include "lang/ShownTexts.h"
+#include "lorawan/ui/RuleGrid.h"
 #include "lorawan/ui/RuleTablesWindow.h"
 #include "params/ui/ParameterWindow.h"
 #include "session/SettingsFile.h"
 #include "support/core/ProjectFiles.h"
 #include "support/ui/WindowFixture.h"
 #include "ui/CategoryPanelGroup.h"
-#include "ui/RuleGrid.h"
 #include "update/ui/UpdateWindow.h"
 
 #include <QAbstractButton>

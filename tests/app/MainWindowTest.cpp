@@ -1,10 +1,10 @@
 #include "app/MainWindow.h"
 #include "app/NewConfigurationDialog.h"
 #include "app/OpenConfigurationDialog.h"
+#include "lorawan/ui/RuleGrid.h"
 #include "lorawan/ui/RuleTablesWindow.h"
 #include "params/ui/ParameterWindow.h"
 #include "support/ui/WindowFixture.h"
-#include "ui/RuleGrid.h"
 #include "update/ui/UpdateWindow.h"
 
 #include <QDir>

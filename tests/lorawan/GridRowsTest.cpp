@@ -1,7 +1,4 @@
 #include "lorawan/GridRows.h"
-#include "lang/StringTable.h"
-#include "lang/LanguageFile.h"
-#include "support/core/Fakes.h"
 
 #include <QList>
 
@@ -9,8 +6,6 @@
 
 namespace lf {
 namespace {
-
-using test::RecordingMessageBoxes;
 
 // A grid in memory: column 1 and column 4 are check boxes, column 3 stands for
 // a hidden column (the helpers cannot tell and must move it all the same).
@@ -47,13 +42,10 @@ QStringList numbered(int r, const QStringList &data) {
 class GridRowsTest : public ::testing::Test {
 protected:
     GridRowsTest() {
-        Load_Default_Texts(strings);
         grid.setRow(1, {"Y", "10", "h1", "N", "first"});
         grid.setRow(2, {"N", "20", "h2", "Y", "second"});
         grid.setRow(3, {"Y", "30", "h3", "Y", "third"});
     }
-    StringTable strings;
-    RecordingMessageBoxes messages;
     QStringList clipboard;
     MemoryGrid grid{5, 6}; // rows 1..4, data columns 1..5
 };
@@ -88,48 +80,54 @@ TEST_F(GridRowsTest, InsertMovesRowsDownLosingTheLastAndMarksTheNewRow) {
     EXPECT_EQ(grid.row(3), numbered(3, {"N", "20", "h2", "Y", "second"}));
 }
 
-TEST_F(GridRowsTest, CopyThenPasteIntoAnEmptyRowAsksNothingAndCopiesHiddenColumns) {
+TEST_F(GridRowsTest, CopyThenPasteIntoAnEmptyRowCopiesHiddenColumns) {
     clipboard = {"stale"};
     Grid_Copy_Row(grid, 2, clipboard);
     EXPECT_EQ(clipboard, QStringList({"N", "20", "h2", "Y", "second"}));
-    EXPECT_TRUE(Grid_Paste_Row(grid, 4, true, clipboard, messages, strings));
-    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(Grid_Paste_Row(grid, 4, true, clipboard), PasteOutcome::Pasted);
     EXPECT_EQ(grid.row(4), numbered(4, {"N", "20", "h2", "Y", "second"}));
 }
 
-TEST_F(GridRowsTest, PasteIntoARowInUseAsksAndNoKeepsIt) {
+TEST_F(GridRowsTest, PasteIntoARowInUseWritesOnlyWhenToldToOverwrite) {
     Grid_Copy_Row(grid, 1, clipboard);
     // Only a blank-and-TAB text in a text column: not in use.
     grid.setRow(4, {"Y", " \t", "", "Y", ""});
-    messages.answers = {false};
-    EXPECT_TRUE(Grid_Paste_Row(grid, 4, true, clipboard, messages, strings));
-    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(Grid_Paste_Row(grid, 4, true, clipboard), PasteOutcome::Pasted);
+    EXPECT_EQ(grid.row(4), numbered(4, {"Y", "10", "h1", "N", "first"}));
 
     // A hidden text column alone makes the row in use.
     grid.setRow(3, {"", "", "h", "", ""});
-    EXPECT_FALSE(Grid_Paste_Row(grid, 3, true, clipboard, messages, strings));
-    ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_EQ(messages.shown[0],
-              (RecordingMessageBoxes::Shown{"confirm", "Row Already used. Do you want to overwrite "
-                                                       "the values?"}));
+    EXPECT_EQ(Grid_Paste_Row(grid, 3, true, clipboard), PasteOutcome::RowInUse);
     EXPECT_EQ(grid.row(3), numbered(3, {"", "", "h", "", ""}));
 
-    messages.answers = {true};
-    EXPECT_TRUE(Grid_Paste_Row(grid, 3, true, clipboard, messages, strings));
+    EXPECT_EQ(Grid_Paste_Row(grid, 3, true, clipboard, true), PasteOutcome::Pasted);
     EXPECT_EQ(grid.row(3), numbered(3, {"Y", "10", "h1", "N", "first"}));
 }
 
 TEST_F(GridRowsTest, PasteRefusesWithoutACopyOrWithAClipboardOfAnotherShape) {
     const QStringList before = grid.row(2);
     clipboard = {"Y", "10", "h1", "N", "first"};
-    EXPECT_FALSE(Grid_Paste_Row(grid, 2, false, clipboard, messages, strings));
+    EXPECT_EQ(Grid_Paste_Row(grid, 2, false, clipboard, true), PasteOutcome::NothingCopied);
     clipboard = {"Y", "10", "first"}; // a row of a narrower grid
-    EXPECT_FALSE(Grid_Paste_Row(grid, 2, true, clipboard, messages, strings));
-    EXPECT_EQ(messages.shown,
-              (QList<RecordingMessageBoxes::Shown>{
-                  {"error", "Error!!! Copy a valid row before Paste it"},
-                  {"error", "Error in the Copy values!!! Copy a valid row before Paste it"}}));
+    EXPECT_EQ(Grid_Paste_Row(grid, 2, true, clipboard, true), PasteOutcome::ClipboardDoesNotFit);
     EXPECT_EQ(grid.row(2), before);
+}
+
+TEST(RuleGridRows, NumberedRowsFromTheFileThenEmptyRulesUpToTheCapacity) {
+    const RuleRows fileRows = {
+        {"N", "0", "4", "Y", "N", "N", "", "3", "first", "beyond the columns"},
+        {"Y", "4"}, // a short row: the missing texts are empty
+    };
+    const QList<QStringList> uplink = ruleGridRows(RuleList::Uplink, fileRows, 4);
+    EXPECT_EQ(uplink, (QList<QStringList>{{"0", "N", "0", "4", "Y", "N", "N", "", "3", "first"},
+                                          {"1", "Y", "4", "", "", "", "", "", "", ""},
+                                          {"2", "Y"},
+                                          {"3", "Y"}}));
+    // A downlink row has five data columns; rows beyond the capacity are left out.
+    EXPECT_EQ(ruleGridRows(RuleList::Downlink, fileRows, 1),
+              (QList<QStringList>{{"0", "N", "0", "4", "Y", "N"}}));
+    EXPECT_EQ(ruleGridRows(RuleList::Downlink, {}, 223).size(), 223);
+    EXPECT_EQ(ruleGridRows(RuleList::Downlink, {}, 223).last(), QStringList({"222", "Y"}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "common/XmlDocument.h"
 #include "params/RegionalRules.h"
 #include "support/core/Fakes.h"
+#include "support/core/Parameters.h"
 
 #include <QDir>
 
@@ -119,34 +120,20 @@ TEST(ParameterFile, MissingFileGivesTheDefaults) {
 
 TEST(ParameterFile, EveryValueSurvivesSaveAndLoad) {
     TempHome home;
-    ParameterSet p;
+    ParameterSet p = test::everyParameterChanged();
+    // Texts the file must escape, values the checks would refuse and the
+    // longest key survive as well.
     p.deviceName = " gate & <way> 7 ";
-    p.dhcpCable = true;
-    p.enableDns = true;
     p.primaryDns = {"1", "2", "3", "x"};
     p.secondaryDns = {"", "300", "-4", "0"};
     p.selectBand(6);
     p.dataRate = 5;
     p.recomputePayload();
-    p.networkType = 1;
-    p.adaptiveDataRate = true;
-    p.transmissionType = 1;
-    p.activationMethod = 1;
-    p.deviceAddress = "0A1B";
-    p.joinEui = "00112233AABBCCDD";
-    p.networkSessionKey = "ABC";
-    p.applicationSessionKey = "DEF";
     p.applicationKey = "0123456789ABCDEF0123456789ABCDEF";
-    p.fPort = 1;
     p.frequencySubBand = 7;
     p.linkCheck = "A";
-    p.ipAddress = {"10", "0", "0", "7"};
-    p.subnetMask = {"255", "0", "0", "0"};
     p.gateway = {"999", "", "1", "2"};
-    p.gatewayEnabled = true;
-    p.serialInterface = 1;
     p.baudRate = 0;
-    p.parity = 2;
     p.stopBits = 1;
     ASSERT_TRUE(saveParameterFile(p, home.file("ParGen.xml")));
     const Result<ParameterSet> reread = loadParameterFile(home.file("ParGen.xml"));

@@ -154,16 +154,18 @@ TEST(ParameterValidation, MessagesComeFromTheTableWithTheMaximum) {
     p.stopBits = 1;
     p.parity = 1;
     QStringList messages;
-    QList<int> steps;
+    QList<ParameterField> fields;
     for (const ParameterFault &fault : checkParameters(p, strings)) {
         messages << fault.message;
-        steps << fault.step;
+        fields << fault.field;
     }
     EXPECT_EQ(messages, QStringList({"Error Primary DNS!! DNS 1 must be between 0 and 255",
                                      "Error LoRa!! Payload Size must be between 1 and 230",
                                      "Error Serial!! Two Stop Bits can be selected only with "
                                      "None Parity"}));
-    EXPECT_EQ(steps, QList<int>({1, 7, 13}));
+    EXPECT_EQ(fields,
+              QList<ParameterField>({ParameterField::PrimaryDns, ParameterField::PayloadSize,
+                                     ParameterField::StopBits}));
 
     // US915 at its first data rate: the maximum is 11.
     p = ParameterSet();

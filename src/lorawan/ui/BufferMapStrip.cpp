@@ -5,11 +5,8 @@
 #include "lorawan/RuleCheck.h"
 #include "ui/Look.h"
 
-#include <QAbstractItemView>
-#include <QChildEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -27,31 +24,6 @@ QRectF rectOf(const MapRect &r) {
 }
 
 } // namespace
-
-void TypedCell::watch(QAbstractItemView *view) {
-    view->viewport()->installEventFilter(this);
-}
-
-QString TypedCell::text() const {
-    return m_editor ? m_editor->text() : QString();
-}
-
-// An in-place editor is a child of the view's viewport; it is whole once
-// polished.
-bool TypedCell::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::ChildPolished) {
-        auto *editor = qobject_cast<QLineEdit *>(static_cast<QChildEvent *>(event)->child());
-        auto *view = qobject_cast<QAbstractItemView *>(watched->parent());
-        if (editor && view && editor != m_editor) {
-            m_editor = editor;
-            m_view = view;
-            m_cell = view->currentIndex();
-            connect(editor, &QLineEdit::textEdited, this, &TypedCell::changed);
-            connect(editor, &QObject::destroyed, this, &TypedCell::changed);
-        }
-    }
-    return QObject::eventFilter(watched, event);
-}
 
 BufferMapStrip::BufferMapStrip(const StringTable &strings, QWidget *parent)
     : QWidget(parent), m_strings(strings) {

@@ -4,45 +4,15 @@
 #include "lorawan/BufferMapDrawing.h"
 
 #include <QFont>
-#include <QLineEdit>
 #include <QList>
-#include <QPersistentModelIndex>
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
-class QAbstractItemView;
-
 namespace lf {
 
 class StringTable;
-
-// The text being typed into a cell of a view, before the edit ends: so that
-// what depends on the cell can follow every key, not only the finished edit.
-class TypedCell : public QObject {
-    Q_OBJECT
-public:
-    explicit TypedCell(QObject *parent = nullptr) : QObject(parent) {}
-    void watch(QAbstractItemView *view);
-    // The view being typed into; nullptr while no cell is edited.
-    QAbstractItemView *view() const { return m_editor ? m_view : nullptr; }
-    QModelIndex cell() const { return m_cell; }
-    QString text() const;
-
-Q_SIGNALS:
-    // A key changed the text, or the edit ended.
-    void changed();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    QPointer<QLineEdit> m_editor;
-    QAbstractItemView *m_view = nullptr;
-    QPersistentModelIndex m_cell;
-};
 
 // The buffer map under the rule grids: one bar per enabled rule (uplink
 // above, downlink below), overlaps and bytes past the buffer's end in the

@@ -8,10 +8,10 @@
 #include "lorawan/RuleFile.h"
 #include "lorawan/RuleTables.h"
 #include "lorawan/ui/BufferMapStrip.h"
-#include "platform/MessageBoxes.h"
+#include "lorawan/ui/RuleGrid.h"
 #include "session/AppContext.h"
 #include "ui/Look.h"
-#include "ui/RuleGrid.h"
+#include "ui/TypedCell.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -182,24 +182,19 @@ void RuleTablesWindow::Set_Lang() {
     PC_LoRa->setTabText(PC_LoRa->indexOf(TS_LoRa_Uplink), t[T::kUplinkTab]);
     PC_LoRa->setTabText(PC_LoRa->indexOf(TS_LoRa_Downlink), t[T::kDownlinkTab]);
 
-    Hint_UpLink.clear();
-    for (int index : T::kUplinkHints)
-        Hint_UpLink << t[index];
-    Hint_DownLink.clear();
-    for (int index : T::kDownlinkHints)
-        Hint_DownLink << t[index];
-    // The header cells carry the hints of their real columns.
+    // The header cells carry the hints of their columns.
     for (int c = 0; c < int(std::size(T::kUplinkHeaders)); ++c)
-        ACG_LoRa_Uplink->setHeaderText(c, t[T::kUplinkHeaders[c]], c > 0 ? Hint_UpLink[c - 1] : "");
+        ACG_LoRa_Uplink->setHeaderText(c, t[T::kUplinkHeaders[c]],
+                                       c > 0 ? t[T::kUplinkHints[c - 1]] : QString());
     for (int c = 0; c < int(std::size(T::kDownlinkHeaders)); ++c)
         ACG_LoRa_Downlink->setHeaderText(c, t[T::kDownlinkHeaders[c]],
-                                         c > 0 ? Hint_DownLink[c - 1] : "");
+                                         c > 0 ? t[T::kDownlinkHints[c - 1]] : QString());
     bufferMap->update(); // its tooltip names the lists as the tabs do
 }
 
 void RuleTablesWindow::FormShow() {
     PC_LoRa->setCurrentWidget(TS_LoRa_Uplink);
-    // 2. and 3. The payload size and port mode of the parameter file.
+    // The payload size and port mode of the parameter file bound the rules.
     FPortFixed = true;
     MaxPayloadSize = 0;
     const Result<PortSettings> ports = readPortSettings(m_context.parameterFilePath());
@@ -210,28 +205,16 @@ void RuleTablesWindow::FormShow() {
     ACG_LoRa_Uplink->setColumnHidden(rules::kUplinkFPort, FPortFixed);
     ACG_LoRa_Downlink->setColumnHidden(rules::kDownlinkFPort, FPortFixed);
 
-    // 1., 4. and 6. The rule file is read first, so that each cell is written
-    // once: numbered rows, empty with Enable "Y", overlaid by the file's rows.
+    // The rule file is read before the grids are filled, so that each cell
+    // is written once.
     const Result<RuleTables> tables = readRuleFile(m_context.ruleFilePath());
     m_ruleFileUnreadable = !tables.ok();
     const int capacity = ruleRowCapacity(FPortFixed);
     QStringList lost;
-    for (const RuleList list : {RuleList::Uplink, RuleList::Downlink}) {
+    for (const RuleList list : kRuleLists) {
         RuleGrid *grid = list == RuleList::Uplink ? ACG_LoRa_Uplink : ACG_LoRa_Downlink;
         const RuleRows fileRows = tables ? tables->rows(list) : RuleRows();
-        QList<QStringList> rows;
-        rows.reserve(capacity);
-        for (int k = 0; k < capacity; ++k) {
-            QStringList row{QString::number(k)};
-            if (k < fileRows.size()) {
-                for (int c = 1; c < grid->gridColumnCount(); ++c)
-                    row << fileRows[k].value(c - 1);
-            } else {
-                row << QStringLiteral("Y");
-            }
-            rows << row;
-        }
-        grid->fillRows(rows);
+        grid->fillRows(ruleGridRows(list, fileRows, capacity));
         grid->setCurrentGridCell(1, rules::kEnable);
         grid->scrollToTop();
         // Rows that do not fit would be dropped silently by the next OK.
@@ -239,24 +222,23 @@ void RuleTablesWindow::FormShow() {
             lost << rowsBeyondGridMessage(list, int(fileRows.size()), capacity, m_context.strings);
     }
 
-    // 5. A malformed parameter file is reported as such; otherwise a missing
+    // A malformed parameter file is reported as such; otherwise a missing
     // payload size is warned about.
     if (!ports)
-        m_context.services.messages->error(ports.error());
+        showError(ports.error());
     else if (MaxPayloadSize == 0)
-        m_context.services.messages->warning(m_context.strings[T::kPayloadSizeNotSet]);
+        showWarning(m_context.strings[T::kPayloadSizeNotSet]);
 
-    // 7. The rule file's fault, or the rows it holds beyond the grid.
+    // Then the rule file's fault, or the rows it holds beyond the grid.
     if (!tables)
-        m_context.services.messages->error(tables.error());
+        showError(tables.error());
     else if (!lost.isEmpty())
-        m_context.services.messages->warning(
-            toolMessage(ToolMessage::RowsBeyondWarning, {lost.join(u'\n')}));
+        showWarning(toolMessage(ToolMessage::RowsBeyondWarning, {lost.join(u'\n')}));
     m_opened = gridTables();
     // However the grids were filled, the map starts from what they hold.
     bufferMap->invalidate();
 
-    // 8.
+    // A row copied at an earlier showing is not pasted into this one.
     Do_Copy_Uplink = false;
     Do_Copy_Downlink = false;
     ACG_LoRa_Uplink->setFocus();
@@ -320,8 +302,7 @@ void RuleTablesWindow::Btn_DelRowClick() {
     const int row = grid->currentGridRow();
     if (row < 1)
         return;
-    if (!m_context.services.messages->confirm(m_context.strings[T::kDeleteRowQuestion] +
-                                              QString::number(row)))
+    if (!ask(m_context.strings[T::kDeleteRowQuestion] + QString::number(row)))
         return;
     Grid_Delete_Row(row, *grid);
 }
@@ -349,8 +330,22 @@ void RuleTablesWindow::Btn_PasteRowClick() {
     if (row < 1)
         return;
     const bool copied = grid == ACG_LoRa_Uplink ? Do_Copy_Uplink : Do_Copy_Downlink;
-    Grid_Paste_Row(*grid, row, copied, m_context.rowClipboard, *m_context.services.messages,
-                   m_context.strings);
+    const QStringList &clipboard = m_context.rowClipboard;
+    namespace G = txt::grid;
+    switch (Grid_Paste_Row(*grid, row, copied, clipboard)) {
+    case PasteOutcome::Pasted:
+        break;
+    case PasteOutcome::NothingCopied:
+        showError(m_context.strings[G::kNothingCopied]);
+        break;
+    case PasteOutcome::ClipboardDoesNotFit:
+        showError(m_context.strings[G::kClipboardDoesNotFit]);
+        break;
+    case PasteOutcome::RowInUse:
+        if (ask(m_context.strings[G::kOverwriteRow]))
+            Grid_Paste_Row(*grid, row, copied, clipboard, true);
+        break;
+    }
 }
 
 void RuleTablesWindow::ClickCell(RuleGrid *grid, int row, int column) {
@@ -360,13 +355,6 @@ void RuleTablesWindow::ClickCell(RuleGrid *grid, int row, int column) {
 
 void RuleTablesWindow::DblClickCell(RuleGrid *grid, int row, int column) {
     Grid_AutoSize_On_DblClick(*grid, row, column, m_context.settings.doubleClickAutoSize);
-}
-
-QString RuleTablesWindow::GridHint(RuleGrid *grid, int row, int column) const {
-    if (grid != activeGrid() || row != 0 || column <= 0)
-        return QString();
-    const QStringList &hints = grid == ACG_LoRa_Uplink ? Hint_UpLink : Hint_DownLink;
-    return hints.value(grid->realColumn(column) - 1);
 }
 
 } // namespace lf

@@ -15,7 +15,7 @@ namespace lf {
 class BufferMapStrip;
 class RuleGrid;
 
-// Step 3, "Set LoRaWAN Access": edits the uplink and downlink rule tables and
+// "Set LoRaWAN Access": edits the uplink and downlink rule tables and
 // saves them to LoRaWAN_SetAccess.xml. Each showing reloads both project
 // files; OK checks and saves, Cancel writes nothing.
 class RuleTablesWindow : public ConfiguratorDialog {
@@ -36,9 +36,6 @@ public:
     // A click on column 0 selects the row.
     void ClickCell(RuleGrid *grid, int row, int column);
     void DblClickCell(RuleGrid *grid, int row, int column);
-    // The hint of a cell of the grid on the active tab; column is a visible
-    // column (hidden ones are skipped when counting).
-    QString GridHint(RuleGrid *grid, int row, int column) const;
 
     // The grid on the active tab.
     RuleGrid *activeGrid() const;
@@ -57,8 +54,6 @@ public:
     // Under the tables: where the enabled rules sit in the data buffer.
     BufferMapStrip *bufferMap = nullptr;
 
-    QStringList Hint_UpLink;
-    QStringList Hint_DownLink;
     int MaxPayloadSize = 0;
     bool FPortFixed = true;
     bool Do_Copy_Uplink = false;

@@ -9,7 +9,6 @@
 #include "params/ParameterFileNames.h"
 #include "params/ParameterValidation.h"
 #include "params/RegionalRules.h"
-#include "platform/MessageBoxes.h"
 #include "session/AppContext.h"
 #include "ui/AddressInput.h"
 #include "ui/CategoryPanelGroup.h"
@@ -83,7 +82,7 @@ void ParameterWindow::createControls() {
     CP_Serial = CPG->addPanel(QStringLiteral("CP_Serial"));
     CP_Ethernet = CPG->addPanel(QStringLiteral("CP_Ethernet"));
 
-    // 1. Ethernet connection
+    // The Ethernet connection panel
     QWidget *p1 = CP_Ethernet_Connection->body();
     L_EthConn_Device_Name = makeFieldLabel(p1, "L_EthConn_Device_Name");
     E_EthConn_Device_Name = makeEdit(p1, "E_EthConn_Device_Name", 31);
@@ -101,7 +100,7 @@ void ParameterWindow::createControls() {
     std::tie(E_EthConn_Sec_DNS_IP1, E_EthConn_Sec_DNS_IP2, E_EthConn_Sec_DNS_IP3,
              E_EthConn_Sec_DNS_IP4) = std::tuple_cat(m_secondaryDns->octets());
 
-    // 2. LoRaWAN
+    // The LoRaWAN panel
     QWidget *p2 = CP_LoRa->body();
     L_LoRa_RF_Band = makeFieldLabel(p2, "L_LoRa_RF_Band");
     CB_LoRa_RF_Band = makeDropDownList(p2, "CB_LoRa_RF_Band", rfBandTexts());
@@ -137,7 +136,7 @@ void ParameterWindow::createControls() {
     L_LoRa_LNCHECK = makeFieldLabel(p2, "L_LoRa_LNCHECK");
     E_LoRa_LNCHECK = makeEdit(p2, "E_LoRa_LNCHECK", 32);
 
-    // 3. Serial
+    // The serial panel
     QWidget *p3 = CP_Serial->body();
     L_Serial_Serial = makeFieldLabel(p3, "L_Serial_Serial");
     CB_Serial_Serial = makeDropDownList(p3, "CB_Serial_Serial", items::serialInterfaces());
@@ -148,7 +147,7 @@ void ParameterWindow::createControls() {
     L_Serial_StopBits = makeFieldLabel(p3, "L_Serial_StopBits");
     CB_Serial_StopBits = makeDropDownList(p3, "CB_Serial_StopBits", items::stopBits());
 
-    // 4. Ethernet
+    // The Ethernet panel
     QWidget *p4 = CP_Ethernet->body();
     L_Ethernet_IP = makeFieldLabel(p4, "L_Ethernet_IP");
     m_ip = new AddressInput(
@@ -197,10 +196,9 @@ void ParameterWindow::connectControls() {
         connect(field, &HexKeyEdit::pasteRefused, this,
                 [this, caption](bool notHex, int digits, int room) {
                     const QString name = m_context.strings[caption];
-                    m_context.services.messages->error(
-                        notHex ? toolMessage(ToolMessage::PasteNotHex, {name})
-                               : toolMessage(ToolMessage::PasteTooLong,
-                                             {name, argument(digits), argument(room)}));
+                    showError(notHex ? toolMessage(ToolMessage::PasteNotHex, {name})
+                                     : toolMessage(ToolMessage::PasteTooLong,
+                                                   {name, argument(digits), argument(room)}));
                 });
     }
     m_primaryDns->setNext(m_secondaryDns);
@@ -245,8 +243,7 @@ void ParameterWindow::FormShow() {
         // The broken file stays as it is unless the user confirms the window.
         showParameters(defaultParameters());
         m_opened = shownParameters();
-        m_context.services.messages->error(
-            toolMessage(ToolMessage::ShowsDefaults, {loaded.error()}));
+        showError(toolMessage(ToolMessage::ShowsDefaults, {loaded.error()}));
         return;
     }
     showParameters(loaded.value());
@@ -283,9 +280,8 @@ void ParameterWindow::warnAboutLongTexts(const ParameterSet &loaded) {
     }
     if (tooLong.isEmpty())
         return;
-    m_context.services.messages->warning(
-        toolMessage(ToolMessage::TextsTooLong,
-                    {displayPath(m_context.parameterFilePath()), tooLong.join(u'\n')}));
+    showWarning(toolMessage(ToolMessage::TextsTooLong,
+                            {displayPath(m_context.parameterFilePath()), tooLong.join(u'\n')}));
 }
 
 void ParameterWindow::Change_LoRa_DataRate() {
@@ -308,56 +304,33 @@ bool ParameterWindow::Controllo_Dati() {
 }
 
 void ParameterWindow::showWhere(const ParameterFault &fault) {
-    namespace T = txt::parGen;
-    // An octet's fault follows the first one of its address.
-    const auto octet = [&fault](AddressInput *address, int firstFault) {
-        return address->octet(qBound(0, fault.textIndex - firstFault, 3));
+    using F = ParameterField;
+    const struct {
+        ParameterField field;
+        QWidget *widget;
+        AddressInput *address; // an address: the widget is its octet's
+    } fields[] = {
+        {F::PrimaryDns, nullptr, m_primaryDns},
+        {F::SecondaryDns, nullptr, m_secondaryDns},
+        {F::RfBand, CB_LoRa_RF_Band, nullptr},
+        {F::NetworkType, CB_LoRa_Network_Type, nullptr},
+        {F::DataRate, CB_LoRa_DataRate, nullptr},
+        {F::TransmissionType, CB_LoRa_Transmission_Type, nullptr},
+        {F::PayloadSize, E_LoRa_Payload_Size, nullptr},
+        {F::ActivationMethod, CB_LoRa_Activation_Method, nullptr},
+        {F::LinkCheck, E_LoRa_LNCHECK, nullptr},
+        {F::IpAddress, nullptr, m_ip},
+        {F::SubnetMask, nullptr, m_mask},
+        {F::Gateway, nullptr, m_gateway},
+        {F::StopBits, CB_Serial_StopBits, nullptr},
     };
-    QWidget *field = nullptr;
-    switch (fault.step) {
-    case 1:
-        field = octet(m_primaryDns, T::kPrimaryDnsFirstFault);
-        break;
-    case 2:
-        field = octet(m_secondaryDns, T::kSecondaryDnsFirstFault);
-        break;
-    case 3:
-        field = CB_LoRa_RF_Band;
-        break;
-    case 4:
-        field = CB_LoRa_Network_Type;
-        break;
-    case 5:
-        field = CB_LoRa_DataRate;
-        break;
-    case 6:
-        field = CB_LoRa_Transmission_Type;
-        break;
-    case 7:
-        field = E_LoRa_Payload_Size;
-        break;
-    case 8:
-        field = CB_LoRa_Activation_Method;
-        break;
-    case 9:
-        field = E_LoRa_LNCHECK;
-        break;
-    case 10:
-        field = octet(m_ip, T::kIpFirstFault);
-        break;
-    case 11:
-        field = octet(m_mask, T::kSubnetMaskFirstFault);
-        break;
-    case 12:
-        field = octet(m_gateway, T::kGatewayFirstFault);
-        break;
-    case 13:
-        field = CB_Serial_StopBits;
-        break;
-    default:
-        return;
+    for (const auto &entry : fields) {
+        if (entry.field == fault.field) {
+            showField(entry.address ? entry.address->octet(qBound(0, fault.octet, 3))
+                                    : entry.widget);
+            return;
+        }
     }
-    showField(field);
 }
 
 void ParameterWindow::showField(QWidget *field) {
@@ -385,8 +358,7 @@ bool ParameterWindow::hexKeysAccepted() {
     QStringList lines;
     for (const HexKeyShortfall &shortfall : shortfalls)
         lines << hexKeyShortfallText(shortfall, m_context.strings);
-    if (m_context.services.messages->confirm(
-            toolMessage(ToolMessage::KeysAskBeforeSave, {lines.join(u'\n')})))
+    if (ask(toolMessage(ToolMessage::KeysAskBeforeSave, {lines.join(u'\n')})))
         return true;
     for (const auto &[field, caption] : hexKeyFields()) {
         if (caption == shortfalls.first().captionText)

@@ -21,7 +21,7 @@ class AddressInput;
 class CategoryPanel;
 class CategoryPanelGroup;
 
-// Step 2, "Set Communication": edits the communication parameters of the open
+// "Set Communication": edits the communication parameters of the open
 // configuration and writes them to ParGen.xml on OK. Created once; every
 // showing reloads the file (or the defaults). Opened modally through
 // context.services.dialogs; the caller needs no result.
@@ -73,7 +73,7 @@ public:
     CategoryPanel *CP_Serial = nullptr;
     CategoryPanel *CP_Ethernet = nullptr;
 
-    // 1. Ethernet connection
+    // The Ethernet connection panel
     QLabel *L_EthConn_Device_Name = nullptr;
     QLineEdit *E_EthConn_Device_Name = nullptr;
     QCheckBox *CB_EthConn_En_DHCP_Cable = nullptr;
@@ -90,7 +90,7 @@ public:
     QLineEdit *E_EthConn_Sec_DNS_IP3 = nullptr;
     QLineEdit *E_EthConn_Sec_DNS_IP4 = nullptr;
 
-    // 2. LoRaWAN
+    // The LoRaWAN panel
     QLabel *L_LoRa_RF_Band = nullptr;
     QComboBox *CB_LoRa_RF_Band = nullptr;
     QLabel *L_LoRa_FrequencySubBand = nullptr;
@@ -121,7 +121,7 @@ public:
     QLabel *L_LoRa_LNCHECK = nullptr;
     QLineEdit *E_LoRa_LNCHECK = nullptr;
 
-    // 3. Serial
+    // The serial panel
     QLabel *L_Serial_Serial = nullptr;
     QComboBox *CB_Serial_Serial = nullptr;
     QLabel *L_Serial_Baudrate = nullptr;
@@ -131,7 +131,7 @@ public:
     QLabel *L_Serial_StopBits = nullptr;
     QComboBox *CB_Serial_StopBits = nullptr;
 
-    // 4. Ethernet
+    // The Ethernet panel
     QLabel *L_Ethernet_IP = nullptr;
     QLineEdit *E_Ethernet_IP1 = nullptr;
     QLineEdit *E_Ethernet_IP2 = nullptr;

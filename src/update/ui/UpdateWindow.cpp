@@ -5,7 +5,6 @@
 #include "common/ToolMessages.h"
 #include "lang/TextIds.h"
 #include "platform/Clock.h"
-#include "platform/MessageBoxes.h"
 #include "platform/ProgramStarter.h"
 #include "session/AppContext.h"
 #include "ui/AddressInput.h"
@@ -148,18 +147,16 @@ void UpdateWindow::Btn_UpdateClick() {
         updateDevice();
     } else {
         showStatus(QString());
-        MessageBoxes &messages = *m_context.services.messages;
         const QString text = pingFailureText(ping, ping_res, m_context.strings);
         if (ping_res == PingState::TimedOut)
-            messages.warning(text);
+            showWarning(text);
         else
-            messages.error(text);
+            showError(text);
     }
     setBusy(false);
 }
 
 void UpdateWindow::updateDevice() {
-    MessageBoxes &messages = *m_context.services.messages;
     const UpdateAttempt attempt = updateAnsweredDevice(
         updaterInputs(), m_context.applicationFolder, *m_context.services.programs,
         *m_context.services.clock, [this](int seconds) {
@@ -167,14 +164,14 @@ void UpdateWindow::updateDevice() {
         });
     if (!attempt.prepared) {
         showStatus(QString());
-        messages.error(attempt.prepared.error());
+        showError(attempt.prepared.error());
         return;
     }
     showStatus(updaterOutcomeText(attempt.run));
     if (attempt.run.outcome == UpdaterRun::Outcome::NotStarted)
-        messages.error(attempt.run.error);
+        showError(attempt.run.error);
     if (!attempt.logged)
-        messages.warning(toolMessage(ToolMessage::UpdateLogUnwritable, {attempt.logged.error()}));
+        showWarning(toolMessage(ToolMessage::UpdateLogUnwritable, {attempt.logged.error()}));
 }
 
 void UpdateWindow::setBusy(bool busy) {

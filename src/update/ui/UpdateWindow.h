@@ -14,7 +14,7 @@ namespace lf {
 
 class AddressInput;
 
-// Step 4, "Update Device by Ethernet (UDP)": asks for the device's address and
+// "Update Device by Ethernet (UDP)": asks for the device's address and
 // what to send, pings the device, writes Ethernet_Update.xml and starts the
 // updater. The banks have been written by the main window before it opens.
 // While the ping and the updater run, the window keeps painting, tells what

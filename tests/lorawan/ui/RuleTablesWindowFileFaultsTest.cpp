@@ -1,8 +1,8 @@
 #include "lorawan/RuleFile.h"
+#include "lorawan/ui/RuleGrid.h"
 #include "lorawan/ui/RuleTablesWindow.h"
 #include "support/core/FileFaults.h"
 #include "support/ui/WindowFixture.h"
-#include "ui/RuleGrid.h"
 
 #include <QDir>
 #include <QFile>

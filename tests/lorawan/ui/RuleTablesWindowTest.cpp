@@ -5,10 +5,10 @@
 #include "lorawan/RuleFile.h"
 #include "lorawan/RuleTables.h"
 #include "lorawan/ui/BufferMapStrip.h"
+#include "lorawan/ui/RuleGrid.h"
 #include "support/core/ProjectFiles.h"
 #include "support/core/ProgramRun.h"
 #include "support/ui/WindowFixture.h"
-#include "ui/RuleGrid.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,6 +65,20 @@ protected:
             texts << grid->cellText(r, c);
         return texts;
     }
+    // The tooltip the header shows over the visible column that the user
+    // counts as visibleColumn (column 0 the row numbers; hidden ones skipped).
+    static QString headerTip(const RuleGrid *grid, int visibleColumn) {
+        const QHeaderView *header = grid->horizontalHeader();
+        int x = 0;
+        for (int c = 0, visible = 0; visible < visibleColumn; ++c) {
+            if (!header->isSectionHidden(c)) {
+                x += header->sectionSize(c);
+                ++visible;
+            }
+        }
+        const int column = header->logicalIndexAt(x + 2 - header->offset());
+        return grid->model()->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString();
+    }
 };
 
 TEST_F(SetAccessTest, WithoutParameterFileWarnsHidesPortsAndOkFailsOnNumByte) {
@@ -112,10 +126,9 @@ TEST_F(SetAccessTest, VariablePortsShowThePortColumnsAnd223RulesAndCheckThem) {
         EXPECT_FALSE(w.ACG_LoRa_Downlink->isColumnHidden(4));
         EXPECT_EQ(w.ACG_LoRa_Uplink->gridRowCount(), 224);
         EXPECT_EQ(w.ACG_LoRa_Downlink->cellText(223, 0), "222");
-        // Hints follow the real column: visible column 8 is FPort here.
-        EXPECT_EQ(w.GridHint(w.ACG_LoRa_Uplink, 0, 8), "Port Field (1-223)");
-        EXPECT_EQ(w.GridHint(w.ACG_LoRa_Uplink, 1, 8), "");
-        EXPECT_EQ(w.GridHint(w.ACG_LoRa_Downlink, 0, 1), ""); // not the active tab
+        // Each header shows its column's hint: visible column 8 is FPort here.
+        EXPECT_EQ(headerTip(w.ACG_LoRa_Uplink, 8), "Port Field (1-223)");
+        EXPECT_EQ(headerTip(w.ACG_LoRa_Downlink, 4), "Port Field (1-223)");
         w.ACG_LoRa_Downlink->setCellText(2, 4, "224");
         return pressOk(w);
     });
@@ -140,7 +153,8 @@ TEST_F(SetAccessTest, SaveThenShowAgainReproducesEveryCellAndKeepsHiddenPorts) {
     writeRules(kSomeRules);
     QList<QStringList> before;
     EXPECT_EQ(open([&](RuleTablesWindow &w) {
-                  EXPECT_EQ(w.GridHint(w.ACG_LoRa_Uplink, 0, 8),
+                  // With the port hidden, visible column 8 is the Mnemonic.
+                  EXPECT_EQ(headerTip(w.ACG_LoRa_Uplink, 8),
                             "Insert a description of the LoRaWAN Uplink Rule");
                   EXPECT_EQ(w.ACG_LoRa_Uplink->cellText(2, 8), "2"); // kept while hidden
                   // A disabled row of nonsense is saved as it is; a rule below the
@@ -272,6 +286,37 @@ TEST_F(SetAccessTest, RowButtonsWorkOnTheActiveGridAndPasteStaysInItsGrid) {
               (QList<Shown>{{"confirm", "Are you sure to delete the Row number 1"},
                             {"confirm", "Are you sure to delete the Row number 1"},
                             {"error", "Error!!! Copy a valid row before Paste it"}}));
+}
+
+TEST_F(SetAccessTest, PasteAsksBeforeOverwritingARowInUseAndRefusesAForeignClipboard) {
+    writeParameters(kFixedPorts);
+    writeRules(kSomeRules);
+    open([this](RuleTablesWindow &w) {
+        RuleGrid *up = w.ACG_LoRa_Uplink;
+        const QStringList first = row(up, 1);
+        const QStringList second = row(up, 2);
+        up->setCurrentGridCell(1, 2);
+        w.Btn_CopyRow->click();
+        up->setCurrentGridCell(2, 2);
+        messages.answers = {false, true};
+        w.Btn_PasteRow->click(); // No: the row stays
+        EXPECT_EQ(row(up, 2), second);
+        w.Btn_PasteRow->click(); // Yes
+        EXPECT_EQ(row(up, 2).mid(1), first.mid(1));
+
+        // A clipboard of another shape is refused, whatever the row holds.
+        context.rowClipboard = {"Y", "0", "1"};
+        up->setCurrentGridCell(5, 2);
+        w.Btn_PasteRow->click();
+        EXPECT_EQ(row(up, 5), QStringList({"4", "Y", "", "", "", "", "", "", "", ""}));
+        return int(QDialog::Rejected);
+    });
+    const Shown overwrite{"confirm", "Row Already used. Do you want to overwrite the values?"};
+    EXPECT_EQ(messages.shown,
+              (QList<Shown>{overwrite,
+                            overwrite,
+                            {"error", "Error in the Copy values!!! Copy a valid row before "
+                                      "Paste it"}}));
 }
 
 TEST_F(SetAccessTest, ClicksKeysAndDoubleClicksOnTheGrid) {

@@ -3,6 +3,7 @@
 #include "params/HexKeys.h"
 #include "params/ParameterFile.h"
 #include "params/ui/HexKeyEdit.h"
+#include "support/core/Parameters.h"
 #include "support/ui/WindowFixture.h"
 #include "ui/CategoryPanelGroup.h"
 
@@ -55,35 +56,7 @@ TEST_F(ParGenWindow, ConfirmingANewConfigurationWritesTheDefaults) {
 }
 
 TEST_F(ParGenWindow, EveryValueGoesFromFileToControlsAndBack) {
-    ParameterSet p;
-    p.deviceName = "gw-7";
-    p.dhcpCable = true;
-    p.enableDns = true;
-    p.primaryDns = {"1", "1", "1", "1"};
-    p.secondaryDns = {"9", "9", "9", "9"};
-    p.selectBand(1);
-    p.dataRate = 7;
-    p.recomputePayload();
-    p.networkType = 1;
-    p.adaptiveDataRate = true;
-    p.transmissionType = 1;
-    p.activationMethod = 1;
-    p.deviceAddress = "01AB";
-    p.joinEui = "0011223344556677";
-    p.networkSessionKey = "AA";
-    p.applicationSessionKey = "BB";
-    p.applicationKey = "CC";
-    p.fPort = 1;
-    p.frequencySubBand = 2;
-    p.linkCheck = "30";
-    p.ipAddress = {"10", "1", "2", "3"};
-    p.subnetMask = {"255", "255", "0", "0"};
-    p.gateway = {"10", "1", "0", "254"};
-    p.gatewayEnabled = true;
-    p.serialInterface = 1;
-    p.baudRate = 3;
-    p.parity = 2;
-    p.stopBits = 0;
+    const ParameterSet p = test::everyParameterChanged();
     ASSERT_TRUE(saveParameterFile(p, context.parameterFilePath()));
     const QByteArray before = parGen();
 

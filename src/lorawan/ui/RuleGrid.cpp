@@ -1,4 +1,4 @@
-#include "ui/RuleGrid.h"
+#include "lorawan/ui/RuleGrid.h"
 
 #include "common/TextUtil.h"
 #include "ui/Look.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/TextGrid.h"
+#include "lorawan/TextGrid.h"
 
 #include <QColor>
 #include <QList>
