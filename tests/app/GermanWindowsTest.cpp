@@ -1,6 +1,6 @@
 // Every window in the shipped German: the texts that the windows take are the
 // ones a translator is told about, the options offer the file, and nothing is
-// cut off in the design's fixed sizes.
+// cut off in the windows' fixed sizes.
 #include "app/MainWindow.h"
 #include "app/OpenConfigurationDialog.h"
 #include "app/OptionsDialog.h"
@@ -42,7 +42,7 @@ QStringList cutOffTexts(QWidget &window) {
         cut << w->objectName() + QStringLiteral(": ") + text;
     };
     // Out of its parent, or running into a sibling on its right on the same
-    // line (rows of the design may touch by a pixel or two).
+    // line (rows placed by pixel may touch by a pixel or two).
     const auto outOfRoom = [&window](const QWidget *w) {
         const QWidget *parent = w->parentWidget();
         if (!parent)

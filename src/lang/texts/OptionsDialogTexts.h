@@ -1,8 +1,8 @@
 #pragma once
 
-// The options window and the update check.
-// The names are the indices its code reads; the table below is every entry
-// it takes from the string table, with its English text.
+// The names are the indices the window's code reads; kTexts is every entry
+// it takes from the string table, with its English text. The build collects
+// this file into lang/TextIds.h.
 #include "lang/IndexedText.h"
 
 namespace lf::txt {
