@@ -200,7 +200,8 @@ void RuleTablesWindow::Set_Lang() {
 
 void RuleTablesWindow::FormShow() {
     PC_LoRa->setCurrentWidget(TS_LoRa_Uplink);
-    // 2. and 3. The payload size and port mode of the parameter file.
+    // The payload size and port mode of the parameter file; a file that
+    // cannot be read leaves the ports fixed and the payload size unset.
     FPortFixed = true;
     MaxPayloadSize = 0;
     const Result<PortSettings> ports = readPortSettings(m_context.parameterFilePath());
@@ -211,8 +212,8 @@ void RuleTablesWindow::FormShow() {
     ACG_LoRa_Uplink->setColumnHidden(rules::kUplinkFPort, FPortFixed);
     ACG_LoRa_Downlink->setColumnHidden(rules::kDownlinkFPort, FPortFixed);
 
-    // 1., 4. and 6. The rule file is read first, so that each cell is written
-    // once: numbered rows, empty with Enable "Y", overlaid by the file's rows.
+    // The rule file is read first, so that each cell is written once:
+    // numbered rows, empty with Enable "Y", overlaid by the file's rows.
     const Result<RuleTables> tables = readRuleFile(m_context.ruleFilePath());
     m_ruleFileUnreadable = !tables.ok();
     const int capacity = ruleRowCapacity(FPortFixed);
