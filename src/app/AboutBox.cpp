@@ -19,7 +19,8 @@ namespace lf {
 
 namespace {
 constexpr int kClientWidth = 425;
-// The design's 148, and one line below the logo for the working folder.
+// 148 pixels for the logo and the texts, and one line below the logo for
+// the working folder.
 constexpr int kFolderLineTop = 120;
 constexpr int kClientHeight = 166;
 constexpr int kMargin = 16;

@@ -71,10 +71,10 @@ MainWindow::MainWindow(AppContext &context, QWidget *parent) : QWidget(parent), 
     // The other windows are created when first opened: the start-up pays for
     // none of them, and each reads the string table as it stands then.
     m_windows = std::make_unique<WindowRegistry>(m_context, this);
-    m_windows->onCreated = [this](QDialog &created) {
-        if (auto *options = qobject_cast<OptionsDialog *>(&created))
-            options->onLanguageLoaded = [this] { Change_Language(); };
-    };
+    connect(m_windows.get(), &WindowRegistry::created, this, [this](QDialog *created) {
+        if (auto *options = qobject_cast<OptionsDialog *>(created))
+            connect(options, &OptionsDialog::languageLoaded, this, &MainWindow::Change_Language);
+    });
 }
 
 MainWindow::~MainWindow() = default;
@@ -137,10 +137,14 @@ void MainWindow::layOutControls() {
     LL_Update->hide();
     connect(LL_Update, &QLabel::linkActivated, this, [this] { LL_UpdateLinkClick(); });
 
-    for (QPushButton *button : {Btn_Info, Btn_Opz, Btn_Close, Btn_New, Btn_Open, Btn_Prm_Gen,
-                                Btn_LoRaWAN_Access, Btn_CreateBin}) {
-        connect(button, &QPushButton::clicked, this, [this, button] { Btn_Click(button); });
-    }
+    connect(Btn_New, &QPushButton::clicked, this, &MainWindow::Create_New_Project);
+    connect(Btn_Open, &QPushButton::clicked, this, &MainWindow::Open_Project);
+    connect(Btn_Info, &QPushButton::clicked, this, &MainWindow::openAbout);
+    connect(Btn_Opz, &QPushButton::clicked, this, &MainWindow::openOptions);
+    connect(Btn_Close, &QPushButton::clicked, this, &QWidget::close);
+    connect(Btn_Prm_Gen, &QPushButton::clicked, this, &MainWindow::openParameterWindow);
+    connect(Btn_LoRaWAN_Access, &QPushButton::clicked, this, &MainWindow::openRuleTablesWindow);
+    connect(Btn_CreateBin, &QPushButton::clicked, this, &MainWindow::Update_Device);
     // The keyboard starts where the work starts, on a button that shows its
     // focus, rather than on the glyphs.
     setTabOrder(Btn_New, Btn_Open);
@@ -199,29 +203,30 @@ void MainWindow::Change_Language() {
     m_windows->applyTexts();
 }
 
-void MainWindow::Btn_Click(QObject *sender) {
-    if (sender == Btn_New) {
-        Create_New_Project();
-    } else if (sender == Btn_Open) {
-        Open_Project();
-    } else if (sender == Btn_Close) {
-        close();
-    } else if (sender == Btn_Opz) {
-        openOptions();
-    } else if (sender == Btn_Info) {
-        m_context.services.dialogs->run(window<AboutBox>());
-    } else if (!m_context.isConfigurationOpen()) {
-        m_context.services.messages->error(m_context.strings[txt::main::kProjectNotValid]);
-    } else if (sender == Btn_Prm_Gen) {
+bool MainWindow::configurationRequired() {
+    if (m_context.isConfigurationOpen())
+        return true;
+    m_context.services.messages->error(m_context.strings[txt::main::kProjectNotValid]);
+    return false;
+}
+
+void MainWindow::openAbout() {
+    m_context.services.dialogs->run(window<AboutBox>());
+}
+
+void MainWindow::openParameterWindow() {
+    if (configurationRequired())
         m_context.services.dialogs->run(window<ParameterWindow>());
-    } else if (sender == Btn_LoRaWAN_Access) {
+}
+
+void MainWindow::openRuleTablesWindow() {
+    if (configurationRequired())
         m_context.services.dialogs->run(window<RuleTablesWindow>());
-    } else if (sender == Btn_CreateBin) {
-        Update_Device();
-    }
 }
 
 void MainWindow::Update_Device() {
+    if (!configurationRequired())
+        return;
     const CompileOutcome outcome = compileConfiguration(m_context);
     switch (outcome.kind) {
     case CompileOutcome::Kind::PayloadCheckFailed:
@@ -231,12 +236,9 @@ void MainWindow::Update_Device() {
     case CompileOutcome::Kind::Error:
         m_context.services.messages->error(outcome.error);
         return;
-    case CompileOutcome::Kind::Written: {
-        UpdateWindow &boot = window<UpdateWindow>();
-        boot.Form_Type = 1;
-        m_context.services.dialogs->run(boot);
+    case CompileOutcome::Kind::Written:
+        m_context.services.dialogs->run(window<UpdateWindow>());
         return;
-    }
     }
 }
 

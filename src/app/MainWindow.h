@@ -29,10 +29,15 @@ public:
     const QStringList &startupProblems() const { return m_startupProblems; }
     void showStartupProblems();
 
-    void Btn_Click(QObject *sender);
-    void Create_New_Project();
-    void Open_Project();
-    void Update_Device();
+    // What the buttons do, one each; a step that works on a configuration
+    // refuses to start without one.
+    void Create_New_Project();   // Btn_New
+    void Open_Project();         // Btn_Open
+    void openAbout();            // Btn_Info
+    void openOptions();          // Btn_Opz
+    void openParameterWindow();  // Btn_Prm_Gen
+    void openRuleTablesWindow(); // Btn_LoRaWAN_Access
+    void Update_Device();        // Btn_CreateBin
     void Set_Lang();
     void Change_Language();
     // Writes the settings file; a failure is shown to the user.
@@ -45,6 +50,7 @@ public:
 
     // The window of that class, created the first time it is needed.
     template <class Window> Window &window() const { return m_windows->get<Window>(); }
+    const WindowRegistry &windows() const { return *m_windows; }
     QTimer *timerUpdate() const { return Timer_Update; }
 
     QLabel *L_SW_Code = nullptr;
@@ -77,7 +83,7 @@ private:
     void layOutControls();
     void showConfigurationLabels();
     void updateTimerState();
-    void openOptions();
+    bool configurationRequired();
 
     AppContext &m_context;
     QStringList m_startupProblems;

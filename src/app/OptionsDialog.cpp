@@ -1,8 +1,8 @@
 #include "app/OptionsDialog.h"
 
 #include "common/ToolMessages.h"
-#include "lang/TextIds.h"
 #include "lang/LanguageFile.h"
+#include "lang/TextIds.h"
 #include "platform/MessageBoxes.h"
 #include "platform/UrlOpener.h"
 #include "session/AppContext.h"
@@ -232,10 +232,7 @@ void OptionsDialog::LangClick(int k) {
     const Status read = Select_Language(m_context.strings, loaded, m_context.languageFolders());
     if (!read)
         m_context.services.messages->error(read.error());
-    if (onLanguageLoaded)
-        onLanguageLoaded();
-    else
-        Set_Lang();
+    Q_EMIT languageLoaded();
     Update_Lang_Page(Show_Page);
 }
 

@@ -5,7 +5,6 @@
 #include <QStringList>
 
 #include <array>
-#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -40,10 +39,6 @@ public:
     void Btn_Check_UpdateClick();
     void Btn_OKClick();
 
-    // Re-applies the texts of every window after the string table changed;
-    // the main window sets it to its Change_Language.
-    std::function<void()> onLanguageLoaded;
-
     QStringList SL_Languages;
     int Show_Page = 1;
     QString Language_In_Use;
@@ -68,6 +63,11 @@ public:
     QCheckBox *CB_DoubleClick_Auto_Size = nullptr;
     QPushButton *Btn_OK = nullptr;
     QPushButton *Btn_Cancel = nullptr;
+
+Q_SIGNALS:
+    // The string table holds another language now; the main window answers
+    // by re-applying the texts of every window, this one included.
+    void languageLoaded();
 
 public Q_SLOTS:
     void done(int result) override;

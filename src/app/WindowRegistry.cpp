@@ -6,30 +6,43 @@
 #include "app/OptionsDialog.h"
 #include "lorawan/ui/RuleTablesWindow.h"
 #include "params/ui/ParameterWindow.h"
+#include "ui/ConfiguratorDialog.h"
 #include "update/ui/UpdateWindow.h"
 
 namespace lf {
 
-WindowRegistry::WindowRegistry(AppContext &context, QWidget *owner) {
-    // The design's order, which a language change follows too.
-    add<NewConfigurationDialog>(context, owner);
-    add<OpenConfigurationDialog>(context, owner);
-    add<AboutBox>(context, owner);
-    add<OptionsDialog>(context, owner);
-    add<ParameterWindow>(context, owner);
-    add<UpdateWindow>(context, owner);
-    add<RuleTablesWindow>(context, owner);
+WindowRegistry::WindowRegistry(AppContext &context, QWidget *owner)
+    : m_context(context), m_owner(owner) {
+    add<NewConfigurationDialog>("Btn_New");
+    add<OpenConfigurationDialog>("Btn_Open");
+    add<AboutBox>("Btn_Info");
+    add<OptionsDialog>("Btn_Opz");
+    add<ParameterWindow>("Btn_Prm_Gen");
+    add<UpdateWindow>("Btn_CreateBin");
+    add<RuleTablesWindow>("Btn_LoRaWAN_Access");
 }
 
 WindowRegistry::~WindowRegistry() = default;
 
-WindowRegistry::Slot &WindowRegistry::slotOf(const QMetaObject &type) {
+QDialog &WindowRegistry::window(const QMetaObject &type) {
     for (Slot &slot : m_slots) {
-        if (slot.type == &type)
-            return slot;
+        if (slot.listing.type != &type)
+            continue;
+        if (!slot.window) {
+            slot.window = slot.create();
+            Q_EMIT created(slot.window.get());
+        }
+        return *slot.window;
     }
     // Every window the main window asks for is added in the constructor.
     Q_UNREACHABLE();
+}
+
+QList<WindowRegistry::Listing> WindowRegistry::listing() const {
+    QList<Listing> all;
+    for (const Slot &slot : m_slots)
+        all << slot.listing;
+    return all;
 }
 
 void WindowRegistry::applyTexts() {

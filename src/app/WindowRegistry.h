@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/ConfiguratorDialog.h"
-
-#include <QMetaObject>
+#include <QDialog>
+#include <QList>
+#include <QObject>
 
 #include <functional>
 #include <memory>
@@ -16,44 +16,51 @@ struct AppContext;
 
 // Every window the main window opens, each created the first time it is
 // needed (its creation reads the string table as it stands then, so it
-// starts in the current language) and kept until the end. The windows stand
-// in the design's order; a new window is one line in the constructor.
-class WindowRegistry {
+// starts in the current language) and kept until the end. A window is one
+// line in the constructor: its class and the main window's button that
+// opens it. The lines' order is the order a language change follows.
+class WindowRegistry : public QObject {
+    Q_OBJECT
 public:
+    struct Listing {
+        const QMetaObject *type;
+        const char *opener; // objectName of the main window's button
+    };
+
     WindowRegistry(AppContext &context, QWidget *owner);
-    ~WindowRegistry();
+    ~WindowRegistry() override;
 
     // The window of that class, created now when it does not exist yet.
     template <class Window> Window &get() {
-        Slot &slot = slotOf(Window::staticMetaObject);
-        if (!slot.window) {
-            slot.window = slot.create();
-            if (onCreated)
-                onCreated(*slot.window);
-        }
-        return static_cast<Window &>(*slot.window);
+        return static_cast<Window &>(window(Window::staticMetaObject));
     }
-    // Set_Lang of every existing window that shows texts of the string table,
-    // in the design's order.
+    QDialog &window(const QMetaObject &type);
+
+    // Every window, whether created or not, in the constructor's order.
+    QList<Listing> listing() const;
+
+    // Set_Lang of every existing window that shows texts of the string table.
     void applyTexts();
 
-    // Runs once for each window, right after its creation.
-    std::function<void(QDialog &)> onCreated;
+Q_SIGNALS:
+    // Right after a window's creation, once for each window.
+    void created(QDialog *window);
 
 private:
     struct Slot {
-        const QMetaObject *type;
+        Listing listing;
         std::function<std::unique_ptr<QDialog>()> create;
         std::unique_ptr<QDialog> window;
     };
 
-    template <class Window> void add(AppContext &context, QWidget *owner) {
-        m_slots.push_back({&Window::staticMetaObject,
-                           [&context, owner] { return std::make_unique<Window>(context, owner); },
+    template <class Window> void add(const char *opener) {
+        m_slots.push_back({{&Window::staticMetaObject, opener},
+                           [this] { return std::make_unique<Window>(m_context, m_owner); },
                            nullptr});
     }
-    Slot &slotOf(const QMetaObject &type);
 
+    AppContext &m_context;
+    QWidget *m_owner;
     std::vector<Slot> m_slots;
 };
 

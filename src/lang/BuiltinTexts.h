@@ -1,16 +1,18 @@
 #pragma once
 
+#include "lang/IndexedText.h"
+
+#include <vector>
+
 namespace lf {
 
-// One English text of the built-in string table at its fixed index.
-struct IndexedText {
-    int index;
-    const char *text; // UTF-8
-};
+// The text of every index that no declaration of lang/texts/ names: the rest
+// of the 6400 entries serves other models of the family and is never read
+// here. A single blank, so that language files written for the full table
+// keep lining up.
+inline constexpr const char *kUnusedText = " ";
 
-// Every text that this configurator's windows and messages use, ascending by
-// index, each index once. Positions not listed hold a single blank.
-extern const IndexedText kBuiltinTexts[];
-extern const int kBuiltinTextsCount;
+// Every entry that the windows declare, ascending by index.
+const std::vector<IndexedText> &builtinTexts();
 
 } // namespace lf

@@ -51,9 +51,9 @@ QString languageFilePath(const QString &languageFolder, const QString &language)
 } // namespace
 
 void Load_Default_Texts(StringTable &table) {
-    QStringList texts(StringTable::kSize, QStringLiteral(" "));
-    for (int i = 0; i < kBuiltinTextsCount; ++i)
-        texts[kBuiltinTexts[i].index] = QString::fromUtf8(kBuiltinTexts[i].text);
+    QStringList texts(StringTable::kSize, QString::fromUtf8(kUnusedText));
+    for (const IndexedText &entry : builtinTexts())
+        texts[entry.index] = QString::fromUtf8(entry.text);
     table.reset(std::move(texts));
 }
 

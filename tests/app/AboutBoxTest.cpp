@@ -27,7 +27,7 @@ protected:
 TEST_F(AboutTest, FixedSizeBoxWithOnlyTheCloseBox) {
     EXPECT_EQ(about.objectName(), "FAbout");
     EXPECT_EQ(about.windowTitle(), "About...");
-    // The design's 148 and one line for the working folder.
+    // 148 pixels for the logo and the texts, and one line for the working folder.
     EXPECT_EQ(about.size(), QSize(425, 166));
     EXPECT_EQ(about.minimumSize(), about.maximumSize());
     const Qt::WindowFlags flags = about.windowFlags();

@@ -1,26 +1,23 @@
 // Every window in the shipped German: the texts that the windows take are the
 // ones a translator is told about, the options offer the file, and nothing is
-// cut off in the design's fixed sizes.
-#include "app/AboutBox.h"
+// cut off in the windows' fixed sizes.
 #include "app/MainWindow.h"
-#include "app/NewConfigurationDialog.h"
 #include "app/OpenConfigurationDialog.h"
 #include "app/OptionsDialog.h"
 #include "lang/ShownTexts.h"
 #include "lorawan/ui/RuleGrid.h"
-#include "lorawan/ui/RuleTablesWindow.h"
 #include "params/ui/ParameterWindow.h"
 #include "session/SettingsFile.h"
 #include "support/core/ProjectFiles.h"
 #include "support/ui/WindowFixture.h"
 #include "ui/CategoryPanelGroup.h"
-#include "update/ui/UpdateWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -45,7 +42,7 @@ QStringList cutOffTexts(QWidget &window) {
         cut << w->objectName() + QStringLiteral(": ") + text;
     };
     // Out of its parent, or running into a sibling on its right on the same
-    // line (rows of the design may touch by a pixel or two).
+    // line (rows placed by pixel may touch by a pixel or two).
     const auto outOfRoom = [&window](const QWidget *w) {
         const QWidget *parent = w->parentWidget();
         if (!parent)
@@ -116,6 +113,24 @@ QStringList cutOffTexts(QWidget &window) {
     return cut;
 }
 
+// The screenshot names that windows and tab pages have had; any other is
+// named by its objectName.
+QString shotName(const QWidget &w) {
+    static const QHash<QString, QString> names = {{"FNew_Project", "new_configuration"},
+                                                  {"FOpenConf", "open_configuration"},
+                                                  {"FAbout", "about"},
+                                                  {"FSoftOptions", "options"},
+                                                  {"TS_Language", "language"},
+                                                  {"TS_Con_Options", "connection"},
+                                                  {"TS_Soft_Settings", "settings"},
+                                                  {"FParGen", "pargen"},
+                                                  {"FBoot", "update"},
+                                                  {"FLoRa_Set_Access", "lorawan"},
+                                                  {"TS_LoRa_Uplink", "uplink"},
+                                                  {"TS_LoRa_Downlink", "downlink"}};
+    return names.value(w.objectName(), w.objectName());
+}
+
 class GermanWindows : public ::testing::Test, public test::WindowFixture {
 protected:
     GermanWindows() {
@@ -151,53 +166,42 @@ protected:
         window.Btn_Open->click();
     }
 
-    // Every window once, act on each while it is shown.
+    // The main window before and after the configuration "Plant" opens, then
+    // every window of the registry, opened by its button, on each of its tab
+    // pages; act on each while it is shown.
     void everyWindow(MainWindow &window,
                      const std::function<void(QWidget &, const QString &)> &act) {
         window.show();
         act(window, QStringLiteral("main"));
-        dialogs.actions << [&](QDialog &d) {
-            act(d, QStringLiteral("new_configuration"));
-            return int(QDialog::Rejected);
-        };
-        window.Btn_New->click();
-        dialogs.actions << [&](QDialog &d) {
-            act(d, QStringLiteral("open_configuration"));
-            return int(QDialog::Accepted);
-        };
-        window.Btn_Open->click();
+        openPlant(window);
         act(window, QStringLiteral("main_configuration_open"));
-        dialogs.actions << [&](QDialog &d) {
-            auto &options = static_cast<OptionsDialog &>(d);
-            act(d, QStringLiteral("options_language"));
-            options.PC_Options->setCurrentWidget(options.TS_Con_Options);
-            act(d, QStringLiteral("options_connection"));
-            options.PC_Options->setCurrentWidget(options.TS_Soft_Settings);
-            act(d, QStringLiteral("options_settings"));
-            return int(QDialog::Rejected);
-        };
-        window.Btn_Opz->click();
-        dialogs.actions << [&](QDialog &d) {
-            auto &parGen = static_cast<ParameterWindow &>(d);
-            parGen.resize(parGen.width(), 1000); // every panel at once
-            QApplication::processEvents();
-            act(d, QStringLiteral("pargen"));
-            return int(QDialog::Rejected);
-        };
-        window.Btn_Prm_Gen->click();
-        dialogs.actions << [&](QDialog &d) {
-            auto &access = static_cast<RuleTablesWindow &>(d);
-            act(d, QStringLiteral("lorawan_uplink"));
-            access.PC_LoRa->setCurrentWidget(access.TS_LoRa_Downlink);
-            act(d, QStringLiteral("lorawan_downlink"));
-            return int(QDialog::Rejected);
-        };
-        window.Btn_LoRaWAN_Access->click();
-        dialogs.actions << [&](QDialog &d) {
-            act(d, QStringLiteral("update"));
-            return int(QDialog::Rejected);
-        };
-        window.Btn_CreateBin->click();
+        for (const WindowRegistry::Listing &listed : window.windows().listing()) {
+            auto *opener = window.findChild<QPushButton *>(QLatin1String(listed.opener));
+            ASSERT_NE(opener, nullptr) << listed.opener;
+            bool opened = false;
+            dialogs.actions << [&](QDialog &d) {
+                opened = true;
+                EXPECT_EQ(d.metaObject(), listed.type) << listed.opener;
+                if (d.findChild<CategoryPanelGroup *>()) {
+                    d.resize(d.width(), 1000); // every panel at once
+                    QApplication::processEvents();
+                }
+                const QString name = shotName(d);
+                auto *tabs = d.findChild<QTabWidget *>();
+                if (!tabs)
+                    act(d, name);
+                for (int page = 0; tabs && page < tabs->count(); ++page) {
+                    tabs->setCurrentIndex(page);
+                    act(d, name + u'_' + shotName(*tabs->widget(page)));
+                }
+                return int(QDialog::Rejected);
+            };
+            opener->click();
+            if (!opened) {
+                ADD_FAILURE() << listed.opener << " opened no window";
+                dialogs.actions.clear();
+            }
+        }
     }
 };
 
@@ -232,7 +236,8 @@ TEST_F(GermanWindows, TheOptionsOfferTheShippedGermanWithItsFlag) {
     window->Btn_Opz->click();
     EXPECT_EQ(context.settings.language, "Deutsch");
     EXPECT_EQ(window->Btn_Prm_Gen->text(), QStringLiteral("Kommunikation einstellen"));
-    EXPECT_EQ(window->window<ParameterWindow>().L_Serial_Parity->text(), QStringLiteral("Parit\u00E4t"));
+    EXPECT_EQ(window->window<ParameterWindow>().L_Serial_Parity->text(),
+              QStringLiteral("Parit\u00E4t"));
 }
 
 TEST_F(GermanWindows, NothingIsCutOffInEnglishOrGerman) {

@@ -32,12 +32,7 @@ TEST(StringTable, BuiltInTableHasEveryIndexAndBlanksBetween) {
     EXPECT_EQ(table[86], " ");
     EXPECT_EQ(table[6399], " ");
 
-    QSet<int> seen;
-    for (int i = 0; i < kBuiltinTextsCount; ++i) {
-        const IndexedText &entry = kBuiltinTexts[i];
-        ASSERT_TRUE(entry.index >= 0 && entry.index < 6400);
-        EXPECT_FALSE(seen.contains(entry.index)) << "twice: " << entry.index;
-        seen.insert(entry.index);
+    for (const IndexedText &entry : builtinTexts()) {
         // A text that a language file could not express would break the
         // translators' template.
         const QString text = QString::fromUtf8(entry.text);

@@ -1,9 +1,11 @@
 #include "lang/ShownTexts.h"
 #include "lang/BuiltinTexts.h"
 #include "lang/LanguageFile.h"
+#include "lang/TextIds.h"
 #include "support/core/Fakes.h"
 
 #include <QFile>
+#include <QMap>
 #include <QSet>
 
 #include <algorithm>
@@ -15,7 +17,28 @@ namespace {
 
 const QString kGerman = QStringLiteral(LF_SHIPPED_LANGUAGE_DIR "/Deutsch.lng");
 
-TEST(ShownTexts, EveryBuiltInTextIsShownOrHiddenAndEveryShownOneHasAText) {
+// Each window declares its entries in a file of its own; two files that claim
+// the same index would leave one of their texts unseen.
+TEST(TextDeclarations, DeclareEveryIndexOnceWithinTheTable) {
+    QMap<int, QString> declaredBy;
+    for (const TextDeclaration &declaration : txt::kTextDeclarations) {
+        const QString file = QString::fromLatin1(declaration.file);
+        EXPECT_FALSE(declaration.entries.empty()) << declaration.file;
+        for (const IndexedText &entry : declaration.entries) {
+            EXPECT_TRUE(entry.index >= 0 && entry.index < StringTable::kSize)
+                << declaration.file << ": " << entry.index;
+            EXPECT_FALSE(declaredBy.contains(entry.index))
+                << entry.index << " in " << declaration.file << " and "
+                << declaredBy.value(entry.index).toStdString();
+            declaredBy.insert(entry.index, file);
+        }
+    }
+    EXPECT_EQ(declaredBy.value(txt::main::kBegin), "MainWindowTexts");
+    EXPECT_EQ(declaredBy.value(txt::parGen::kTcpPort), "ParameterWindowTexts");
+    EXPECT_EQ(declaredBy.value(txt::grid::kNothingCopied), "RuleTablesWindowTexts");
+}
+
+TEST(ShownTexts, EveryShownEntryHasATextAndTheOthersAreHiddenOrUnused) {
     const QList<int> &shown = shownTextIndices();
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
     EXPECT_EQ(QSet<int>(shown.begin(), shown.end()).size(), shown.size());
@@ -27,15 +50,24 @@ TEST(ShownTexts, EveryBuiltInTextIsShownOrHiddenAndEveryShownOneHasAText) {
         EXPECT_NE(table[index].trimmed(), QString()) << "shown without a text: " << index;
         EXPECT_FALSE(hidden.contains(index)) << index;
     }
-    // A text added to the built-in table must be listed as shown (or hidden),
-    // or a translator would never hear of it.
-    for (int i = 0; i < kBuiltinTextsCount; ++i) {
-        const int index = kBuiltinTexts[i].index;
-        EXPECT_TRUE(isShownText(index) || hidden.contains(index)) << "not listed: " << index;
+    // The steps and port rows of other models are read but never seen; the
+    // rest of the table is a blank that nothing reads.
+    struct Case {
+        int index;
+        bool isShown;
+        bool isHidden;
+    } cases[] = {{0, true, false},   {4, true, false},    {5, false, true},    {8, false, true},
+                 {459, false, true}, {462, false, true},  {1255, true, false}, {2935, true, false},
+                 {86, false, false}, {6399, false, false}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(isShownText(c.index), c.isShown) << c.index;
+        EXPECT_EQ(hidden.contains(c.index), c.isHidden) << c.index;
     }
-    EXPECT_TRUE(isShownText(0));
-    EXPECT_FALSE(isShownText(5));
-    EXPECT_FALSE(isShownText(6399));
+    for (int index = 0; index < table.size(); ++index) {
+        if (!isShownText(index) && !hidden.contains(index)) {
+            EXPECT_EQ(table[index], QString::fromUtf8(kUnusedText)) << index;
+        }
+    }
 }
 
 // The entries that stay as in English in German: names of the field, symbols.

@@ -194,7 +194,8 @@ void RuleTablesWindow::Set_Lang() {
 
 void RuleTablesWindow::FormShow() {
     PC_LoRa->setCurrentWidget(TS_LoRa_Uplink);
-    // The payload size and port mode of the parameter file bound the rules.
+    // The payload size and port mode of the parameter file; a file that
+    // cannot be read leaves the ports fixed and the payload size unset.
     FPortFixed = true;
     MaxPayloadSize = 0;
     const Result<PortSettings> ports = readPortSettings(m_context.parameterFilePath());

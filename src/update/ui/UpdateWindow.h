@@ -35,8 +35,6 @@ public:
     UpdaterFileInputs updaterInputs() const;
     bool isBusy() const { return m_busy; }
 
-    // The window variant; the main window sets 1 before every showing.
-    int Form_Type = 1;
     PingState ping_res = PingState::NoReply;
 
     QWidget *P_IP_Address = nullptr;
