@@ -6,6 +6,7 @@
 #include "cli/CompileCommand.h"
 #include "cli/InspectCommand.h"
 #include "cli/MapCommand.h"
+#include "cli/NewCommand.h"
 #include "cli/StringsCommand.h"
 #include "cli/UpdateCommands.h"
 #include "common/BuildInfo.h"
@@ -19,6 +20,7 @@ namespace lf::cli {
 std::vector<std::unique_ptr<CliCommand>> allCommands() {
     std::vector<std::unique_ptr<CliCommand>> commands;
     commands.push_back(std::make_unique<StringsCommand>());
+    commands.push_back(std::make_unique<NewCommand>());
     commands.push_back(std::make_unique<CompileCommand>());
     commands.push_back(std::make_unique<InspectCommand>());
     commands.push_back(std::make_unique<CheckCommand>());

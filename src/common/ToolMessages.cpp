@@ -129,6 +129,7 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::CliBatchStopped, "created, compiled, not updated: the update of row %1 failed (--keep-going goes on)"},
     {ToolMessage::CliBatchNotUpdated, "created, compiled, not updated: %1"},
     {ToolMessage::CliBatchUpdated, "created, compiled, updated"},
+    {ToolMessage::CliNotProjectsFolder, "\"%1\" is not a folder of configurations"},
     {ToolMessage::StartHomeTwice, "--home given twice"},
     {ToolMessage::StartHomeEmpty, "--home needs a value"},
     {ToolMessage::WorkingFolder, "Working folder: %1"},

@@ -153,6 +153,7 @@ enum class ToolMessage {
     CliBatchStopped,           // row
     CliBatchNotUpdated,        // reason
     CliBatchUpdated,           //
+    CliNotProjectsFolder,      // path
     // Start-up of the configurator
     StartHomeTwice, //
     StartHomeEmpty, //

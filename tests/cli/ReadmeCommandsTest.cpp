@@ -82,6 +82,7 @@ TEST(Readme, EveryCommandLineWorksAsWritten) {
         {"TEMPLATE_DIR", home.file("PROJECTS/Plant")},
         {"DEVICES.csv", home.file("devices.csv")},
         {"PROJECTS_DIR", home.file("fleet")},
+        {"NAME", "Line-4"},
         {"--keys-out FILE", home.file("keys.csv")},
     };
     home.write("devices.csv",
