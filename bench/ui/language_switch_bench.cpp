@@ -1,19 +1,13 @@
 // The language switch of the options dialog: a full language file loaded and
 // every window re-texted, as the user waits for it after choosing a language
 // once every window has been opened.
-#include "app/AboutBox.h"
 #include "app/MainWindow.h"
-#include "app/NewConfigurationDialog.h"
-#include "app/OpenConfigurationDialog.h"
-#include "app/OptionsDialog.h"
+#include "app/WindowRegistry.h"
 #include "bench/BenchProject.h"
 #include "bench/ui/WindowBenchMain.h"
 #include "lang/LanguageFile.h"
-#include "lorawan/ui/RuleTablesWindow.h"
-#include "params/ui/ParameterWindow.h"
 #include "session/AppContext.h"
 #include "ui/QtServices.h"
-#include "update/ui/UpdateWindow.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -36,14 +30,10 @@ void BM_LanguageSwitch(benchmark::State &state) {
     context.services.messages = &messages;
     context.applicationFolder = home.path();
     lf::MainWindow window(context);
-    // The worst case: every window has been opened once, so every one is re-texted.
-    window.window<lf::NewConfigurationDialog>();
-    window.window<lf::OpenConfigurationDialog>();
-    window.window<lf::AboutBox>();
-    window.window<lf::OptionsDialog>();
-    window.window<lf::ParameterWindow>();
-    window.window<lf::UpdateWindow>();
-    window.window<lf::RuleTablesWindow>();
+    // The worst case: every window of the registry has been opened once, so
+    // every one is re-texted.
+    for (const lf::WindowRegistry::Listing &listed : window.windows().listing())
+        window.window(*listed.type);
     bool full = false;
     for (auto _ : state) {
         // Alternate, so that every round really changes every text.

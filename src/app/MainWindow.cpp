@@ -9,7 +9,6 @@
 #include "lang/TextIds.h"
 #include "lorawan/ui/RuleTablesWindow.h"
 #include "params/ui/ParameterWindow.h"
-#include "platform/MessageBoxes.h"
 #include "platform/UrlOpener.h"
 #include "session/AppContext.h"
 #include "session/SettingsFile.h"
@@ -17,6 +16,7 @@
 #include "session/VersionCheck.h"
 #include "ui/DialogRunner.h"
 #include "ui/Look.h"
+#include "ui/WindowMessages.h"
 #include "update/ui/UpdateWindow.h"
 
 #include <QCloseEvent>
@@ -161,7 +161,7 @@ void MainWindow::layOutControls() {
 
 void MainWindow::showStartupProblems() {
     for (const QString &problem : m_startupProblems)
-        m_context.services.messages->warning(problem);
+        showWarning(m_context, problem);
     m_startupProblems.clear();
 }
 
@@ -206,7 +206,7 @@ void MainWindow::Change_Language() {
 bool MainWindow::configurationRequired() {
     if (m_context.isConfigurationOpen())
         return true;
-    m_context.services.messages->error(m_context.strings[txt::main::kProjectNotValid]);
+    showError(m_context, m_context.strings[txt::main::kProjectNotValid]);
     return false;
 }
 
@@ -230,11 +230,10 @@ void MainWindow::Update_Device() {
     const CompileOutcome outcome = compileConfiguration(m_context);
     switch (outcome.kind) {
     case CompileOutcome::Kind::PayloadCheckFailed:
-        m_context.services.messages->error(m_context.strings[txt::main::kPayloadCheckFailed] +
-                                           u'\n' + outcome.error);
+        showError(m_context, payloadCheckFault(m_context.strings, outcome.error));
         return;
     case CompileOutcome::Kind::Error:
-        m_context.services.messages->error(outcome.error);
+        showError(m_context, outcome.error);
         return;
     case CompileOutcome::Kind::Written:
         m_context.services.dialogs->run(window<UpdateWindow>());
@@ -258,7 +257,7 @@ void MainWindow::Open_Project() {
 bool MainWindow::Save_Setting() {
     const Status saved = writeSettingsFile(m_context.settingsFilePath(), m_context.settings);
     if (!saved)
-        m_context.services.messages->error(saved.error());
+        showError(m_context, saved.error());
     return saved.ok();
 }
 

@@ -50,6 +50,8 @@ public:
 
     // The window of that class, created the first time it is needed.
     template <class Window> Window &window() const { return m_windows->get<Window>(); }
+    // The same for a class of the registry's listing.
+    QDialog &window(const QMetaObject &type) const { return m_windows->window(type); }
     const WindowRegistry &windows() const { return *m_windows; }
     QTimer *timerUpdate() const { return Timer_Update; }
 

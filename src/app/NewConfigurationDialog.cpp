@@ -1,7 +1,6 @@
 #include "app/NewConfigurationDialog.h"
 
 #include "lang/TextIds.h"
-#include "platform/MessageBoxes.h"
 #include "session/AppContext.h"
 #include "session/Configurations.h"
 #include "ui/Look.h"
@@ -59,7 +58,7 @@ void NewConfigurationDialog::Btn_OKClick() {
     const QString name = E_New_Proj->text();
     const CreateOutcome outcome = createConfiguration(m_context.projectsFolder, name);
     if (outcome != CreateOutcome::Created) {
-        m_context.services.messages->error(m_context.strings[messageIndex(outcome)]);
+        showError(m_context.strings[messageIndex(outcome)]);
         return;
     }
     openConfiguration(m_context, name);

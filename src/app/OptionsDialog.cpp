@@ -3,7 +3,6 @@
 #include "common/ToolMessages.h"
 #include "lang/LanguageFile.h"
 #include "lang/TextIds.h"
-#include "platform/MessageBoxes.h"
 #include "platform/UrlOpener.h"
 #include "session/AppContext.h"
 #include "session/VersionCheck.h"
@@ -222,16 +221,15 @@ void OptionsDialog::LangClick(int k) {
         return;
     const QString language = languageName(index);
     const StringTable &t = m_context.strings;
-    if (!m_context.services.messages->confirm(t[T::kChangeLanguageFrom] + Language_In_Use +
-                                              t[T::kChangeLanguageTo] + language +
-                                              t[T::kChangeLanguageEnd]))
+    if (!ask(t[T::kChangeLanguageFrom] + Language_In_Use + t[T::kChangeLanguageTo] + language +
+             t[T::kChangeLanguageEnd]))
         return;
     Language_In_Use = language;
     // The process-wide language changes only on OK.
     QString loaded = language;
     const Status read = Select_Language(m_context.strings, loaded, m_context.languageFolders());
     if (!read)
-        m_context.services.messages->error(read.error());
+        showError(read.error());
     Q_EMIT languageLoaded();
     Update_Lang_Page(Show_Page);
 }

@@ -7,7 +7,6 @@
 #include "common/XmlDocument.h"
 #include "image/CompileConfiguration.h"
 #include "lang/StringTable.h"
-#include "lang/TextIds.h"
 #include "lorawan/RuleCheck.h"
 #include "params/ParameterFile.h"
 #include "params/ParameterFileNames.h"
@@ -183,7 +182,7 @@ BatchRowOutcome createRow(const BatchRow &row, const BatchTemplate &templateFile
         compileConfiguration(parameterFileIn(folder), ruleFileIn(folder), binFolderIn(folder));
     if (compiled.kind == CompileOutcome::Kind::PayloadCheckFailed) {
         return stop(Stage::Faults,
-                    {strings[txt::main::kPayloadCheckFailed] + QLatin1Char(' ') + compiled.error});
+                    {payloadCheckFault(strings, compiled.error, FaultLayout::SameLine)});
     }
     if (compiled.kind == CompileOutcome::Kind::Error)
         return stop(Stage::NotWritten, {compiled.error});

@@ -6,7 +6,6 @@
 #include "image/CompileConfiguration.h"
 #include "lang/LanguageFile.h"
 #include "lang/StringTable.h"
-#include "lang/TextIds.h"
 
 #include <QFileInfo>
 
@@ -60,9 +59,12 @@ QString englishText(int index) {
 std::optional<int> reportCompileOutcome(const CompileOutcome &outcome, bool sayWritten,
                                         CliStreams &io) {
     switch (outcome.kind) {
-    case CompileOutcome::Kind::PayloadCheckFailed:
-        io.err << englishText(txt::main::kPayloadCheckFailed) << '\n' << outcome.error << '\n';
+    case CompileOutcome::Kind::PayloadCheckFailed: {
+        StringTable english;
+        Load_Default_Texts(english);
+        io.err << payloadCheckFault(english, outcome.error) << '\n';
         return kExitFaults;
+    }
     case CompileOutcome::Kind::Error:
         return unusable(io, outcome.error);
     case CompileOutcome::Kind::Written:

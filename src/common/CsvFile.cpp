@@ -69,7 +69,7 @@ Result<CsvTable> parseCsv(const QByteArray &data, const QString &pathForMessages
         delete parser.release();
         return Result<CsvTable>::failure(toolMessage(
             ToolMessage::CsvNotWellFormed,
-            {displayPath(pathForMessages), QStringLiteral("out of memory"), argument(1)}));
+            {displayPath(pathForMessages), toolMessage(ToolMessage::OutOfMemory), argument(1)}));
     }
     csv_set_space_func(parser.get(), noSpace);
 

@@ -160,6 +160,30 @@ enum class ToolMessage {
     WorkingFolder,  // folder
     StartHelp,      // software description, software code
 
+    // Reasons and notes that the layers below worded in place: the XML
+    // reader's refusals, the bank decoder, the buffer map drawing, the ping
+    XmlEncodingUnsupported,   // encoding name
+    XmlEncodingInvalid,       //
+    XmlCharacterNotAllowed,   // code point, four hexadecimal digits
+    XmlNotUtf8,               //
+    XmlNestedTooDeep,         // levels
+    XmlDeclarationNotAtStart, //
+    XmlDoctypeRefused,        //
+    XmlTextOutsideRoot,       //
+    XmlSecondRoot,            //
+    XmlNoRoot,                //
+    XmlTooManyAttributes,     // attributes
+    XmlAttributeTwice,        // attribute
+    XmlLessThanInAttribute,   //
+    XmlBadReference,          //
+    XmlEndsEarly,             //
+    OutOfMemory,              //
+    BankSizeUnknown,          // size, size of a parameter bank, size of an access-table bank
+    BankCountBeyondTable,     // records of the table
+    MapDrawingTitle,          // the buffer's last byte
+    PingDatagramSockets,      // the kind of socket of PingSocketsMissing
+    PingRawSockets,           // the kind of socket of PingSocketsMissing
+
     Count // not a message: how many there are
 };
 

@@ -67,8 +67,8 @@ std::optional<QByteArray> asUtf8(const QByteArray &data, QString &reason) {
             if (lower != "utf-8" && lower != "utf8") {
                 encoding = QStringConverter::encodingForName(declared.constData());
                 if (!encoding) {
-                    reason = QStringLiteral("the encoding \"%1\" is not supported")
-                                 .arg(QString::fromLatin1(declared));
+                    reason = toolMessage(ToolMessage::XmlEncodingUnsupported,
+                                         {QString::fromLatin1(declared)});
                     return std::nullopt;
                 }
             }
@@ -79,7 +79,7 @@ std::optional<QByteArray> asUtf8(const QByteArray &data, QString &reason) {
     QStringDecoder decoder(*encoding);
     const QString text = decoder.decode(data);
     if (decoder.hasError()) {
-        reason = QStringLiteral("the text is not valid in its encoding");
+        reason = toolMessage(ToolMessage::XmlEncodingInvalid);
         return std::nullopt;
     }
     return text.toUtf8();
@@ -101,8 +101,8 @@ std::optional<Fault> checkCharacters(const QByteArray &text) {
                 ++i;
                 continue;
             }
-            return Fault{QStringLiteral("the character U+%1 is not allowed in XML")
-                             .arg(QString::asprintf("%04X", unsigned(c))),
+            return Fault{toolMessage(ToolMessage::XmlCharacterNotAllowed,
+                                     {QString::asprintf("%04X", unsigned(c))}),
                          i};
         }
         int length = 0;
@@ -126,16 +126,15 @@ std::optional<Fault> checkCharacters(const QByteArray &text) {
         valid = valid && code >= kSmallest[length] && code <= 0x10FFFF &&
                 !(code >= 0xD800 && code <= 0xDFFF) && code != 0xFFFE && code != 0xFFFF;
         if (!valid)
-            return Fault{QStringLiteral("the text is not valid UTF-8"), i};
+            return Fault{toolMessage(ToolMessage::XmlNotUtf8), i};
         i += length;
     }
     return std::nullopt;
 }
 
 Fault tooDeep(std::ptrdiff_t offset) {
-    return Fault{
-        QStringLiteral("elements nested deeper than %1 levels").arg(XmlDocument::kMaxDepth), offset,
-        true};
+    return Fault{toolMessage(ToolMessage::XmlNestedTooDeep, {argument(XmlDocument::kMaxDepth)}),
+                 offset, true};
 }
 
 // A first look at the tags alone, before the parser builds a node for each:
@@ -304,25 +303,24 @@ std::optional<Fault> checkTree(pugi::xml_document &document, const char *base) {
         case pugi::node_declaration:
             // "<?xml" at the very start is no node; anywhere else it is an error.
             if (node != document.first_child() || at(node.name()) != 2)
-                return Fault{QStringLiteral("an XML declaration may stand only at the start"),
+                return Fault{toolMessage(ToolMessage::XmlDeclarationNotAtStart),
                              at(node.name()) - 2};
             document.remove_child(node);
             break;
         case pugi::node_doctype:
-            return Fault{QStringLiteral("a document type declaration (DOCTYPE) is not accepted"),
-                         at(node.value()), true};
+            return Fault{toolMessage(ToolMessage::XmlDoctypeRefused), at(node.value()), true};
         case pugi::node_pcdata:
         case pugi::node_cdata:
             if (node.type() == pugi::node_cdata || !isBlank(node.value())) {
                 const char *text = node.value();
                 text += std::strspn(text, " \t\r\n");
-                return Fault{QStringLiteral("text outside the root element"), at(text)};
+                return Fault{toolMessage(ToolMessage::XmlTextOutsideRoot), at(text)};
             }
             document.remove_child(node);
             break;
         case pugi::node_element:
             if (++roots > 1)
-                return Fault{QStringLiteral("a second root element"), at(node.name())};
+                return Fault{toolMessage(ToolMessage::XmlSecondRoot), at(node.name())};
             break;
         default:
             break;
@@ -330,7 +328,7 @@ std::optional<Fault> checkTree(pugi::xml_document &document, const char *base) {
         node = next;
     }
     if (roots == 0)
-        return Fault{QStringLiteral("no root element"), 0};
+        return Fault{toolMessage(ToolMessage::XmlNoRoot), 0};
 
     // Depth-first through the elements, one level per step down.
     int depth = 0;
@@ -344,23 +342,22 @@ std::optional<Fault> checkTree(pugi::xml_document &document, const char *base) {
             int count = 0;
             for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
                 if (count == XmlDocument::kMaxAttributes) {
-                    return Fault{QStringLiteral("an element with more than %1 attributes")
-                                     .arg(XmlDocument::kMaxAttributes),
+                    return Fault{toolMessage(ToolMessage::XmlTooManyAttributes,
+                                             {argument(XmlDocument::kMaxAttributes)}),
                                  at(node.name()), true};
                 }
                 const char *name = a.name();
                 for (int k = 0; k < count; ++k) {
                     if (names[k][0] == name[0] && std::strcmp(names[k], name) == 0)
-                        return Fault{QStringLiteral("the attribute %1 is given twice")
-                                         .arg(fromUtf8(a.name())),
-                                     at(a.name())};
+                        return Fault{
+                            toolMessage(ToolMessage::XmlAttributeTwice, {fromUtf8(a.name())}),
+                            at(a.name())};
                 }
                 names[count++] = name;
                 char *value = const_cast<char *>(a.value());
                 if (const char *fault = decodeReferences(value, true)) {
-                    return Fault{*fault == '<'
-                                     ? QStringLiteral("\"<\" in an attribute value")
-                                     : QStringLiteral("an undefined or malformed reference"),
+                    return Fault{*fault == '<' ? toolMessage(ToolMessage::XmlLessThanInAttribute)
+                                               : toolMessage(ToolMessage::XmlBadReference),
                                  at(fault)};
                 }
             }
@@ -371,7 +368,7 @@ std::optional<Fault> checkTree(pugi::xml_document &document, const char *base) {
             --depth;
         } else if (node.type() == pugi::node_pcdata) {
             if (const char *fault = decodeReferences(const_cast<char *>(node.value()), false))
-                return Fault{QStringLiteral("an undefined or malformed reference"), at(fault)};
+                return Fault{toolMessage(ToolMessage::XmlBadReference), at(fault)};
         }
         // Next: the sibling, or the sibling of the nearest ancestor that has one.
         while (node && !node.next_sibling()) {
@@ -411,7 +408,8 @@ Result<XmlDocument> XmlDocument::parse(const QByteArray &data, const QString &pa
     const std::size_t size = std::size_t(text->size());
     char *buffer = static_cast<char *>(pugi::get_memory_allocation_function()(size + 1));
     if (!buffer)
-        return failure(ToolMessage::NotWellFormedXml, QStringLiteral("out of memory"), *text, 0);
+        return failure(ToolMessage::NotWellFormedXml, toolMessage(ToolMessage::OutOfMemory), *text,
+                       0);
     std::memcpy(buffer, text->constData(), size);
     buffer[size] = '\0';
     // No escapes from the parser: references are decoded by checkTree, which
@@ -430,9 +428,8 @@ Result<XmlDocument> XmlDocument::parse(const QByteArray &data, const QString &pa
         // early (an element left open, a tag cut off): said so, at its end.
         const std::ptrdiff_t rest = std::ptrdiff_t(size) - parsed.offset;
         if (rest <= 0 || isBlank(text->constData() + parsed.offset, text->constData() + size)) {
-            return failure(ToolMessage::NotWellFormedXml,
-                           QStringLiteral("the text ends before the document is complete"), *text,
-                           std::ptrdiff_t(size));
+            return failure(ToolMessage::NotWellFormedXml, toolMessage(ToolMessage::XmlEndsEarly),
+                           *text, std::ptrdiff_t(size));
         }
         return failure(ToolMessage::NotWellFormedXml, QString::fromLatin1(parsed.description()),
                        *text, parsed.offset);

@@ -1,5 +1,6 @@
 #include "image/BankDecoder.h"
 
+#include "common/ToolMessages.h"
 #include "image/BankBytes.h"
 #include "image/BankCodes.h"
 #include "params/ParameterSet.h"
@@ -207,7 +208,7 @@ void decodeAccessBank(Reader &r, DecodedBank &bank) {
     const std::uint32_t downCount = r.number(A::kSettings + S::kDownlinkCount, 2);
     const auto countMeaning = [](std::uint32_t count) {
         return count > std::uint32_t(A::kTableRecords)
-                   ? QStringLiteral("more than the %1 records of the table").arg(A::kTableRecords)
+                   ? toolMessage(ToolMessage::BankCountBeyondTable, {argument(A::kTableRecords)})
                    : QString();
     };
     number("uplink_count", S::kUplinkCount, 2, countMeaning(upCount));
@@ -225,11 +226,8 @@ void decodeAccessBank(Reader &r, DecodedBank &bank) {
 std::optional<QString> bankSizeProblem(qint64 size) {
     if (size == P::kSize || size == A::kSize)
         return std::nullopt;
-    return QStringLiteral(
-               "%1 bytes: neither a parameter bank (%2 bytes) nor an access-table bank (%3 bytes)")
-        .arg(size)
-        .arg(P::kSize)
-        .arg(A::kSize);
+    return toolMessage(ToolMessage::BankSizeUnknown,
+                       {argument(size), argument(P::kSize), argument(A::kSize)});
 }
 
 Result<DecodedBank> decodeBank(const QByteArray &bytes) {

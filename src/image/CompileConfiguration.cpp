@@ -2,6 +2,8 @@
 
 #include "image/BankCompiler.h"
 #include "image/PayloadCheck.h"
+#include "lang/StringTable.h"
+#include "lang/TextIds.h"
 #include "session/AppContext.h"
 #include "session/ProjectFiles.h"
 
@@ -23,6 +25,11 @@ CompileOutcome failed(const QString &message) {
 }
 
 } // namespace
+
+QString payloadCheckFault(const StringTable &strings, const QString &rule, FaultLayout layout) {
+    return strings[txt::main::kPayloadCheckFailed] +
+           QLatin1Char(layout == FaultLayout::OwnLine ? '\n' : ' ') + rule;
+}
 
 CompileOutcome compileConfiguration(const QString &parameterFilePath, const QString &ruleFilePath,
                                     const QString &outFolder) {

@@ -9,10 +9,10 @@
 //     const CompileOutcome outcome = compileConfiguration(context);
 //     switch (outcome.kind) {
 //     case CompileOutcome::Kind::PayloadCheckFailed:
-//         context.services.messages->error(context.strings[txt::main::kPayloadCheckFailed]);
+//         showError(context, payloadCheckFault(context.strings, outcome.error));
 //         break;
 //     case CompileOutcome::Kind::Error:
-//         context.services.messages->error(outcome.error); // file and reason
+//         showError(context, outcome.error); // file and reason
 //         break;
 //     case CompileOutcome::Kind::Written:
 //         ... open the update window (outcome.bank1Path, outcome.bank2Path) ...
@@ -23,6 +23,7 @@
 namespace lf {
 
 struct AppContext;
+class StringTable;
 
 struct CompileOutcome {
     enum class Kind {
@@ -45,6 +46,17 @@ struct CompileOutcome {
     QString bank1Path;
     QString bank2Path;
 };
+
+// Where the rule that fails the payload check stands after the string table's
+// message: on a line of its own (a message box, the command line's error
+// stream), or after a blank in a one-line list of faults (a batch row's).
+enum class FaultLayout { OwnLine, SameLine };
+
+// The payload check's refusal, worded here once for the main window,
+// `compile`, `update` and `batch`: message txt::main::kPayloadCheckFailed, then
+// the rule that does not fit (CompileOutcome::error).
+QString payloadCheckFault(const StringTable &strings, const QString &rule,
+                          FaultLayout layout = FaultLayout::OwnLine);
 
 // The project files at these paths (either may be missing: defaults apply)
 // into outFolder, which is created when missing.

@@ -135,8 +135,8 @@ QByteArray bufferMapSvg(const BufferMap &map, int width) {
                        QStringLiteral("0 0 %1 %2").arg(drawing.width()).arg(height));
     svg.writeAttribute(QStringLiteral("font-family"), QStringLiteral("sans-serif"));
     svg.writeAttribute(QStringLiteral("font-size"), QStringLiteral("9"));
-    svg.writeTextElement(QStringLiteral("title"),
-                         QStringLiteral("Buffer map, bytes 0 to %1").arg(drawing.endByte() - 1));
+    svg.writeTextElement(QStringLiteral("title"), toolMessage(ToolMessage::MapDrawingTitle,
+                                                              {argument(drawing.endByte() - 1)}));
 
     auto rect = [&](const QString &cssClass, const MapRect &r, unsigned fill) {
         svg.writeStartElement(QStringLiteral("rect"));
@@ -181,14 +181,12 @@ QByteArray bufferMapSvg(const BufferMap &map, int width) {
         svg.writeAttribute(QStringLiteral("data-n"), QString::number(rule.n));
         svg.writeAttribute(QStringLiteral("data-first"), QString::number(rule.firstByte));
         svg.writeAttribute(QStringLiteral("data-last"), QString::number(rule.lastByte()));
-        svg.writeTextElement(QStringLiteral("title"),
-                             QStringLiteral("%1 rule %2: bytes %3 to %4 %5")
-                                 .arg(listKey(rule.list))
-                                 .arg(rule.n)
-                                 .arg(rule.firstByte)
-                                 .arg(rule.lastByte())
-                                 .arg(rule.mnemonic)
-                                 .trimmed());
+        svg.writeTextElement(
+            QStringLiteral("title"),
+            toolMessage(ToolMessage::MapRuleAt,
+                        {listKey(rule.list), argument(rule.n), argument(rule.firstByte),
+                         argument(rule.lastByte()), rule.mnemonic})
+                .trimmed());
         svg.writeEndElement();
     }
     for (const auto &[marks, cssClass] :

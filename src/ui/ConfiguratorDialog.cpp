@@ -3,9 +3,9 @@
 #include "common/BuildInfo.h"
 #include "common/Paths.h"
 #include "common/ToolMessages.h"
-#include "platform/MessageBoxes.h"
 #include "session/AppContext.h"
 #include "ui/Look.h"
+#include "ui/WindowMessages.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -109,15 +109,15 @@ void ConfiguratorDialog::reject() {
 }
 
 void ConfiguratorDialog::showError(const QString &message) {
-    m_context.services.messages->error(message);
+    lf::showError(m_context, message);
 }
 
 void ConfiguratorDialog::showWarning(const QString &message) {
-    m_context.services.messages->warning(message);
+    lf::showWarning(m_context, message);
 }
 
 bool ConfiguratorDialog::ask(const QString &question) {
-    return m_context.services.messages->confirm(question);
+    return lf::ask(m_context, question);
 }
 
 void ConfiguratorDialog::saveAndAccept(const QString &path, bool unreadableWhenOpened,

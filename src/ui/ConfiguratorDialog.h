@@ -80,8 +80,8 @@ protected:
         showError(faults.first().message);
         return false;
     }
-    // Every message a window shows goes through these: an error or a warning
-    // with OK, and a question with Yes and No (true for Yes).
+    // Every message a window shows goes through these (ui/WindowMessages): an
+    // error or a warning with OK, and a question with Yes and No (true for Yes).
     void showError(const QString &message);
     void showWarning(const QString &message);
     bool ask(const QString &question);

@@ -281,32 +281,31 @@ void RuleGrid::keyPressEvent(QKeyEvent *event) {
         }
     }
     // The editor lets its Enter travel on to the grid while it closes itself
-    // later; closeEditor hands that Enter to the handler, so it is not
+    // later; closeEditor offers that Enter as keyPressed, so it is not
     // handled twice.
     if (state() == EditingState &&
         (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         event->accept();
         return;
     }
-    if (m_keyHandler) {
-        int key = event->key();
-        m_keyHandler(key);
-        if (key == 0) {
-            event->accept();
-            return;
-        }
-    }
+    const bool accepted = event->isAccepted();
+    event->ignore();
+    Q_EMIT keyPressed(event);
+    if (event->isAccepted())
+        return;
+    event->setAccepted(accepted);
     QTableWidget::keyPressEvent(event);
 }
 
 void RuleGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {
-    // Enter in an in-place editor commits the cell (SubmitModelCache); the
-    // key handler then gets that Enter once, as if the grid had received it.
+    // Enter in an in-place editor commits the cell (SubmitModelCache); that
+    // Enter is then offered once as keyPressed, as if the grid had received it.
     const bool byEnter = hint == QAbstractItemDelegate::SubmitModelCache;
     QTableWidget::closeEditor(editor, byEnter ? QAbstractItemDelegate::NoHint : hint);
-    if (byEnter && m_keyHandler) {
-        int key = Qt::Key_Return;
-        m_keyHandler(key);
+    if (byEnter) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        enter.ignore();
+        Q_EMIT keyPressed(&enter);
     }
 }
 
@@ -325,9 +324,9 @@ void Grid_AutoSize_On_DblClick(RuleGrid &grid, int row, int column, bool autoSiz
     grid.setColumnWidth(column, widest + margin);
 }
 
-void Grid_Enter_Jump(RuleGrid &grid, int &key, bool jumpOption) {
+bool Grid_Enter_Jump(RuleGrid &grid, int key, bool jumpOption) {
     if (!jumpOption || (key != Qt::Key_Return && key != Qt::Key_Enter))
-        return;
+        return false;
     const int row = grid.currentGridRow();
     const int column = grid.currentColumn();
     if (column > 0 && row > 0) {
@@ -342,7 +341,7 @@ void Grid_Enter_Jump(RuleGrid &grid, int &key, bool jumpOption) {
             grid.setCurrentGridCell(nextRow, grid.realColumn(1));
         }
     }
-    key = 0;
+    return true;
 }
 
 } // namespace lf

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QTableWidget>
 
-#include <functional>
+class QKeyEvent;
 
 namespace lf {
 
@@ -64,13 +64,13 @@ public:
     int realColumn(int visibleColumn) const;
     int visibleColumnCount() const;
 
-    // Called for every key pressed in the grid and, once, for Enter that
-    // ends an in-place edit; a handler that sets the key to 0 swallows it.
-    void setKeyHandler(std::function<void(int &key)> handler) { m_keyHandler = std::move(handler); }
-
 Q_SIGNALS:
     // A check-box cell changed by a click or the space bar.
     void checkBoxToggled(int row, int column);
+    // Every key pressed in the grid, before the table handles it, and once
+    // the Enter that ends an in-place edit. The event comes ignored; a
+    // receiver that accepts it has taken the key (the table does not see it).
+    void keyPressed(QKeyEvent *event);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -88,7 +88,6 @@ private:
     QList<Column> m_columns;
     int m_changeDepth = 0;
     bool m_signalsWereBlocked = false;
-    std::function<void(int &key)> m_keyHandler;
 };
 
 // A double click on the header (row 0) fits the column to its widest text,
@@ -96,9 +95,9 @@ private:
 void Grid_AutoSize_On_DblClick(RuleGrid &grid, int row, int column, bool autoSizeOption);
 
 // With the jump option on, Enter moves to the next visible data column, or to
-// column 1 of the next row (from the last row back to row 1), and is swallowed
-// (key becomes 0) even when there is no cell to move from. Other keys, or the
-// option off, leave key as it is.
-void Grid_Enter_Jump(RuleGrid &grid, int &key, bool jumpOption);
+// column 1 of the next row (from the last row back to row 1), and is taken
+// (true) even when there is no cell to move from. Other keys, or the option
+// off, do nothing and are left to the grid (false).
+bool Grid_Enter_Jump(RuleGrid &grid, int key, bool jumpOption);
 
 } // namespace lf

@@ -14,6 +14,7 @@
 #include "ui/TypedCell.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -123,8 +124,9 @@ void RuleTablesWindow::setupGrid(RuleGrid *grid) {
             [this, grid](int column) { DblClickCell(grid, 0, column); });
     connect(grid->horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this,
             [this, grid](int column) { DblClickCell(grid, 0, column); });
-    grid->setKeyHandler([this, grid](int &key) {
-        Grid_Enter_Jump(*grid, key, m_context.settings.enableJumpFieldTables);
+    connect(grid, &RuleGrid::keyPressed, this, [this, grid](QKeyEvent *event) {
+        if (Grid_Enter_Jump(*grid, event->key(), m_context.settings.enableJumpFieldTables))
+            event->accept();
     });
 }
 

@@ -141,10 +141,10 @@ Status PosixPinger::pickWay() {
             refusals << toolMessage(datagram ? ToolMessage::PingDatagramRefused
                                              : ToolMessage::PingRawRefused);
         else
-            refusals << toolMessage(
-                ToolMessage::PingSocketsMissing,
-                {datagram ? QStringLiteral("ICMP datagram") : QStringLiteral("raw ICMP"),
-                 systemReason(error)});
+            refusals << toolMessage(ToolMessage::PingSocketsMissing,
+                                    {toolMessage(datagram ? ToolMessage::PingDatagramSockets
+                                                          : ToolMessage::PingRawSockets),
+                                     systemReason(error)});
     }
     m_unavailable =
         toolMessage(ToolMessage::PingUnavailable, {refusals.join(QStringLiteral("; "))});
