@@ -14,12 +14,11 @@ using cli::bankToText;
 
 class BankReportTest : public ::testing::Test {
 protected:
-    void SetUp() override { compileExampleBanks(compiler); }
-    BankCompiler compiler;
+    const ExampleBanks banks = exampleBanks();
 };
 
 TEST_F(BankReportTest, ParameterBankFields) {
-    const Result<DecodedBank> bank = decodeBank(compiler.parameterImage());
+    const Result<DecodedBank> bank = decodeBank(banks.parameter);
     ASSERT_TRUE(bank.ok());
     const QJsonObject json = bankToJson(bank.value());
     EXPECT_EQ(json[QLatin1String("checksum")][QLatin1String("matches")].toBool(), true);
@@ -30,15 +29,13 @@ TEST_F(BankReportTest, ParameterBankFields) {
 }
 
 TEST_F(BankReportTest, DamagedParameterBankShowsTheMismatch) {
-    QByteArray bytes = compiler.parameterImage();
-    bytes[100] = char(bytes[100] + 1); // an unnamed byte
-    const Result<DecodedBank> bank = decodeBank(bytes);
+    const Result<DecodedBank> bank = decodeBank(banks.damagedParameter());
     ASSERT_TRUE(bank.ok());
     EXPECT_TRUE(bankToText(bank.value()).contains(QStringLiteral("DOES NOT MATCH")));
 }
 
 TEST_F(BankReportTest, AccessBankSettingsAndRules) {
-    const Result<DecodedBank> bank = decodeBank(compiler.accessImage());
+    const Result<DecodedBank> bank = decodeBank(banks.access);
     ASSERT_TRUE(bank.ok());
     const QJsonObject json = bankToJson(bank.value());
     const QJsonObject rule = json[QLatin1String("uplink")].toArray().at(0).toObject();
@@ -50,9 +47,7 @@ TEST_F(BankReportTest, AccessBankSettingsAndRules) {
 }
 
 TEST_F(BankReportTest, RecordsPastTheCountAreShownOnlyWhenNotZero) {
-    QByteArray bytes = compiler.accessImage();
-    bytes[1024 + 7 * 12] = 3; // start byte of uplink record 7, past the count of 1
-    const Result<DecodedBank> bank = decodeBank(bytes);
+    const Result<DecodedBank> bank = decodeBank(banks.accessWithARecordPastTheCount());
     ASSERT_TRUE(bank.ok());
     EXPECT_TRUE(
         bankToText(bank.value()).contains(QStringLiteral("zero except those listed above")));

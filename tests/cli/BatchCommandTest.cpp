@@ -1,9 +1,9 @@
 #include "support/core/Fakes.h"
 #include "support/core/ProgramRun.h"
 #include "support/core/ProjectFiles.h"
+#include "support/core/StandInPrograms.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -21,12 +21,6 @@ struct Batch {
                    parGenXml({{"LoRa_Activation_Method", "Over-the-Air Activation [OTAA]"}}));
     }
     void devices(const QByteArray &csv) const { home.write("devices.csv", csv); }
-    void installUpdater(int exitCode) const {
-        home.write("Ethernet_Update",
-                   QStringLiteral("#!/bin/sh\nexit %1\n").arg(exitCode).toUtf8());
-        QFile::setPermissions(home.file("Ethernet_Update"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
     ProcessResult run(const QStringList &more = {}) const {
         return runCli(QStringList{"batch", home.file("Template"), home.file("devices.csv"), "--out",
                                   home.file("PROJECTS")} +
@@ -102,7 +96,7 @@ TEST(CliBatch, RefusedBeforeAnythingIsWritten) {
 TEST(CliBatch, UpdatesAgainstTheLoopback) {
     for (const bool keepGoing : {false, true}) {
         Batch batch;
-        batch.installUpdater(0);
+        writeStandInUpdater(batch.home.path());
         batch.devices("name,device_ip\n"
                       "A,127.0.0.1\n"
                       "B,not an address\n"

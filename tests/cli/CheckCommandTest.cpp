@@ -41,26 +41,26 @@ TEST(CheckCommand, ConfigurationWithoutParGenHasTheDefaultsAndNoFault) {
 }
 
 TEST(CheckCommand, KeysTheDeviceWouldReceivePaddedOrZeroedAreWarnings) {
+    const struct {
+        const char *applicationKey;
+        const char *printed;
+    } cases[] = {
+        {"2B7E151628AED2A6ABF7158809CF4F3G",
+         "warning: Application Key holds characters that are not hexadecimal digits: the "
+         "device receives a zero byte for each pair that holds one.\n"},
+        {"2B7E151628AED2A6ABF7158809CF4F3C", ""},
+    };
     TempHome home;
-    home.write("Plant/ParGen.xml",
-               "<Par_Gen><LoRa_Activation_Method>Over-the-Air Activation [OTAA]"
-               "</LoRa_Activation_Method><LoRa_JoinEUI>70B3D57ED0000001</LoRa_JoinEUI>"
-               "<LoRa_Application_Key>2B7E151628AED2A6ABF7158809CF4F3G</LoRa_Application_Key>"
-               "</Par_Gen>");
-    const auto withWarning = check({home.file("Plant")});
-    EXPECT_EQ(withWarning.exitCode, 0);
-    EXPECT_EQ(withWarning.out, "warning: Application Key holds characters that are not "
-                               "hexadecimal digits: the device receives a zero byte for each "
-                               "pair that holds one.\n");
-
-    home.write("Plant/ParGen.xml",
-               "<Par_Gen><LoRa_Activation_Method>Over-the-Air Activation [OTAA]"
-               "</LoRa_Activation_Method><LoRa_JoinEUI>70B3D57ED0000001</LoRa_JoinEUI>"
-               "<LoRa_Application_Key>2B7E151628AED2A6ABF7158809CF4F3C</LoRa_Application_Key>"
-               "</Par_Gen>");
-    const auto whole = check({home.file("Plant")});
-    EXPECT_EQ(whole.exitCode, 0);
-    EXPECT_EQ(whole.out, "");
+    for (const auto &c : cases) {
+        home.write("Plant/ParGen.xml",
+                   QByteArray("<Par_Gen><LoRa_Activation_Method>Over-the-Air Activation [OTAA]"
+                              "</LoRa_Activation_Method><LoRa_JoinEUI>70B3D57ED0000001"
+                              "</LoRa_JoinEUI><LoRa_Application_Key>") +
+                       c.applicationKey + "</LoRa_Application_Key></Par_Gen>");
+        const auto result = check({home.file("Plant")});
+        EXPECT_EQ(result.exitCode, 0) << c.applicationKey;
+        EXPECT_EQ(result.out, c.printed) << c.applicationKey;
+    }
 }
 
 TEST(CheckCommand, PrintsEveryFaultInRuleOrder) {

@@ -4,6 +4,7 @@
 #include "support/core/LocalHttpServer.h"
 #include "support/core/ProgramRun.h"
 #include "support/core/ProjectFiles.h"
+#include "support/core/StandInPrograms.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,9 +64,7 @@ TEST(Readme, EveryCommandLineWorksAsWritten) {
                parGenXml({{QStringLiteral("LoRa_Payload_Size"), QStringLiteral("51")}}));
     home.write("LANGUAGE/Mine.lng", "STR0 = Anfang\n");
 #ifndef Q_OS_WIN
-    home.write("Ethernet_Update", "#!/bin/sh\nexit 0\n");
-    QFile::setPermissions(home.file("Ethernet_Update"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    writeStandInUpdater(home.path());
 #endif
     // inspect reads the bank that compile, earlier in the README, writes.
     const QHash<QString, QString> things{

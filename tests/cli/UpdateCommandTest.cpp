@@ -1,9 +1,9 @@
 #include "support/core/Fakes.h"
 #include "support/core/ProgramRun.h"
 #include "support/core/ProjectFiles.h"
+#include "support/core/StandInPrograms.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -22,10 +22,7 @@ struct Workplace {
     }
     QString config() const { return home.file("PROJECTS/Plant"); }
     void installUpdater(int exitCode) const {
-        home.write("Ethernet_Update",
-                   QStringLiteral("#!/bin/sh\npwd > ran.txt\nexit %1\n").arg(exitCode).toUtf8());
-        QFile::setPermissions(home.file("Ethernet_Update"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        writeStandInUpdater(home.path(), {.exitCode = exitCode, .recordsFolderIn = "ran.txt"});
     }
     ProcessResult run(const QString &command, const QStringList &more) const {
         return runCli(QStringList{command, config(), QStringLiteral("--home"), home.path()} + more);

@@ -1,7 +1,7 @@
 #include "image/BankCompiler.h"
 
-#include "support/core/ProjectFiles.h"
 #include "support/core/Fakes.h"
+#include "support/core/ProjectFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +29,6 @@ Compiled compile(const std::optional<Elements> &parGen, const std::optional<QByt
     return c;
 }
 
-Elements e(std::initializer_list<std::pair<const char *, const char *>> list) {
-    Elements elements;
-    for (const auto &[name, text] : list)
-        elements << std::pair{QString::fromLatin1(name), QString::fromLatin1(text)};
-    return elements;
-}
-
 const char *kOtaa = "Over-the-Air Activation [OTAA]";
 const char *kAbp = "Activation by Personalization [ABP]";
 const char *kKey = "000102030405060708090A0B0C0D0E0F";
@@ -60,7 +53,7 @@ Row bare() {
 }
 
 TEST(AccessBank, SettingsAndRecordBytes) {
-    const Elements variable = e({{"LoRa_FPort", " variable "}});
+    const Elements variable = elements({{"LoRa_FPort", " variable "}});
     const ByteCase cases[] = {
         // Defaults.
         {"no files: band, network, activation, data rate 6", std::nullopt, std::nullopt, 0,
@@ -74,55 +67,58 @@ TEST(AccessBank, SettingsAndRecordBytes) {
         {"root only: data rate 0", Elements{}, std::nullopt, 3, "00"},
         {"root only: sub-band 1, link check 5", Elements{}, std::nullopt, 84, "01 05"},
         // Conversions.
-        {"band us915-hybrid", e({{"LoRa_RF_Band", "us915-hybrid"}}), std::nullopt, 0, "09"},
-        {"band EU868 trimmed", e({{"LoRa_RF_Band", "\tEU868 "}}), std::nullopt, 0, "05"},
-        {"band outside the list", e({{"LoRa_RF_Band", "EU433"}}), std::nullopt, 0, "00"},
-        {"network public", e({{"LoRa_Network_Type", "Public"}}), std::nullopt, 1, "01"},
-        {"network private", e({{"LoRa_Network_Type", "Private"}}), std::nullopt, 1, "00"},
-        {"activation OTAA", e({{"LoRa_Activation_Method", kOtaa}}), std::nullopt, 2, "01"},
-        {"activation ABP", e({{"LoRa_Activation_Method", kAbp}}), std::nullopt, 2, "00"},
-        {"data rate before the dash", e({{"LoRa_DataRate", "3  - LoRa: SF9/125kHz 1760 [bit/s]"}}),
-         std::nullopt, 3, "03"},
-        {"data rate with TAB", e({{"LoRa_DataRate", "6\t- LoRa: SF7/250kHz 11000 [bit/s]"}}),
+        {"band us915-hybrid", elements({{"LoRa_RF_Band", "us915-hybrid"}}), std::nullopt, 0, "09"},
+        {"band EU868 trimmed", elements({{"LoRa_RF_Band", "\tEU868 "}}), std::nullopt, 0, "05"},
+        {"band outside the list", elements({{"LoRa_RF_Band", "EU433"}}), std::nullopt, 0, "00"},
+        {"network public", elements({{"LoRa_Network_Type", "Public"}}), std::nullopt, 1, "01"},
+        {"network private", elements({{"LoRa_Network_Type", "Private"}}), std::nullopt, 1, "00"},
+        {"activation OTAA", elements({{"LoRa_Activation_Method", kOtaa}}), std::nullopt, 2, "01"},
+        {"activation ABP", elements({{"LoRa_Activation_Method", kAbp}}), std::nullopt, 2, "00"},
+        {"data rate before the dash",
+         elements({{"LoRa_DataRate", "3  - LoRa: SF9/125kHz 1760 [bit/s]"}}), std::nullopt, 3,
+         "03"},
+        {"data rate with TAB", elements({{"LoRa_DataRate", "6\t- LoRa: SF7/250kHz 11000 [bit/s]"}}),
          std::nullopt, 3, "06"},
-        {"data rate without dash", e({{"LoRa_DataRate", "3"}}), std::nullopt, 3, "00"},
-        {"confirmed", e({{"LoRa_Transmission_Type", "Confirmed"}}), std::nullopt, 65, "01"},
-        {"confirmed compared exactly", e({{"LoRa_Transmission_Type", "confirmed"}}), std::nullopt,
-         65, "00"},
-        {"payload 51", e({{"LoRa_Payload_Size", "51"}}), std::nullopt, 66, "33"},
-        {"payload 300 keeps its low byte", e({{"LoRa_Payload_Size", "300"}}), std::nullopt, 66,
-         "2C"},
+        {"data rate without dash", elements({{"LoRa_DataRate", "3"}}), std::nullopt, 3, "00"},
+        {"confirmed", elements({{"LoRa_Transmission_Type", "Confirmed"}}), std::nullopt, 65, "01"},
+        {"confirmed compared exactly", elements({{"LoRa_Transmission_Type", "confirmed"}}),
+         std::nullopt, 65, "00"},
+        {"payload 51", elements({{"LoRa_Payload_Size", "51"}}), std::nullopt, 66, "33"},
+        {"payload 300 keeps its low byte", elements({{"LoRa_Payload_Size", "300"}}), std::nullopt,
+         66, "2C"},
         {"port mode variable", variable, std::nullopt, 67, "01"},
-        {"transmit interval", e({{"LoRa_Transmit_Interval", "100000"}}), std::nullopt, 68,
+        {"transmit interval", elements({{"LoRa_Transmit_Interval", "100000"}}), std::nullopt, 68,
          "A0 86 01 00"},
-        {"sub-band and link check", e({{"LoRa_Frequency_SubBand", "2"}, {"LoRa_LNCHECK", "60"}}),
-         std::nullopt, 84, "02 3C"},
+        {"sub-band and link check",
+         elements({{"LoRa_Frequency_SubBand", "2"}, {"LoRa_LNCHECK", "60"}}), std::nullopt, 84,
+         "02 3C"},
         // Hex texts.
-        {"device address padded on the left", e({{"LoRa_Device_Address", "1A2B"}}), std::nullopt, 4,
-         "00 00 1A 2B"},
-        {"JoinEUI in text order", e({{"LoRa_JoinEUI", "0102030405060708"}}), std::nullopt, 8,
+        {"device address padded on the left", elements({{"LoRa_Device_Address", "1A2B"}}),
+         std::nullopt, 4, "00 00 1A 2B"},
+        {"JoinEUI in text order", elements({{"LoRa_JoinEUI", "0102030405060708"}}), std::nullopt, 8,
          "01 02 03 04 05 06 07 08"},
-        {"odd-length hex pads one digit", e({{"LoRa_JoinEUI", "abc"}}), std::nullopt, 8,
+        {"odd-length hex pads one digit", elements({{"LoRa_JoinEUI", "abc"}}), std::nullopt, 8,
          "00 00 00 00 00 00 0A BC"},
-        {"non-hex pair gives 0", e({{"LoRa_JoinEUI", "11ZZ33"}}), std::nullopt, 13, "11 00 33"},
+        {"non-hex pair gives 0", elements({{"LoRa_JoinEUI", "11ZZ33"}}), std::nullopt, 13,
+         "11 00 33"},
         {"ABP: session keys",
-         e({{"LoRa_Activation_Method", kAbp},
-            {"LoRa_Network_Session_Key", kKey},
-            {"LoRa_Application_Session_Key", kKey}}),
+         elements({{"LoRa_Activation_Method", kAbp},
+                   {"LoRa_Network_Session_Key", kKey},
+                   {"LoRa_Application_Session_Key", kKey}}),
          std::nullopt, 16, "00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F"},
         {"ABP: application key stays zero",
-         e({{"LoRa_Activation_Method", kAbp}, {"LoRa_Application_Key", kKey}}), std::nullopt, 48,
-         kZero16},
+         elements({{"LoRa_Activation_Method", kAbp}, {"LoRa_Application_Key", kKey}}), std::nullopt,
+         48, kZero16},
         {"OTAA: application key",
-         e({{"LoRa_Activation_Method", kOtaa}, {"LoRa_Application_Key", kKey}}), std::nullopt, 48,
-         "00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F"},
+         elements({{"LoRa_Activation_Method", kOtaa}, {"LoRa_Application_Key", kKey}}),
+         std::nullopt, 48, "00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F"},
         {"OTAA: device address stays zero",
-         e({{"LoRa_Activation_Method", kOtaa}, {"LoRa_Device_Address", "11223344"}}), std::nullopt,
-         4, "00 00 00 00"},
+         elements({{"LoRa_Activation_Method", kOtaa}, {"LoRa_Device_Address", "11223344"}}),
+         std::nullopt, 4, "00 00 00 00"},
         {"OTAA: session keys stay zero",
-         e({{"LoRa_Activation_Method", kOtaa},
-            {"LoRa_Network_Session_Key", kKey},
-            {"LoRa_Application_Session_Key", kKey}}),
+         elements({{"LoRa_Activation_Method", kOtaa},
+                   {"LoRa_Network_Session_Key", kKey},
+                   {"LoRa_Application_Session_Key", kKey}}),
          std::nullopt, 16,
          "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
          "00 00 00"},

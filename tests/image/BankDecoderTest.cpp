@@ -7,32 +7,30 @@
 namespace lf::test {
 namespace {
 
-QJsonValue field(const DecodedBank &bank, const char *key) {
+BankField decodedField(const DecodedBank &bank, const char *key) {
     for (const BankField &f : bank.fields) {
         if (f.key == QLatin1String(key))
-            return f.value;
+            return f;
     }
     ADD_FAILURE() << "no field " << key;
     return {};
 }
 
+QJsonValue field(const DecodedBank &bank, const char *key) {
+    return decodedField(bank, key).value;
+}
+
 QString meaning(const DecodedBank &bank, const char *key) {
-    for (const BankField &f : bank.fields) {
-        if (f.key == QLatin1String(key))
-            return f.meaning;
-    }
-    ADD_FAILURE() << "no field " << key;
-    return {};
+    return decodedField(bank, key).meaning;
 }
 
 class BankDecoderTest : public ::testing::Test {
 protected:
-    void SetUp() override { compileExampleBanks(compiler); }
-    BankCompiler compiler;
+    const ExampleBanks banks = exampleBanks();
 };
 
 TEST_F(BankDecoderTest, ParameterBankFields) {
-    const Result<DecodedBank> bank = decodeBank(compiler.parameterImage());
+    const Result<DecodedBank> bank = decodeBank(banks.parameter);
     ASSERT_TRUE(bank.ok());
     EXPECT_EQ(bank->kind, DecodedBank::Kind::Parameter);
     EXPECT_EQ(field(bank.value(), "ethernet_ip").toString(), QStringLiteral("192.168.0.77"));
@@ -45,9 +43,7 @@ TEST_F(BankDecoderTest, ParameterBankFields) {
 }
 
 TEST_F(BankDecoderTest, DamagedParameterBankShowsTheMismatch) {
-    QByteArray bytes = compiler.parameterImage();
-    bytes[100] = char(bytes[100] + 1); // an unnamed byte
-    const Result<DecodedBank> bank = decodeBank(bytes);
+    const Result<DecodedBank> bank = decodeBank(banks.damagedParameter());
     ASSERT_TRUE(bank.ok());
     EXPECT_FALSE(bank->checksumMatches());
     EXPECT_EQ(bank->computedChecksum, bank->storedChecksum + 1);
@@ -55,7 +51,7 @@ TEST_F(BankDecoderTest, DamagedParameterBankShowsTheMismatch) {
 }
 
 TEST_F(BankDecoderTest, AccessBankSettingsAndRules) {
-    const Result<DecodedBank> bank = decodeBank(compiler.accessImage());
+    const Result<DecodedBank> bank = decodeBank(banks.access);
     ASSERT_TRUE(bank.ok());
     EXPECT_EQ(bank->kind, DecodedBank::Kind::Access);
     EXPECT_EQ(field(bank.value(), "rf_band").toInt(), 5);
@@ -69,9 +65,7 @@ TEST_F(BankDecoderTest, AccessBankSettingsAndRules) {
 }
 
 TEST_F(BankDecoderTest, RecordsPastTheCountAreShownOnlyWhenNotZero) {
-    QByteArray bytes = compiler.accessImage();
-    bytes[1024 + 7 * 12] = 3; // start byte of uplink record 7, past the count of 1
-    const Result<DecodedBank> bank = decodeBank(bytes);
+    const Result<DecodedBank> bank = decodeBank(banks.accessWithARecordPastTheCount());
     ASSERT_TRUE(bank.ok());
     ASSERT_EQ(bank->uplink.size(), 2);
     EXPECT_EQ(bank->uplink[1].index, 7);

@@ -1,12 +1,13 @@
 #include "image/CompileConfiguration.h"
 
-#include "session/AppContext.h"
 #include "image/BankCompiler.h"
+#include "session/AppContext.h"
 
-#include "support/core/ProjectFiles.h"
 #include "support/core/Fakes.h"
+#include "support/core/ProjectFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -195,11 +196,17 @@ TEST(CompileConfiguration, FromTheContextWritesIntoTheConfigurationsBin) {
 TEST(CompileConfiguration, NothingIsSavedAfterARefusedCompile) {
     Configuration config;
     config.home.makeFolder(QStringLiteral("PROJECTS/Plant"));
+    // A configuration without bank files gets no bin folder from a refusal.
+    config.write("LoRaWAN_SetAccess.xml", "<broken>");
+    EXPECT_EQ(config.compile().kind, CompileOutcome::Kind::Error);
+    EXPECT_FALSE(QFileInfo::exists(config.binFolder()));
+    // A compiler refused after a good compile has dropped the earlier banks.
+    QFile::remove(config.ruleFile());
     BankCompiler compiler;
     ASSERT_TRUE(compiler.Compile_Banks(config.parameterFile(), config.ruleFile()).ok());
     config.write("LoRaWAN_SetAccess.xml", "<broken>");
     EXPECT_FALSE(compiler.Compile_Banks(config.parameterFile(), config.ruleFile()).ok());
-    EXPECT_FALSE(compiler.Save_Bank_Files(config.folder()).ok());
+    EXPECT_FALSE(compiler.writeBankFiles(config.binFolder()).ok());
     EXPECT_FALSE(QFileInfo::exists(config.binFolder()));
 }
 

@@ -1,8 +1,8 @@
-#include "image/BankDecoder.h"
 #include "image/BankCompiler.h"
+#include "image/BankDecoder.h"
 
-#include "support/core/ProjectFiles.h"
 #include "support/core/Fakes.h"
+#include "support/core/ProjectFiles.h"
 
 #include <QFileInfo>
 
@@ -167,7 +167,7 @@ TEST(CompileProperty, BanksAlwaysHaveTheirSizeAndAValidChecksum) {
             compiler.Compile_Banks(home.file(QStringLiteral("ParGen.xml")),
                                    home.file(QStringLiteral("LoRaWAN_SetAccess.xml")));
         ASSERT_TRUE(compiled.ok()) << compiled.error().toStdString();
-        ASSERT_TRUE(compiler.Save_Bank_Files(home.path()).ok());
+        ASSERT_TRUE(compiler.writeBankFiles(home.file(QStringLiteral("bin"))).ok());
         EXPECT_EQ(QFileInfo(home.file(QStringLiteral("bin/bank1.bin"))).size(), 2048);
         EXPECT_EQ(QFileInfo(home.file(QStringLiteral("bin/bank2.bin"))).size(), 8192);
 

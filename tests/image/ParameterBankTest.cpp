@@ -1,7 +1,7 @@
 #include "image/BankCompiler.h"
 
-#include "support/core/ProjectFiles.h"
 #include "support/core/Fakes.h"
+#include "support/core/ProjectFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -26,13 +26,6 @@ struct ByteCase {
     int offset;
     const char *bytes;
 };
-
-Elements e(std::initializer_list<std::pair<const char *, const char *>> list) {
-    Elements elements;
-    for (const auto &[name, text] : list)
-        elements << std::pair{QString::fromLatin1(name), QString::fromLatin1(text)};
-    return elements;
-}
 
 TEST(ParameterBank, FieldBytes) {
     const Elements rootOnly;
@@ -60,53 +53,58 @@ TEST(ParameterBank, FieldBytes) {
         {"root only: DNS zero", rootOnly, 1340, "00 00 00 00"},
         // Gateway.
         {"gateway enabled",
-         e({{"Ethernet_EN_GAT", "1"},
-            {"Ethernet_GAT1", "10"},
-            {"Ethernet_GAT2", "0"},
-            {"Ethernet_GAT3", "0"},
-            {"Ethernet_GAT4", "254"}}),
+         elements({{"Ethernet_EN_GAT", "1"},
+                   {"Ethernet_GAT1", "10"},
+                   {"Ethernet_GAT2", "0"},
+                   {"Ethernet_GAT3", "0"},
+                   {"Ethernet_GAT4", "254"}}),
          48, "0A 00 00 FE"},
-        {"gateway enabled, octets missing", e({{"Ethernet_EN_GAT", "1"}}), 48, "C0 A8 00 01"},
+        {"gateway enabled, octets missing", elements({{"Ethernet_EN_GAT", "1"}}), 48,
+         "C0 A8 00 01"},
         {"gateway disabled",
-         e({{"Ethernet_EN_GAT", "0"}, {"Ethernet_GAT1", "10"}, {"Ethernet_GAT4", "254"}}), 48,
-         "FF FF FF FF"},
-        {"gateway flag not exactly 1", e({{"Ethernet_EN_GAT", " 1"}, {"Ethernet_GAT1", "10"}}), 48,
-         "FF FF FF FF"},
+         elements({{"Ethernet_EN_GAT", "0"}, {"Ethernet_GAT1", "10"}, {"Ethernet_GAT4", "254"}}),
+         48, "FF FF FF FF"},
+        {"gateway flag not exactly 1",
+         elements({{"Ethernet_EN_GAT", " 1"}, {"Ethernet_GAT1", "10"}}), 48, "FF FF FF FF"},
         // Serial line.
-        {"baud index 3", e({{"SERIAL_BAUDRATE", "3"}}), 400, "80 25 00 00"},
-        {"baud index 9 outside the table", e({{"SERIAL_BAUDRATE", "9"}}), 400, "80 25 00 00"},
-        {"baud index -1 outside the table", e({{"SERIAL_BAUDRATE", "-1"}}), 400, "80 25 00 00"},
-        {"baud index not a number", e({{"SERIAL_BAUDRATE", "x"}}), 400, "00 C2 01 00"},
-        {"stop bits 1 stored as 2", e({{"SERIAL_STOPBITS", "1"}}), 430, "02"},
-        {"stop bits 0", e({{"SERIAL_STOPBITS", "0"}}), 430, "00"},
-        {"RS232 sets the flag", e({{"SERIAL_SERIAL", "0"}}), 97, "01"},
-        {"RS485 clears the flag", e({{"SERIAL_SERIAL", "1"}}), 97, "00"},
-        {"parity 2", e({{"SERIAL_PARITY", "2"}}), 424, "02"},
-        {"parity 258 keeps the low byte", e({{"SERIAL_PARITY", "258"}}), 424, "02"},
+        {"baud index 3", elements({{"SERIAL_BAUDRATE", "3"}}), 400, "80 25 00 00"},
+        {"baud index 9 outside the table", elements({{"SERIAL_BAUDRATE", "9"}}), 400,
+         "80 25 00 00"},
+        {"baud index -1 outside the table", elements({{"SERIAL_BAUDRATE", "-1"}}), 400,
+         "80 25 00 00"},
+        {"baud index not a number", elements({{"SERIAL_BAUDRATE", "x"}}), 400, "00 C2 01 00"},
+        {"stop bits 1 stored as 2", elements({{"SERIAL_STOPBITS", "1"}}), 430, "02"},
+        {"stop bits 0", elements({{"SERIAL_STOPBITS", "0"}}), 430, "00"},
+        {"RS232 sets the flag", elements({{"SERIAL_SERIAL", "0"}}), 97, "01"},
+        {"RS485 clears the flag", elements({{"SERIAL_SERIAL", "1"}}), 97, "00"},
+        {"parity 2", elements({{"SERIAL_PARITY", "2"}}), 424, "02"},
+        {"parity 258 keeps the low byte", elements({{"SERIAL_PARITY", "258"}}), 424, "02"},
         // Field widths: 300 in a byte stores 44, -1 stores 255.
-        {"IP octets stored in a byte", e({{"Ethernet_IP1", "300"}, {"Ethernet_IP2", "-1"}}), 40,
-         "2C FF 00 0A"},
+        {"IP octets stored in a byte", elements({{"Ethernet_IP1", "300"}, {"Ethernet_IP2", "-1"}}),
+         40, "2C FF 00 0A"},
         // DHCP and DNS.
-        {"DHCP cable and WiFi", e({{"Eth_Conn_DHCP_Cable", "1"}, {"Eth_Conn_DHCP_WiFi", "1"}}),
-         1256, "03 00"},
-        {"DHCP WiFi only", e({{"Eth_Conn_DHCP_WiFi", "1"}}), 1256, "02 00"},
-        {"DHCP flag compared exactly", e({{"Eth_Conn_DHCP_Cable", "1 "}}), 1256, "00 00"},
+        {"DHCP cable and WiFi",
+         elements({{"Eth_Conn_DHCP_Cable", "1"}, {"Eth_Conn_DHCP_WiFi", "1"}}), 1256, "03 00"},
+        {"DHCP WiFi only", elements({{"Eth_Conn_DHCP_WiFi", "1"}}), 1256, "02 00"},
+        {"DHCP flag compared exactly", elements({{"Eth_Conn_DHCP_Cable", "1 "}}), 1256, "00 00"},
         {"DNS disabled leaves zero",
-         e({{"Eth_Conn_Enable_DNS", "0"}, {"Eth_Conn_Primary_DNS1", "1"}}), 1420, "00 00 00 00"},
-        {"DNS enabled: secondary fallbacks", e({{"Eth_Conn_Enable_DNS", "1"}}), 1340,
+         elements({{"Eth_Conn_Enable_DNS", "0"}, {"Eth_Conn_Primary_DNS1", "1"}}), 1420,
+         "00 00 00 00"},
+        {"DNS enabled: secondary fallbacks", elements({{"Eth_Conn_Enable_DNS", "1"}}), 1340,
          "08 08 04 04"},
-        {"DNS enabled: primary fallbacks", e({{"Eth_Conn_Enable_DNS", "1"}}), 1420, "08 08 08 08"},
+        {"DNS enabled: primary fallbacks", elements({{"Eth_Conn_Enable_DNS", "1"}}), 1420,
+         "08 08 08 08"},
         {"DNS enabled: primary octets",
-         e({{"Eth_Conn_Enable_DNS", "1"},
-            {"Eth_Conn_Primary_DNS1", "1"},
-            {"Eth_Conn_Primary_DNS2", "2"},
-            {"Eth_Conn_Primary_DNS3", "3"},
-            {"Eth_Conn_Primary_DNS4", "4"}}),
+         elements({{"Eth_Conn_Enable_DNS", "1"},
+                   {"Eth_Conn_Primary_DNS1", "1"},
+                   {"Eth_Conn_Primary_DNS2", "2"},
+                   {"Eth_Conn_Primary_DNS3", "3"},
+                   {"Eth_Conn_Primary_DNS4", "4"}}),
          1420, "01 02 03 04"},
         // Device name: at most 31 characters, then zero.
-        {"device name", e({{"Eth_Conn_Device_Name", "gw-1"}}), 1300, "67 77 2D 31 00"},
+        {"device name", elements({{"Eth_Conn_Device_Name", "gw-1"}}), 1300, "67 77 2D 31 00"},
         {"device name of 40 characters keeps 31",
-         e({{"Eth_Conn_Device_Name", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd"}}), 1330,
+         elements({{"Eth_Conn_Device_Name", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd"}}), 1330,
          "34 00 00"},
     };
     for (const ByteCase &c : cases) {
@@ -120,10 +118,10 @@ TEST(ParameterBank, FieldBytes) {
 
 TEST(ParameterBank, CompileStartsFromDefaultsEveryTime) {
     TempHome full;
-    full.write(QStringLiteral("ParGen.xml"), parGenXml(e({{"Eth_Conn_Device_Name", "name"},
-                                                          {"Eth_Conn_Enable_DNS", "1"},
-                                                          {"Ethernet_EN_GAT", "1"},
-                                                          {"SERIAL_SERIAL", "0"}})));
+    full.write(QStringLiteral("ParGen.xml"), parGenXml(elements({{"Eth_Conn_Device_Name", "name"},
+                                                                 {"Eth_Conn_Enable_DNS", "1"},
+                                                                 {"Ethernet_EN_GAT", "1"},
+                                                                 {"SERIAL_SERIAL", "0"}})));
     TempHome empty;
     BankCompiler compiler;
     ASSERT_TRUE(compiler.Compile_Banks(full.file(QStringLiteral("ParGen.xml")), QString()).ok());

@@ -1,8 +1,8 @@
 #include "lorawan/BufferMap.h"
 #include "lorawan/BufferMapDrawing.h"
 
-#include "lang/StringTable.h"
 #include "lang/LanguageFile.h"
+#include "lang/StringTable.h"
 #include "support/core/Printers.h"
 #include "support/core/RuleTables.h"
 
@@ -126,9 +126,12 @@ TEST(BufferMap, RuleDetailsLookupsAndWarnings) {
     EXPECT_EQ(buildBufferMap(tables, true).rules[0].port, "");
 
     EXPECT_EQ(variable.rulesAt(RuleList::Uplink, 5).size(), 2);
-    EXPECT_TRUE(variable.overlapsAt(RuleList::Uplink, 4));
-    EXPECT_FALSE(variable.overlapsAt(RuleList::Uplink, 6));
-    EXPECT_FALSE(variable.overlapsAt(RuleList::Downlink, 4));
+    // Bytes 4 and 5 of the uplink only are covered twice: what the strip
+    // marks and the warnings below name.
+    ASSERT_EQ(variable.overlaps.size(), 1);
+    EXPECT_EQ(variable.overlaps[0].list, RuleList::Uplink);
+    EXPECT_EQ(variable.overlaps[0].firstByte, 4);
+    EXPECT_EQ(variable.overlaps[0].lastByte, 5);
 
     StringTable strings;
     Load_Default_Texts(strings);

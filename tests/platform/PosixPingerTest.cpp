@@ -4,6 +4,7 @@
 #include "platform/posix/PosixPinger.h"
 #include "support/core/PingerWait.h"
 #include "support/core/Printers.h"
+#include "support/core/StandInPrograms.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,18 +92,14 @@ TEST(PosixPinger, TextsThatAreNoHostFailBeforeAnythingIsSent) {
 class FakePingProgram {
 public:
     FakePingProgram() {
-        QFile script(m_folder.filePath("ping"));
-        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\n"
-                     "echo \"$*\" >> \"$(dirname \"$0\")/calls\"\n"
-                     "case \"$*\" in\n"
-                     "*\" -s 5 \"*) exit 0 ;;\n"
-                     "*\" -s 6 \"*) exit 1 ;;\n"
-                     "*\" -s 7 \"*) sleep 0.3; exit 0 ;;\n"
-                     "esac\n"
-                     "exit 2\n");
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        test::writeShellProgram(m_folder.filePath("ping"),
+                                "echo \"$*\" >> \"$(dirname \"$0\")/calls\"\n"
+                                "case \"$*\" in\n"
+                                "*\" -s 5 \"*) exit 0 ;;\n"
+                                "*\" -s 6 \"*) exit 1 ;;\n"
+                                "*\" -s 7 \"*) sleep 0.3; exit 0 ;;\n"
+                                "esac\n"
+                                "exit 2\n");
     }
     QString folder() const { return m_folder.path(); }
     QByteArray calls() const {

@@ -10,6 +10,7 @@
 #include "platform/posix/PosixPinger.h"
 #include "support/core/PingerWait.h"
 #include "support/core/Printers.h"
+#include "support/core/StandInPrograms.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -129,13 +130,7 @@ QString dropRawSocketCapability() {
 // A ping program that answers at once without sending anything.
 class AnsweringPingProgram {
 public:
-    AnsweringPingProgram() {
-        QFile script(m_folder.filePath("ping"));
-        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nexit 0\n");
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
+    AnsweringPingProgram() { test::writeShellProgram(m_folder.filePath("ping"), "exit 0\n"); }
     QString folder() const { return m_folder.path(); }
 
 private:

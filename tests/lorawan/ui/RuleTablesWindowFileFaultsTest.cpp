@@ -31,10 +31,7 @@ const QByteArray kRules = "<LoRaWAN_Set_Access><LoRaWAN_Uplink>"
 
 TEST_F(SetAccessFileFaults, OkOnAFullDiskKeepsTheFileAndTheTypedRows) {
     LF_ON_SMALL_DISK(64);
-    const QDir disk(test::smallDiskFolder());
-    context.setApplicationFolder(disk.path());
-    context.activeConfigurationFolder = disk.filePath("PROJECTS/Plant");
-    ASSERT_TRUE(QDir().mkpath(context.activeConfigurationFolder));
+    const QDir disk = moveToSmallDisk();
     for (const auto &[path, bytes] : {std::pair{context.parameterFilePath(), kParameters},
                                       std::pair{context.ruleFilePath(), kRules}}) {
         QFile file(path);

@@ -25,10 +25,7 @@ using ParGenFileFaults = test::ProjectWindowTest<ParameterWindow>;
 
 TEST_F(ParGenFileFaults, OkOnAFullDiskKeepsTheFileAndTheTypedValues) {
     LF_ON_SMALL_DISK(64);
-    const QDir disk(test::smallDiskFolder());
-    context.setApplicationFolder(disk.path());
-    context.activeConfigurationFolder = disk.filePath("PROJECTS/Plant");
-    ASSERT_TRUE(QDir().mkpath(context.activeConfigurationFolder));
+    const QDir disk = moveToSmallDisk();
     ASSERT_TRUE(saveParameterFile(defaultParameters(), context.parameterFilePath()).ok());
     test::fillDisk(disk.path());
     const QMap<QString, QByteArray> before = test::folderContents(disk.path());

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -15,6 +16,15 @@ namespace lf::test {
 using Elements = QList<std::pair<QString, QString>>;
 // The attributes of one row element.
 using Row = QList<std::pair<QString, QString>>;
+
+// Elements from Latin-1 texts, where a brace list alone would be ambiguous
+// (an optional parameter file, a table of cases).
+inline Elements elements(std::initializer_list<std::pair<const char *, const char *>> list) {
+    Elements result;
+    for (const auto &[name, text] : list)
+        result << std::pair{QString::fromLatin1(name), QString::fromLatin1(text)};
+    return result;
+}
 
 inline QByteArray parGenXml(const Elements &elements) {
     XmlDocument document;

@@ -3,9 +3,11 @@
 #include "lang/LanguageFile.h"
 #include "session/AppContext.h"
 #include "support/core/Fakes.h"
+#include "support/core/FileFaults.h"
 #include "ui/DialogRunner.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QList>
 
 #include <functional>
@@ -78,6 +80,16 @@ protected:
     }
     QByteArray projectFile(const QString &name) const {
         return home.read(QStringLiteral("PROJECTS/Plant/") + name);
+    }
+
+    // For a test of a full disk (LF_ON_SMALL_DISK): the application folder
+    // and the open configuration, made empty, on the small disk.
+    QDir moveToSmallDisk() {
+        const QDir disk(smallDiskFolder());
+        context.setApplicationFolder(disk.path());
+        context.activeConfigurationFolder = disk.filePath(QStringLiteral("PROJECTS/Plant"));
+        EXPECT_TRUE(QDir().mkpath(context.activeConfigurationFolder));
+        return disk;
     }
 
     std::unique_ptr<Window> window;

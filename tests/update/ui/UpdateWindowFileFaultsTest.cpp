@@ -33,11 +33,10 @@ public:
 
 class BootFileFaults : public test::ProjectWindowTest<UpdateWindow> {
 protected:
-    // The application folder and the configuration on the small disk.
-    void moveToSmallDisk() {
-        const QDir disk(test::smallDiskFolder());
-        context.setApplicationFolder(disk.path());
-        context.activeConfigurationFolder = disk.filePath("PROJECTS/Plant");
+    // The application folder and the configuration on the small disk, with
+    // what an update sends.
+    void moveToSmallDiskReadyToUpdate() {
+        const QDir disk = moveToSmallDisk();
         write(disk.filePath("MASTER/SimQ8N31.sim"), "firmware image");
         write(disk.filePath("PROJECTS/Plant/bin/bank1.bin"), QByteArray(2048, '\1'));
         write(disk.filePath("PROJECTS/Plant/bin/bank2.bin"), QByteArray(8192, '\2'));
@@ -62,7 +61,7 @@ protected:
 
 TEST_F(BootFileFaults, AFullDiskStopsBeforeTheUpdaterStarts) {
     LF_ON_SMALL_DISK(64);
-    moveToSmallDisk();
+    moveToSmallDiskReadyToUpdate();
     test::fillDisk(test::smallDiskFolder());
     const QMap<QString, QByteArray> before = test::folderContents(test::smallDiskFolder());
     open(update);
@@ -78,7 +77,7 @@ TEST_F(BootFileFaults, AFullDiskStopsBeforeTheUpdaterStarts) {
 
 TEST_F(BootFileFaults, AnUpdateLogThatCannotGrowIsToldAndKeepsItsLines) {
     LF_ON_SMALL_DISK(64);
-    moveToSmallDisk();
+    moveToSmallDiskReadyToUpdate();
     DiskFillingStarter filling(clock);
     context.services.programs = &filling;
     open(update);

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/ProgramStarter.h"
+#include "support/core/StandInPrograms.h"
 #include "support/ui/WindowFixture.h"
 #include "update/DeviceUpdate.h"
 
@@ -159,9 +160,8 @@ TEST_F(BootWindow, TheEventLoopRunsWhileTheUpdaterRuns) {
 #ifdef Q_OS_WIN
     GTEST_SKIP() << "the stand-in updater is a POSIX shell script";
 #else
-    home.write("Ethernet_Update", "#!/bin/sh\nsleep 0.5\necho ran > ran.txt\nexit 3\n");
-    QFile::setPermissions(home.file("Ethernet_Update"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    test::writeStandInUpdater(home.path(),
+                              {.exitCode = 3, .runsForMs = 500, .recordsFolderIn = "ran.txt"});
     EventLoopClock realClock;
     ProcessStarter realStarter;
     context.services.clock = &realClock;
@@ -192,7 +192,7 @@ TEST_F(BootWindow, TheEventLoopRunsWhileTheUpdaterRuns) {
     EXPECT_GE(ticks, 3);
     EXPECT_TRUE(buttonWasDisabled);
     EXPECT_TRUE(closeRefused);
-    EXPECT_EQ(home.read("ran.txt"), "ran\n");
+    EXPECT_EQ(home.read("ran.txt").trimmed(), QDir(home.path()).canonicalPath());
     EXPECT_TRUE(projectFile("update.log").endsWith("exit code 3\n"));
 #endif
 }
@@ -223,8 +223,7 @@ TEST_F(BootWindow, Screenshots) {
     });
 #ifndef Q_OS_WIN
     // While a stand-in updater runs, on the real clock.
-    home.write("Ethernet_Update", "#!/bin/sh\nsleep 1.3\n");
-    QFile::setPermissions(home.file("Ethernet_Update"), QFile::ReadOwner | QFile::ExeOwner);
+    test::writeStandInUpdater(home.path(), {.runsForMs = 1300, .recordsFolderIn = {}});
     EventLoopClock realClock;
     ProcessStarter realStarter;
     context.services.clock = &realClock;
