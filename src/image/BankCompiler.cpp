@@ -7,7 +7,6 @@
 #include "common/ToolMessages.h"
 #include "image/BankBytes.h"
 #include "platform/FileWriting.h"
-#include "session/ProjectFiles.h"
 
 #include <QDir>
 
@@ -51,10 +50,6 @@ Status BankCompiler::Compile_Banks(const ProjectDocuments &documents) {
     Image_Parameter_Bank();
     Image_Access_Bank();
     return {};
-}
-
-Status BankCompiler::Save_Bank_Files(const QString &configurationFolder) const {
-    return writeBankFiles(binFolderIn(configurationFolder));
 }
 
 Status BankCompiler::writeBankFiles(const QString &folder) const {

@@ -71,12 +71,11 @@ public:
     Status Compile_Banks(const QString &parameterFilePath, const QString &ruleFilePath);
     Status Compile_Banks(const ProjectDocuments &documents);
 
-    // Writes bank1.bin and bank2.bin into configurationFolder/bin, creating bin
-    // when it is missing. The two are replaced together (writeFilesAtomically):
-    // a failure leaves both old files and names the path and the system's
-    // reason. Fails when nothing has been compiled.
-    Status Save_Bank_Files(const QString &configurationFolder) const;
-    // The same into any folder (created when missing).
+    // Writes bank1.bin and bank2.bin into folder (a configuration's bin, or
+    // any other), creating it when it is missing. The two are replaced
+    // together (writeFilesAtomically): a failure leaves both old files and
+    // names the path and the system's reason. Fails when nothing has been
+    // compiled.
     Status writeBankFiles(const QString &folder) const;
 
     // The steps, public so that each can be checked by itself.

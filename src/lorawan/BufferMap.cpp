@@ -73,12 +73,6 @@ QList<const MappedRule *> BufferMap::rulesAt(RuleList list, int byte) const {
     return found;
 }
 
-bool BufferMap::overlapsAt(RuleList list, int byte) const {
-    return std::any_of(overlaps.begin(), overlaps.end(), [&](const BufferOverlap &overlap) {
-        return overlap.list == list && byte >= overlap.firstByte && byte <= overlap.lastByte;
-    });
-}
-
 BufferMap buildBufferMap(const RuleTables &tables, bool portsFixed) {
     BufferMap map;
     map.portsFixed = portsFixed;

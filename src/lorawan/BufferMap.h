@@ -76,7 +76,6 @@ struct BufferMap {
     int highestByte() const;
     // The rules of a list covering byte, by N.
     QList<const MappedRule *> rulesAt(RuleList list, int byte) const;
-    bool overlapsAt(RuleList list, int byte) const;
     bool hasWarnings() const { return !overlaps.isEmpty() || !pastEnd.isEmpty(); }
 };
 
