@@ -1,14 +1,11 @@
 #include "app/MainWindow.h"
 
-#include "app/AboutBox.h"
 #include "app/NewConfigurationDialog.h"
 #include "app/OpenConfigurationDialog.h"
 #include "app/OptionsDialog.h"
 #include "common/BuildInfo.h"
 #include "image/CompileConfiguration.h"
 #include "lang/TextIds.h"
-#include "lorawan/ui/RuleTablesWindow.h"
-#include "params/ui/ParameterWindow.h"
 #include "platform/UrlOpener.h"
 #include "session/AppContext.h"
 #include "session/SettingsFile.h"
@@ -75,6 +72,15 @@ MainWindow::MainWindow(AppContext &context, QWidget *parent) : QWidget(parent), 
         if (auto *options = qobject_cast<OptionsDialog *>(created))
             connect(options, &OptionsDialog::languageLoaded, this, &MainWindow::Change_Language);
     });
+    // The buttons of the windows that need nothing of the main window but
+    // their showing open them as the registry lists them.
+    for (const WindowRegistry::Listing &listed : m_windows->listing()) {
+        if (listed.opening == WindowRegistry::Opening::ByMainWindow)
+            continue;
+        auto *opener = findChild<QPushButton *>(QLatin1String(listed.opener));
+        Q_ASSERT_X(opener, "MainWindow", listed.opener);
+        connect(opener, &QPushButton::clicked, this, [this, listed] { openListed(listed); });
+    }
 }
 
 MainWindow::~MainWindow() = default;
@@ -139,11 +145,8 @@ void MainWindow::layOutControls() {
 
     connect(Btn_New, &QPushButton::clicked, this, &MainWindow::Create_New_Project);
     connect(Btn_Open, &QPushButton::clicked, this, &MainWindow::Open_Project);
-    connect(Btn_Info, &QPushButton::clicked, this, &MainWindow::openAbout);
     connect(Btn_Opz, &QPushButton::clicked, this, &MainWindow::openOptions);
     connect(Btn_Close, &QPushButton::clicked, this, &QWidget::close);
-    connect(Btn_Prm_Gen, &QPushButton::clicked, this, &MainWindow::openParameterWindow);
-    connect(Btn_LoRaWAN_Access, &QPushButton::clicked, this, &MainWindow::openRuleTablesWindow);
     connect(Btn_CreateBin, &QPushButton::clicked, this, &MainWindow::Update_Device);
     // The keyboard starts where the work starts, on a button that shows its
     // focus, rather than on the glyphs.
@@ -210,18 +213,10 @@ bool MainWindow::configurationRequired() {
     return false;
 }
 
-void MainWindow::openAbout() {
-    m_context.services.dialogs->run(window<AboutBox>());
-}
-
-void MainWindow::openParameterWindow() {
-    if (configurationRequired())
-        m_context.services.dialogs->run(window<ParameterWindow>());
-}
-
-void MainWindow::openRuleTablesWindow() {
-    if (configurationRequired())
-        m_context.services.dialogs->run(window<RuleTablesWindow>());
+void MainWindow::openListed(const WindowRegistry::Listing &listed) {
+    if (listed.opening == WindowRegistry::Opening::WithConfiguration && !configurationRequired())
+        return;
+    m_context.services.dialogs->run(m_windows->window(*listed.type));
 }
 
 void MainWindow::Update_Device() {

@@ -29,15 +29,12 @@ public:
     const QStringList &startupProblems() const { return m_startupProblems; }
     void showStartupProblems();
 
-    // What the buttons do, one each; a step that works on a configuration
-    // refuses to start without one.
-    void Create_New_Project();   // Btn_New
-    void Open_Project();         // Btn_Open
-    void openAbout();            // Btn_Info
-    void openOptions();          // Btn_Opz
-    void openParameterWindow();  // Btn_Prm_Gen
-    void openRuleTablesWindow(); // Btn_LoRaWAN_Access
-    void Update_Device();        // Btn_CreateBin
+    // The buttons whose window needs work before or after it is shown; the
+    // others open their window as the registry lists it (openListed).
+    void Create_New_Project(); // Btn_New
+    void Open_Project();       // Btn_Open
+    void openOptions();        // Btn_Opz
+    void Update_Device();      // Btn_CreateBin
     void Set_Lang();
     void Change_Language();
     // Writes the settings file; a failure is shown to the user.
@@ -86,6 +83,7 @@ private:
     void showConfigurationLabels();
     void updateTimerState();
     bool configurationRequired();
+    void openListed(const WindowRegistry::Listing &listed);
 
     AppContext &m_context;
     QStringList m_startupProblems;

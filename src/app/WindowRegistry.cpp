@@ -13,13 +13,13 @@ namespace lf {
 
 WindowRegistry::WindowRegistry(AppContext &context, QWidget *owner)
     : m_context(context), m_owner(owner) {
-    add<NewConfigurationDialog>("Btn_New");
-    add<OpenConfigurationDialog>("Btn_Open");
-    add<AboutBox>("Btn_Info");
-    add<OptionsDialog>("Btn_Opz");
-    add<ParameterWindow>("Btn_Prm_Gen");
-    add<UpdateWindow>("Btn_CreateBin");
-    add<RuleTablesWindow>("Btn_LoRaWAN_Access");
+    add<NewConfigurationDialog>("Btn_New", Opening::ByMainWindow);
+    add<OpenConfigurationDialog>("Btn_Open", Opening::ByMainWindow);
+    add<AboutBox>("Btn_Info", Opening::Shown);
+    add<OptionsDialog>("Btn_Opz", Opening::ByMainWindow);
+    add<ParameterWindow>("Btn_Prm_Gen", Opening::WithConfiguration);
+    add<UpdateWindow>("Btn_CreateBin", Opening::ByMainWindow);
+    add<RuleTablesWindow>("Btn_LoRaWAN_Access", Opening::WithConfiguration);
 }
 
 WindowRegistry::~WindowRegistry() = default;

@@ -17,14 +17,21 @@ struct AppContext;
 // Every window the main window opens, each created the first time it is
 // needed (its creation reads the string table as it stands then, so it
 // starts in the current language) and kept until the end. A window is one
-// line in the constructor: its class and the main window's button that
-// opens it. The lines' order is the order a language change follows.
+// line in the constructor: its class, the main window's button that opens
+// it and how. The lines' order is the order a language change follows.
 class WindowRegistry : public QObject {
     Q_OBJECT
 public:
+    // How the main window's button opens the window.
+    enum class Opening {
+        Shown,             // shown as it is
+        WithConfiguration, // refused while no configuration is open
+        ByMainWindow,      // by a handler of the main window: work before or after
+    };
     struct Listing {
         const QMetaObject *type;
         const char *opener; // objectName of the main window's button
+        Opening opening;
     };
 
     WindowRegistry(AppContext &context, QWidget *owner);
@@ -53,8 +60,8 @@ private:
         std::unique_ptr<QDialog> window;
     };
 
-    template <class Window> void add(const char *opener) {
-        m_slots.push_back({{&Window::staticMetaObject, opener},
+    template <class Window> void add(const char *opener, Opening opening) {
+        m_slots.push_back({{&Window::staticMetaObject, opener, opening},
                            [this] { return std::make_unique<Window>(m_context, m_owner); },
                            nullptr});
     }
