@@ -195,7 +195,7 @@ ChildIndex::ChildIndex(const Node &parent) {
             m_entries.push_back({child.name(), std::strlen(child.name()), NodeAccess::node(child)});
     }
     // Sorted by name with equal names in document order, then only the first
-    // of each name kept: the design's "first matching child".
+    // of each name kept: a lookup by name finds the first child of that name.
     std::stable_sort(m_entries.begin(), m_entries.end(), [](const Entry &a, const Entry &b) {
         return compareNames(a.name, a.length, b.name, b.length) < 0;
     });

@@ -27,7 +27,7 @@ namespace T = txt::setAccess;
 
 constexpr int kClientWidth = 900;
 constexpr int kClientHeight = 337;
-// The buffer map adds its strip below the design's client area.
+// The buffer map adds its strip below the grids' fixed client area.
 constexpr int kMapSpacing = 4;
 
 // Column colours (the group a column belongs to).

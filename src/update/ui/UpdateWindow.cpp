@@ -39,7 +39,7 @@ UpdateWindow::UpdateWindow(AppContext &context, QWidget *parent)
     m_address = new AddressInput(P_IP_Address, {"E_IP1", "E_IP2", "E_IP3", "E_IP4"});
     m_address->move(16, 28);
     std::tie(E_IP1, E_IP2, E_IP3, E_IP4) = std::tuple_cat(m_address->octets());
-    // The design text of the fields before any address is known.
+    // The fields read 0.0.0.0 until an address is known.
     m_address->setTexts(
         {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
 

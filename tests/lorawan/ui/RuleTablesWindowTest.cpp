@@ -85,7 +85,7 @@ TEST_F(SetAccessTest, WithoutParameterFileWarnsHidesPortsAndOkFailsOnNumByte) {
     open([](RuleTablesWindow &w) {
         EXPECT_EQ(w.windowTitle(), "Set LoRaWAN Access");
         EXPECT_EQ(w.L_SW_Code->text(), "VOR8A31");
-        // The design's client area, and the buffer map's strip below it.
+        // The grids' fixed client area, and the buffer map's strip below it.
         EXPECT_EQ(w.size(), QSize(900, 337 + 4 + w.bufferMap->height()));
         EXPECT_EQ(w.PC_LoRa->currentWidget(), w.TS_LoRa_Uplink);
         EXPECT_EQ(w.PC_LoRa->tabText(1), "LoRaWAN Downlink");
