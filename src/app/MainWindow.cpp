@@ -169,7 +169,7 @@ void MainWindow::showStartupProblems() {
 }
 
 void MainWindow::Set_Lang() {
-    namespace T = txt::main;
+    namespace T = txt::mainWindow;
     const StringTable &t = m_context.strings;
     setLabelText(L_Begin, t[T::kBegin]);
     for (int step = 1; step <= 8; ++step)
@@ -193,11 +193,11 @@ void MainWindow::Set_Lang() {
 void MainWindow::showConfigurationLabels() {
     const StringTable &t = m_context.strings;
     if (m_context.isConfigurationOpen()) {
-        setLabelText(L_Name_Conf, t[txt::main::kOpenedConfiguration]);
+        setLabelText(L_Name_Conf, t[txt::mainWindow::kOpenedConfiguration]);
         setLabelText(L_Name_Conf_L2, m_context.settings.configurationName);
     } else {
-        setLabelText(L_Name_Conf, t[txt::main::kNoConfiguration]);
-        setLabelText(L_Name_Conf_L2, t[txt::main::kUseStep1]);
+        setLabelText(L_Name_Conf, t[txt::mainWindow::kNoConfiguration]);
+        setLabelText(L_Name_Conf_L2, t[txt::mainWindow::kUseStep1]);
     }
 }
 
@@ -209,7 +209,7 @@ void MainWindow::Change_Language() {
 bool MainWindow::configurationRequired() {
     if (m_context.isConfigurationOpen())
         return true;
-    showError(m_context, m_context.strings[txt::main::kProjectNotValid]);
+    showError(m_context, m_context.strings[txt::mainWindow::kProjectNotValid]);
     return false;
 }
 
@@ -293,7 +293,7 @@ void MainWindow::Timer_UpdateTimer() {
     m_versionCheck->start([this](bool newer) {
         if (newer) {
             setLinkText(LL_Update, downloadPageUrl(),
-                        m_context.strings[txt::main::kNewVersionLink]);
+                        m_context.strings[txt::mainWindow::kNewVersionLink]);
             LL_Update->show();
         } else {
             LL_Update->hide();

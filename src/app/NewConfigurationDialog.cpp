@@ -36,7 +36,7 @@ NewConfigurationDialog::NewConfigurationDialog(AppContext &context, QWidget *par
 }
 
 void NewConfigurationDialog::Set_Lang() {
-    namespace T = txt::newProject;
+    namespace T = txt::newConfiguration;
     const StringTable &t = m_context.strings;
     setWindowTitle(t[T::kCaption]);
     setLabelText(L_SW_Desc, t[T::kSubtitle]);

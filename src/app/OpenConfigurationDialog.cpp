@@ -50,7 +50,7 @@ OpenConfigurationDialog::OpenConfigurationDialog(AppContext &context, QWidget *p
 }
 
 void OpenConfigurationDialog::Set_Lang() {
-    namespace T = txt::openConf;
+    namespace T = txt::openConfiguration;
     const StringTable &t = m_context.strings;
     setWindowTitle(t[T::kCaption]);
     setLabelText(L_SW_Desc, t[T::kSubtitle]);

@@ -27,7 +27,7 @@ CompileOutcome failed(const QString &message) {
 } // namespace
 
 QString payloadCheckFault(const StringTable &strings, const QString &rule, FaultLayout layout) {
-    return strings[txt::main::kPayloadCheckFailed] +
+    return strings[txt::mainWindow::kPayloadCheckFailed] +
            QLatin1Char(layout == FaultLayout::OwnLine ? '\n' : ' ') + rule;
 }
 

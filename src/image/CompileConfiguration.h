@@ -28,7 +28,7 @@ class StringTable;
 struct CompileOutcome {
     enum class Kind {
         // An enabled uplink rule does not fit the payload size: show message
-        // txt::main::kPayloadCheckFailed. Nothing was compiled or written.
+        // txt::mainWindow::kPayloadCheckFailed. Nothing was compiled or written.
         PayloadCheckFailed,
         // A project file is not well-formed XML or cannot be read, the compile
         // was refused (more than 256 enabled rules in a list, a hex text longer
@@ -53,7 +53,7 @@ struct CompileOutcome {
 enum class FaultLayout { OwnLine, SameLine };
 
 // The payload check's refusal, worded here once for the main window,
-// `compile`, `update` and `batch`: message txt::main::kPayloadCheckFailed, then
+// `compile`, `update` and `batch`: message txt::mainWindow::kPayloadCheckFailed, then
 // the rule that does not fit (CompileOutcome::error).
 QString payloadCheckFault(const StringTable &strings, const QString &rule,
                           FaultLayout layout = FaultLayout::OwnLine);

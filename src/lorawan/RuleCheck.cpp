@@ -11,7 +11,7 @@ namespace lf {
 
 namespace {
 
-namespace T = txt::setAccess;
+namespace T = txt::ruleTables;
 
 int numberOrMinusOne(const QString &text) {
     return decimalOr(text, -1);

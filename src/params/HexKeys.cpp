@@ -24,11 +24,12 @@ struct HexField {
 
 // In the window's order. Activation method index 0 is ABP, 1 is OTAA.
 constexpr HexField kHexFields[] = {
-    {&ParameterSet::joinEui, 16, txt::parGen::kJoinEui, UsedWith::Both},
-    {&ParameterSet::deviceAddress, 8, txt::parGen::kDeviceAddress, UsedWith::Abp},
-    {&ParameterSet::networkSessionKey, 32, txt::parGen::kNetworkSessionKey, UsedWith::Abp},
-    {&ParameterSet::applicationSessionKey, 32, txt::parGen::kApplicationSessionKey, UsedWith::Abp},
-    {&ParameterSet::applicationKey, 32, txt::parGen::kApplicationKey, UsedWith::Otaa},
+    {&ParameterSet::joinEui, 16, txt::parameterWindow::kJoinEui, UsedWith::Both},
+    {&ParameterSet::deviceAddress, 8, txt::parameterWindow::kDeviceAddress, UsedWith::Abp},
+    {&ParameterSet::networkSessionKey, 32, txt::parameterWindow::kNetworkSessionKey, UsedWith::Abp},
+    {&ParameterSet::applicationSessionKey, 32, txt::parameterWindow::kApplicationSessionKey,
+     UsedWith::Abp},
+    {&ParameterSet::applicationKey, 32, txt::parameterWindow::kApplicationKey, UsedWith::Otaa},
 };
 
 bool usedNow(UsedWith usedWith, int activationMethod) {

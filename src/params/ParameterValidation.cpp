@@ -50,7 +50,7 @@ private:
 } // namespace
 
 QList<ParameterFault> checkParameters(const ParameterSet &p, const StringTable &strings) {
-    namespace T = txt::parGen;
+    namespace T = txt::parameterWindow;
     using F = ParameterField;
     Checker check(strings);
     // DNS and gateway addresses only matter while they are in use.

@@ -31,11 +31,11 @@ QString findConfigurationFolder(const QString &projectsFolder, const QString &na
 int messageIndex(CreateOutcome outcome) {
     switch (outcome) {
     case CreateOutcome::EmptyName:
-        return txt::newProject::kNameEmpty;
+        return txt::newConfiguration::kNameEmpty;
     case CreateOutcome::AlreadyExists:
-        return txt::newProject::kAlreadyExists;
+        return txt::newConfiguration::kAlreadyExists;
     case CreateOutcome::NotCreatable:
-        return txt::newProject::kNameNotValid;
+        return txt::newConfiguration::kNameNotValid;
     case CreateOutcome::Created:
         break;
     }

@@ -37,8 +37,8 @@ PingResult pingDevice(Pinger &pinger, Clock &clock, const QString &address, Ping
 
 QString pingFailureText(const PingResult &result, PingState state, const StringTable &strings) {
     if (state == PingState::TimedOut)
-        return strings[txt::boot::kDeviceNotFound];
-    QString text = strings[txt::boot::kCheckTheAddress];
+        return strings[txt::updateWindow::kDeviceNotFound];
+    QString text = strings[txt::updateWindow::kCheckTheAddress];
     if (!result.error.isEmpty())
         text += u'\n' + result.error;
     return text;

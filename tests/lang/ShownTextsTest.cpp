@@ -33,8 +33,8 @@ TEST(TextDeclarations, DeclareEveryIndexOnceWithinTheTable) {
             declaredBy.insert(entry.index, file);
         }
     }
-    EXPECT_EQ(declaredBy.value(txt::main::kBegin), "MainWindowTexts");
-    EXPECT_EQ(declaredBy.value(txt::parGen::kTcpPort), "ParameterWindowTexts");
+    EXPECT_EQ(declaredBy.value(txt::mainWindow::kBegin), "MainWindowTexts");
+    EXPECT_EQ(declaredBy.value(txt::parameterWindow::kTcpPort), "ParameterWindowTexts");
     EXPECT_EQ(declaredBy.value(txt::grid::kNothingCopied), "RuleTablesWindowTexts");
 }
 

@@ -8,7 +8,7 @@
 namespace lf::txt {
 
 // The main window and its steps.
-namespace main {
+namespace mainWindow {
 inline constexpr int kBegin = 0;
 inline constexpr int kFirstStep = 1; // "Step 1" .. "Step 8" follow one another
 inline constexpr int kNoConfiguration = 9;
@@ -65,9 +65,9 @@ inline constexpr IndexedText kTexts[] = {
     {kPayloadCheckFailed, "Error in configuration, Num. Byte not conformed with Max Payload Size"},
 };
 // clang-format on
-} // namespace main
+} // namespace mainWindow
 
 // What the string table collects from this file, named after it.
-inline constexpr auto &kMainWindowTexts = main::kTexts;
+inline constexpr auto &kMainWindowTexts = mainWindow::kTexts;
 
 } // namespace lf::txt

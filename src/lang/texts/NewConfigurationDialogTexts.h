@@ -8,7 +8,7 @@
 namespace lf::txt {
 
 // "Create New Configuration".
-namespace newProject {
+namespace newConfiguration {
 inline constexpr int kCaption = 100;
 inline constexpr int kSubtitle = 101;
 inline constexpr int kNameLabel = 102;
@@ -36,9 +36,9 @@ inline constexpr IndexedText kTexts[] = {
     {kCancelHint, "Cancel the New Configuration"},
 };
 // clang-format on
-} // namespace newProject
+} // namespace newConfiguration
 
 // What the string table collects from this file, named after it.
-inline constexpr auto &kNewConfigurationDialogTexts = newProject::kTexts;
+inline constexpr auto &kNewConfigurationDialogTexts = newConfiguration::kTexts;
 
 } // namespace lf::txt

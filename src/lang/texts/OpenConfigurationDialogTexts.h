@@ -8,7 +8,7 @@
 namespace lf::txt {
 
 // "Open Configuration".
-namespace openConf {
+namespace openConfiguration {
 inline constexpr int kCaption = 200;
 inline constexpr int kSubtitle = 201;
 inline constexpr int kListLabel = 202;
@@ -30,9 +30,9 @@ inline constexpr IndexedText kTexts[] = {
     {kCancelHint, "Cancel open of Configuration"},
 };
 // clang-format on
-} // namespace openConf
+} // namespace openConfiguration
 
 // What the string table collects from this file, named after it.
-inline constexpr auto &kOpenConfigurationDialogTexts = openConf::kTexts;
+inline constexpr auto &kOpenConfigurationDialogTexts = openConfiguration::kTexts;
 
 } // namespace lf::txt

@@ -9,7 +9,7 @@ namespace lf::txt {
 
 // "Set Communication": captions, hints and the messages of its check. A
 // caption's hint, where it has one, is the next index unless said otherwise.
-namespace parGen {
+namespace parameterWindow {
 inline constexpr int kCaption = 400;
 inline constexpr int kSubtitle = 401;
 inline constexpr int kOk = 402;
@@ -201,9 +201,9 @@ inline constexpr IndexedText kTexts[] = {
     {kLinkCheckRange, "Error LoRa!! LNCHECK must be between 5 and 60 minutes"},
 };
 // clang-format on
-} // namespace parGen
+} // namespace parameterWindow
 
 // What the string table collects from this file, named after it.
-inline constexpr auto &kParameterWindowTexts = parGen::kTexts;
+inline constexpr auto &kParameterWindowTexts = parameterWindow::kTexts;
 
 } // namespace lf::txt

@@ -16,7 +16,7 @@ inline constexpr int kNothingCopied = 1102;
 
 // "Set LoRaWAN Access": captions, column headers, hints and the messages of
 // its check.
-namespace setAccess {
+namespace ruleTables {
 inline constexpr int kCaption = 1200;
 inline constexpr int kSubtitle = 1201;
 // OK, Cancel, Delete, Insert, Copy, Paste; each hint six indices further on.
@@ -109,9 +109,9 @@ inline constexpr IndexedText kTexts[] = {
     {kDownlinkFPort, "!! [LoraWAN Downlink] FPort must be between 1 and 223"},
 };
 // clang-format on
-} // namespace setAccess
+} // namespace ruleTables
 
 // What the string table collects from this file, named after it.
-inline constexpr auto &kRuleTablesWindowTexts = setAccess::kTexts;
+inline constexpr auto &kRuleTablesWindowTexts = ruleTables::kTexts;
 
 } // namespace lf::txt

@@ -8,7 +8,7 @@
 namespace lf::txt {
 
 // "Update Device by Ethernet (UDP)".
-namespace boot {
+namespace updateWindow {
 inline constexpr int kCaption = 1002;
 inline constexpr int kSubtitle = 1003;
 inline constexpr int kIpAddress = 1006;
@@ -49,9 +49,9 @@ inline constexpr IndexedText kTexts[] = {
     {kCheckTheAddress, "Error!!! Check the Ip Address"},
 };
 // clang-format on
-} // namespace boot
+} // namespace updateWindow
 
 // What the string table collects from this file, named after it.
-inline constexpr auto &kUpdateWindowTexts = boot::kTexts;
+inline constexpr auto &kUpdateWindowTexts = updateWindow::kTexts;
 
 } // namespace lf::txt

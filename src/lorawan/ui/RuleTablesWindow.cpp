@@ -23,7 +23,7 @@
 namespace lf {
 
 namespace {
-namespace T = txt::setAccess;
+namespace T = txt::ruleTables;
 
 constexpr int kClientWidth = 900;
 constexpr int kClientHeight = 337;

@@ -343,7 +343,7 @@ void ParameterWindow::showField(QWidget *field) {
 }
 
 std::vector<std::pair<HexKeyEdit *, int>> ParameterWindow::hexKeyFields() const {
-    namespace T = txt::parGen;
+    namespace T = txt::parameterWindow;
     return {{E_LoRa_JoinEUI, T::kJoinEui},
             {E_LoRa_Device_Address, T::kDeviceAddress},
             {E_LoRa_Network_Session_Key, T::kNetworkSessionKey},

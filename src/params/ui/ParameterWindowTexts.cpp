@@ -15,7 +15,7 @@
 
 namespace lf {
 
-namespace T = txt::parGen;
+namespace T = txt::parameterWindow;
 
 void ParameterWindow::Order_TAB_Panels() {
     const StringTable &t = m_context.strings;

@@ -22,7 +22,7 @@
 namespace lf {
 
 namespace {
-namespace T = txt::boot;
+namespace T = txt::updateWindow;
 
 constexpr int kClientWidth = 449;
 constexpr int kAddressPanelHeight = 60;
