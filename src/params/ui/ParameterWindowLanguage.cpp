@@ -1,4 +1,4 @@
-// The texts of the parameter window and its tab order.
+// The parameter window in the current language (Set_Lang), and its tab order.
 #include "params/ui/ParameterWindow.h"
 
 #include "lang/TextIds.h"
