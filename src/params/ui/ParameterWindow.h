@@ -27,7 +27,7 @@ class CategoryPanelGroup;
 // context.services.dialogs; the caller needs no result.
 //
 // The code is spread by concern: construction and the OK flow here,
-// ParameterWindowTexts.cpp (captions, hints, tab order), ParameterWindowModel.cpp (values
+// ParameterWindowLanguage.cpp (captions, hints, tab order), ParameterWindowModel.cpp (values
 // in and out of the controls), ParameterWindowLayout.cpp (the panels' rows) and
 // ParameterWindowKeys.cpp (key filter and wheel).
 class ParameterWindow : public ConfiguratorDialog {
