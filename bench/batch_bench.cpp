@@ -48,8 +48,8 @@ bool writeTemplate(const QString &folder) {
     };
     for (const auto &[name, text] : elements)
         lf::xml::addTextChild(root, QLatin1String(name), QString::fromUtf8(text));
-    if (const lf::Status saved =
-            lf::saveXmlDocument(parameters, dir.filePath(QStringLiteral("ParGen.xml")));
+    if (const lf::Status saved = lf::saveXmlDocument(
+            parameters, dir.filePath(QStringLiteral("ParGen.xml")), lf::FileAccess::OwnerOnly);
         !saved) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(saved.error()));
         return false;
@@ -78,8 +78,8 @@ bool writeTemplate(const QString &folder) {
         down.setAttribute(QStringLiteral("FPort"), QStringLiteral("2"));
         down.setAttribute(QStringLiteral("Mnemonic"), QStringLiteral("Downlink rule %1").arg(i));
     }
-    if (const lf::Status saved =
-            lf::saveXmlDocument(rules, dir.filePath(QStringLiteral("LoRaWAN_SetAccess.xml")));
+    if (const lf::Status saved = lf::saveXmlDocument(
+            rules, dir.filePath(QStringLiteral("LoRaWAN_SetAccess.xml")), lf::FileAccess::Ordinary);
         !saved) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(saved.error()));
         return false;

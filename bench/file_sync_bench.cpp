@@ -22,7 +22,8 @@ void bankPair(benchmark::State &state) {
     QTemporaryDir dir(QDir(benchFolder()).filePath(QStringLiteral("file_sync_bench-XXXXXX")));
     const QList<lf::FileContent> banks{
         {dir.filePath(QStringLiteral("bank1.bin")), QByteArray(2048, '\1')},
-        {dir.filePath(QStringLiteral("bank2.bin")), QByteArray(8192, '\2')}};
+        {dir.filePath(QStringLiteral("bank2.bin")), QByteArray(8192, '\2'),
+         lf::FileAccess::OwnerOnly}};
     const auto durability = lf::Durability(state.range(0));
     for (auto _ : state) {
         if (!lf::writeFilesAtomically(banks, durability))

@@ -166,7 +166,9 @@ BatchRowOutcome createRow(const BatchRow &row, const BatchTemplate &templateFile
     if (!building)
         return stop(Stage::NotWritten, {building.error()});
     const QString &folder = building->path();
-    if (Status saved = saveXmlDocument(parameters.value(), parameterFileIn(folder)); !saved)
+    if (Status saved =
+            saveXmlDocument(parameters.value(), parameterFileIn(folder), FileAccess::OwnerOnly);
+        !saved)
         return stop(Stage::NotWritten, {saved.error()});
     if (templateFiles.ruleFile) {
         if (Status saved = writeFileAtomically(ruleFileIn(folder), *templateFiles.ruleFile); !saved)

@@ -148,7 +148,9 @@ int BatchCommand::run(const CommandLine &line, CliStreams &io) {
         return unusable(io, made.error());
     // The keys are kept before any device can receive them.
     if (!keysFile.isEmpty()) {
-        if (const Status saved = writeFileAtomically(keysFile, csvText(plan->table)); !saved)
+        if (const Status saved = writeFileAtomically(keysFile, csvText(plan->table),
+                                                     Durability::Synced, FileAccess::OwnerOnly);
+            !saved)
             return unusable(io, saved.error());
     }
 

@@ -59,11 +59,13 @@ Status BankCompiler::writeBankFiles(const QString &folder) const {
         return s;
     const QDir dir(folder);
     // Replaced as a pair, never one without the other. Not synced: the banks
-    // are compiled anew before every update.
-    return writeFilesAtomically(
-        {{dir.filePath(QLatin1String(bank::kParameterBankFileName)), m_parameterImage},
-         {dir.filePath(QLatin1String(bank::kAccessBankFileName)), m_accessImage}},
-        Durability::Rebuildable);
+    // are compiled anew before every update. The access bank carries the
+    // LoRaWAN keys.
+    return writeFilesAtomically({{dir.filePath(QLatin1String(bank::kParameterBankFileName)),
+                                  m_parameterImage, FileAccess::Ordinary},
+                                 {dir.filePath(QLatin1String(bank::kAccessBankFileName)),
+                                  m_accessImage, FileAccess::OwnerOnly}},
+                                Durability::Rebuildable);
 }
 
 } // namespace lf

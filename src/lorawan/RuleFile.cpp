@@ -96,7 +96,7 @@ Status writeRuleFile(const QString &path, const RuleTables &tables) {
                 row.setAttribute(names.at(c - 1), cellOf(rows.at(r), c));
         }
     }
-    return saveXmlDocument(document, path);
+    return saveXmlDocument(document, path, FileAccess::Ordinary);
 }
 
 } // namespace lf

@@ -189,7 +189,8 @@ void writeParameters(const ParameterSet &parameters, XmlDocument &document) {
 Status saveParameterFile(const ParameterSet &parameters, const QString &path) {
     XmlDocument document;
     writeParameters(parameters, document);
-    return saveXmlDocument(document, path);
+    // The session keys and the application key are in it.
+    return saveXmlDocument(document, path, FileAccess::OwnerOnly);
 }
 
 } // namespace lf

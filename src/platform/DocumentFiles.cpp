@@ -27,8 +27,8 @@ Result<std::optional<XmlDocument>> loadXmlDocumentIfPresent(const QString &path)
     return std::optional<XmlDocument>(std::move(document.value()));
 }
 
-Status saveXmlDocument(const XmlDocument &document, const QString &path) {
-    return writeFileAtomically(path, document.toBytes());
+Status saveXmlDocument(const XmlDocument &document, const QString &path, FileAccess access) {
+    return writeFileAtomically(path, document.toBytes(), Durability::Synced, access);
 }
 
 Result<CsvTable> loadCsv(const QString &path) {

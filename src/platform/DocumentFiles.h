@@ -3,6 +3,7 @@
 #include "common/CsvFile.h"
 #include "common/Result.h"
 #include "common/XmlDocument.h"
+#include "platform/FileWriting.h"
 
 #include <QString>
 
@@ -22,8 +23,9 @@ Result<XmlDocument> loadXmlDocument(const QString &path);
 // apply; a file that is there but cannot be read fails like a malformed one.
 Result<std::optional<XmlDocument>> loadXmlDocumentIfPresent(const QString &path);
 
-// Replaces the file atomically and synced, as the user's own data.
-Status saveXmlDocument(const XmlDocument &document, const QString &path);
+// Replaces the file atomically and synced, as the user's own data; access
+// says whether it holds keys (FileAccess::OwnerOnly, see FileWriting.h).
+Status saveXmlDocument(const XmlDocument &document, const QString &path, FileAccess access);
 
 // Reads and parses a CSV file (see parseCsv).
 Result<CsvTable> loadCsv(const QString &path);

@@ -17,23 +17,37 @@ enum class Durability {
     Rebuildable,
 };
 
+enum class FileAccess {
+    // Read by whoever the umask lets read: a new file is created 0666 less the
+    // umask, a replaced file keeps its permissions.
+    Ordinary,
+    // Holds a key: a new file is created 0600 (less the umask), a replaced one
+    // keeps only the owner's part of its permissions, so a stricter mode the
+    // user set stays and a looser one (an older version's 0644) is tightened.
+    // No other user can open it, not even while it is being written.
+    OwnerOnly,
+};
+
 // Replaces the file at path with data in one step: the data goes to a
 // temporary beside it (written in full, synced when asked, closed) and is
 // renamed over the file only when all of that worked. The old file stays whole
 // when anything fails; the failure message names the path and the system's
 // reason. A target that is a link to a file is written through the link.
 Status writeFileAtomically(const QString &path, const QByteArray &data,
-                           Durability durability = Durability::Synced);
+                           Durability durability = Durability::Synced,
+                           FileAccess access = FileAccess::Ordinary);
 
 struct FileContent {
     QString path;
     QByteArray data;
+    FileAccess access = FileAccess::Ordinary;
 };
 
 // Replaces files that belong together: every one is written to its temporary
 // first, and the renames start only when all are complete. When a later rename
 // fails, the files renamed before it get their old content back (or vanish
 // again when they did not exist), so the set is never left mixed by a failure.
+// A file put back has its old permissions too.
 Status writeFilesAtomically(const QList<FileContent> &files, Durability durability);
 
 // The temporaries of the saves above are "<name>.lftmp.XXXXXX". One that no

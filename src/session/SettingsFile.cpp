@@ -112,7 +112,7 @@ Status writeSettingsFile(const QString &path, const Settings &settings) {
                       flagText(settings.enableJumpFieldTables));
     xml::addTextChild(internet, QLatin1String(kAutoSize.value),
                       flagText(settings.doubleClickAutoSize));
-    return saveXmlDocument(document, path);
+    return saveXmlDocument(document, path, FileAccess::Ordinary);
 }
 
 } // namespace lf

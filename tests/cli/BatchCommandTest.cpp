@@ -1,4 +1,5 @@
 #include "support/core/Fakes.h"
+#include "support/core/FileFaults.h"
 #include "support/core/ProgramRun.h"
 #include "support/core/ProjectFiles.h"
 #include "support/core/StandInPrograms.h"
@@ -7,6 +8,8 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace lf::test {
 namespace {
@@ -55,6 +58,35 @@ TEST(CliBatch, OneLinePerRowAndKeysWrittenBack) {
     const QByteArray key = keys[1].mid(9, 32);
     EXPECT_TRUE(batch.home.read("PROJECTS/North/ParGen.xml").contains(key));
     EXPECT_NE(keys[2].mid(10, 32), key);
+}
+
+// The keys file and every file of a configuration that carries keys
+// (ParGen.xml, bank2.bin) are the owner's alone, a keys file that an older
+// version left readable by everyone included; the others follow the umask.
+TEST(CliBatch, FilesWithKeysAreTheOwnersAlone) {
+    const struct {
+        unsigned umask;
+        const char *ordinaryMode;
+    } cases[] = {{022, "0644"}, {002, "0664"}};
+    for (const auto &c : cases) {
+        const ScopedUmask mask(c.umask);
+        Batch batch;
+        batch.home.write("Template/LoRaWAN_SetAccess.xml", ruleXml(QList<Row>{}));
+        batch.home.write("keys.csv", "an older version's keys");
+        ASSERT_EQ(::chmod(QFile::encodeName(batch.home.file("keys.csv")).constData(), 0644), 0);
+        batch.devices("name,LoRa_Application_Key\nNorth,generate\nSouth,generate\n");
+        const ProcessResult result = batch.run({"--keys-out", batch.home.file("keys.csv")});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_EQ(modeOf(batch.home.file("keys.csv")), "0600") << c.umask;
+        ASSERT_EQ(batch.projects(), QStringList({"North", "South"}));
+        for (const QString &project : batch.projects()) {
+            const QDir folder(batch.home.file("PROJECTS/" + project));
+            EXPECT_EQ(modeOf(folder.filePath("ParGen.xml")), "0600") << c.umask;
+            EXPECT_EQ(modeOf(folder.filePath("bin/bank2.bin")), "0600") << c.umask;
+            EXPECT_EQ(modeOf(folder.filePath("bin/bank1.bin")), c.ordinaryMode) << c.umask;
+            EXPECT_EQ(modeOf(folder.filePath("LoRaWAN_SetAccess.xml")), c.ordinaryMode) << c.umask;
+        }
+    }
 }
 
 // The keys are kept before any device can receive them: when the keys file

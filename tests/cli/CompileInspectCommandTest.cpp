@@ -1,4 +1,5 @@
 #include "support/core/Fakes.h"
+#include "support/core/FileFaults.h"
 #include "support/core/ProgramRun.h"
 #include "support/core/ProjectFiles.h"
 
@@ -8,6 +9,8 @@
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace lf::test {
 namespace {
@@ -43,6 +46,37 @@ TEST(CliCompile, WritesBothBanksIntoBin) {
     EXPECT_TRUE(QString::fromUtf8(result.out)
                     .contains(QDir::toNativeSeparators(
                         config.home.file(QStringLiteral("Plant/bin/bank2.bin")))));
+}
+
+// bank2.bin carries the keys: the owner's alone, also where an older version
+// wrote it readable by everyone. bank1.bin is an ordinary file.
+TEST(CliCompile, TheBankWithTheKeysIsTheOwnersAlone) {
+    const ScopedUmask mask(022);
+    const struct {
+        const char *name;
+        int oldBank1; // -1: no banks yet
+        int oldBank2;
+        const char *bank1;
+    } cases[] = {{"new", -1, -1, "0644"}, {"replaced", 0640, 0644, "0640"}};
+    for (const auto &c : cases) {
+        Config config;
+        writeValidProject(config);
+        if (c.oldBank1 >= 0) {
+            config.write(QStringLiteral("bin/bank1.bin"), "old");
+            config.write(QStringLiteral("bin/bank2.bin"), "old");
+            ASSERT_EQ(::chmod(QFile::encodeName(config.dir() + "/bin/bank1.bin").constData(),
+                              mode_t(c.oldBank1)),
+                      0);
+            ASSERT_EQ(::chmod(QFile::encodeName(config.dir() + "/bin/bank2.bin").constData(),
+                              mode_t(c.oldBank2)),
+                      0);
+        }
+        const ProcessResult result = runCli({QStringLiteral("compile"), config.dir()});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_EQ(modeOf(config.dir() + "/bin/bank2.bin"), "0600") << c.name;
+        EXPECT_EQ(modeOf(config.dir() + "/bin/bank1.bin"), c.bank1) << c.name;
+        EXPECT_EQ(config.home.read(QStringLiteral("Plant/bin/bank2.bin")).size(), 8192) << c.name;
+    }
 }
 
 TEST(CliCompile, OutOptionChoosesTheFolder) {

@@ -30,14 +30,14 @@ TEST(DocumentFiles, SaveRoundTripsAndFailureKeepsTheOldFile) {
     XmlDocument doc;
     xml::Element root = doc.addRoot("r");
     xml::addTextChild(root, "v", "Grüße\tTAB");
-    ASSERT_TRUE(saveXmlDocument(doc, home.file("a.xml")).ok());
+    ASSERT_TRUE(saveXmlDocument(doc, home.file("a.xml"), FileAccess::Ordinary).ok());
     const Result<XmlDocument> back = loadXmlDocument(home.file("a.xml"));
     ASSERT_TRUE(back.ok());
     EXPECT_EQ(xml::childText(back->root(), "v"), std::optional<QString>("Grüße\tTAB"));
 
     // A folder where the file should go: the save fails, says where and why.
     home.makeFolder("dir.xml");
-    const Status failed = saveXmlDocument(doc, home.file("dir.xml"));
+    const Status failed = saveXmlDocument(doc, home.file("dir.xml"), FileAccess::Ordinary);
     ASSERT_FALSE(failed.ok());
     EXPECT_TRUE(failed.error().contains(displayPath(home.file("dir.xml"))))
         << failed.error().toStdString();

@@ -125,6 +125,90 @@ TEST(FileWriting, KeepsPermissionsAndWritesThroughALink) {
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
+// A file of keys is for its owner alone: created 0600 (the umask may only make
+// it stricter), and a replaced one keeps only the owner's part of its mode, so
+// a stricter mode the user set stays and an older version's 0644 is
+// tightened. Any other file is created as the umask says and keeps the mode
+// of the file it replaces.
+TEST(FileWriting, AFileOfKeysIsTheOwnersAlone) {
+    constexpr auto ownerOnly = FileAccess::OwnerOnly;
+    constexpr auto ordinary = FileAccess::Ordinary;
+    struct Case {
+        FileAccess access;
+        unsigned umask;
+        int oldMode; // -1: no file there
+        const char *mode;
+    } cases[] = {
+        {ownerOnly, 022, -1, "0600"},  {ownerOnly, 002, -1, "0600"},
+        {ownerOnly, 0, -1, "0600"},    {ownerOnly, 077, -1, "0600"},
+        {ownerOnly, 0277, -1, "0400"}, {ownerOnly, 0, 0644, "0600"},
+        {ownerOnly, 0, 0640, "0600"},  {ownerOnly, 0, 0666, "0600"},
+        {ownerOnly, 0, 0755, "0600"},  {ownerOnly, 022, 0600, "0600"},
+        {ownerOnly, 0, 0200, "0200"},  {ordinary, 022, -1, "0644"},
+        {ordinary, 002, -1, "0664"},   {ordinary, 077, -1, "0600"},
+        {ordinary, 077, 0644, "0644"}, {ordinary, 022, 0604, "0604"},
+        {ordinary, 022, 0600, "0600"}, {ordinary, 0, 0755, "0755"},
+    };
+    for (const Case &c : cases) {
+        const std::string name =
+            QString("%1 umask %2 old %3")
+                .arg(c.access == ownerOnly ? "owner only" : "ordinary")
+                .arg(c.umask, 4, 8, QChar('0'))
+                .arg(c.oldMode < 0 ? QString("none") : QString::number(c.oldMode, 8))
+                .toStdString();
+        TempHome home;
+        const QString path = home.file("ParGen.xml");
+        if (c.oldMode >= 0) {
+            home.write("ParGen.xml", "old");
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode_t(c.oldMode)), 0);
+        }
+        const test::ScopedUmask mask(c.umask);
+        ASSERT_TRUE(writeFileAtomically(path, "new", Durability::Synced, c.access).ok()) << name;
+        EXPECT_EQ(test::modeOf(path), c.mode) << name;
+        EXPECT_EQ(test::readFile(path), "new") << name;
+    }
+}
+
+// A read-only file is the user's protection: refused, whatever it holds.
+TEST(FileWriting, AReadOnlyFileOfKeysIsLeftAlone) {
+    LF_AS_A_USER;
+    TempHome home;
+    home.write("keys.csv", "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(home.file("keys.csv")).constData(), 0400), 0);
+    const Status refused = writeFileAtomically(home.file("keys.csv"), "new", Durability::Synced,
+                                               FileAccess::OwnerOnly);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(),
+              QString("Cannot write \"%1\": %2").arg(home.file("keys.csv"), reasonOf(EACCES)));
+    EXPECT_EQ(home.read("keys.csv"), "old");
+    EXPECT_EQ(test::modeOf(home.file("keys.csv")), "0400");
+}
+
+// Each file of a pair has its own access; a file put back after a failed
+// rename gets its old mode back, not the one it would have had.
+TEST(FileWriting, APairSetsEachFilesModeAndARestoreKeepsTheOldOne) {
+    const test::ScopedUmask mask(022);
+    TempHome home;
+    ASSERT_TRUE(writeFilesAtomically({{home.file("bank1.bin"), "1", FileAccess::Ordinary},
+                                      {home.file("bank2.bin"), "2", FileAccess::OwnerOnly}},
+                                     Durability::Rebuildable)
+                    .ok());
+    EXPECT_EQ(test::modeOf(home.file("bank1.bin")), "0644");
+    EXPECT_EQ(test::modeOf(home.file("bank2.bin")), "0600");
+
+    home.write("old/keys.bin", "old keys");
+    ASSERT_EQ(::chmod(QFile::encodeName(home.file("old/keys.bin")).constData(), 0644), 0);
+    home.write("old/bank2.bin/keep", "a folder in the way");
+    const Status failed =
+        writeFilesAtomically({{home.file("old/keys.bin"), "new keys", FileAccess::OwnerOnly},
+                              {home.file("old/bank2.bin"), "2", FileAccess::OwnerOnly}},
+                             Durability::Rebuildable);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(home.read("old/keys.bin"), "old keys");
+    EXPECT_EQ(test::modeOf(home.file("old/keys.bin")), "0644");
+    EXPECT_EQ(test::temporariesIn(home.file("old")), QStringList());
+}
+
 // On a full disk nothing is replaced, whatever the size of the data and
 // however durable the save, and the message says where and why.
 TEST(FileWriting, AFullDiskLeavesEveryOldFileWhole) {

@@ -133,9 +133,9 @@ struct Temporary {
 
 // Creates the temporary, writes data into it in full, syncs it when asked
 // and closes it; on failure nothing of it remains. The new file takes the
-// permissions of the file it replaces.
+// permissions of the file it replaces, for a file of keys only the owner's.
 Result<Temporary> writeTemporary(const QString &target, const QByteArray &data,
-                                 Durability durability) {
+                                 Durability durability, FileAccess access) {
     const auto failed = [&target](int error) {
         return Result<Temporary>::failure(cannotWrite(target, systemReason(error)));
     };
@@ -146,12 +146,20 @@ Result<Temporary> writeTemporary(const QString &target, const QByteArray &data,
     // way fails at the rename.)
     if (replaces && S_ISREG(old.st_mode) && ::access(targetName.constData(), W_OK) != 0)
         return failed(errno);
+    const bool takesOldMode = replaces && S_ISREG(old.st_mode);
+    const mode_t ownerOnly = S_IRUSR | S_IWUSR;
+    // Created for the owner alone whenever its final permissions are not the
+    // ordinary ones of a new file: they are set before the first byte is
+    // written, and no other user can have opened it in between.
+    const mode_t createMode =
+        takesOldMode || access == FileAccess::OwnerOnly ? ownerOnly : mode_t(0666);
 
     Temporary temporary;
     Descriptor fd;
     for (int attempt = 0; !fd.valid(); ++attempt) {
         QByteArray name = encoded(temporaryNameFor(target));
-        fd = Descriptor(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        fd = Descriptor(
+            ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode));
         if (!fd.valid()) {
             if (errno == EEXIST && attempt < 16)
                 continue;
@@ -178,8 +186,12 @@ Result<Temporary> writeTemporary(const QString &target, const QByteArray &data,
     temporary.lock = Descriptor(::dup(fd.get()));
     if (!temporary.lock.valid())
         return failed(errno);
-    if (replaces && S_ISREG(old.st_mode) && ::fchmod(fd.get(), old.st_mode & 07777) != 0)
-        return failed(errno);
+    if (takesOldMode) {
+        const mode_t kept =
+            access == FileAccess::OwnerOnly ? old.st_mode & ownerOnly : old.st_mode & 07777;
+        if (::fchmod(fd.get(), kept) != 0)
+            return failed(errno);
+    }
     if (!writeAll(fd.get(), data.constData(), data.size()))
         return failed(errno);
     if (durability == Durability::Synced && ::fsync(fd.get()) != 0)
@@ -191,8 +203,9 @@ Result<Temporary> writeTemporary(const QString &target, const QByteArray &data,
 
 } // namespace
 
-Status writeFileAtomically(const QString &path, const QByteArray &data, Durability durability) {
-    return writeFilesAtomically({FileContent{path, data}}, durability);
+Status writeFileAtomically(const QString &path, const QByteArray &data, Durability durability,
+                           FileAccess access) {
+    return writeFilesAtomically({FileContent{path, data, access}}, durability);
 }
 
 Status writeFilesAtomically(const QList<FileContent> &files, Durability durability) {
@@ -207,7 +220,8 @@ Status writeFilesAtomically(const QList<FileContent> &files, Durability durabili
 
     std::vector<Temporary> written;
     for (qsizetype i = 0; i < files.size(); ++i) {
-        Result<Temporary> temporary = writeTemporary(targets.at(i), files.at(i).data, durability);
+        Result<Temporary> temporary =
+            writeTemporary(targets.at(i), files.at(i).data, durability, files.at(i).access);
         if (!temporary)
             return Status::failure(temporary.error());
         written.push_back(std::move(temporary.value()));
@@ -226,7 +240,10 @@ Status writeFilesAtomically(const QList<FileContent> &files, Durability durabili
         const Result<QByteArray> old = readWholeFile(targets.at(i));
         if (!old)
             return Status::failure(old.error());
-        Result<Temporary> restore = writeTemporary(targets.at(i), old.value(), durability);
+        // The old content goes back with its old permissions, whatever they
+        // were (created for the owner alone, then given them).
+        Result<Temporary> restore =
+            writeTemporary(targets.at(i), old.value(), durability, FileAccess::Ordinary);
         if (!restore)
             return Status::failure(restore.error());
         restores.emplace_back(std::move(restore.value()));

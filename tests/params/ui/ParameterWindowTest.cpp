@@ -3,6 +3,7 @@
 #include "params/HexKeys.h"
 #include "params/ParameterFile.h"
 #include "params/ui/HexKeyEdit.h"
+#include "support/core/FileFaults.h"
 #include "support/core/Parameters.h"
 #include "support/ui/WindowFixture.h"
 #include "ui/CategoryPanelGroup.h"
@@ -22,6 +23,8 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace lf {
 namespace {
@@ -53,6 +56,18 @@ TEST_F(ParGenWindow, ConfirmingANewConfigurationWritesTheDefaults) {
     EXPECT_EQ(reread.value(), defaultParameters());
     EXPECT_TRUE(parGen().contains("<LoRa_DataRate>6\t- LoRa: SF7/250kHz 11000 [bit/s]<"));
     EXPECT_TRUE(parGen().contains("<LoRa_Payload_Size>230<"));
+}
+
+// The keys in ParGen.xml are for the owner alone, also in a file that an
+// older version wrote readable by everyone.
+TEST_F(ParGenWindow, TheSavedFileIsTheOwnersAlone) {
+    const test::ScopedUmask mask(022);
+    ASSERT_EQ(open(pressOk), QDialog::Accepted);
+    EXPECT_EQ(test::modeOf(context.parameterFilePath()), "0600");
+
+    ASSERT_EQ(::chmod(QFile::encodeName(context.parameterFilePath()).constData(), 0644), 0);
+    ASSERT_EQ(open(pressOk), QDialog::Accepted);
+    EXPECT_EQ(test::modeOf(context.parameterFilePath()), "0600");
 }
 
 TEST_F(ParGenWindow, EveryValueGoesFromFileToControlsAndBack) {

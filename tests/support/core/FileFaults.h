@@ -67,6 +67,22 @@ void rerunBoundByFilePermissions();
         return;                                                                                    \
     }
 
+// A file's permission bits in octal, "0600"; empty when it is not there.
+QString modeOf(const QString &path);
+
+// Sets the process's umask while it lives (the programs a test starts
+// inherit it): for tests whose outcome depends on it.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(unsigned mask);
+    ~ScopedUmask();
+    ScopedUmask(const ScopedUmask &) = delete;
+    ScopedUmask &operator=(const ScopedUmask &) = delete;
+
+private:
+    unsigned m_old;
+};
+
 // ---- Killed saves ----
 
 // The library that slows a program's writes when preloaded (LF_SLOW_WRITE_US).
