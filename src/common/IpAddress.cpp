@@ -1,6 +1,7 @@
 #include "common/IpAddress.h"
 
 #include "common/TextUtil.h"
+#include "common/ToolMessages.h"
 
 namespace lf {
 
@@ -29,6 +30,48 @@ bool Split_IP_Address(const QString &address, QString &ip1, QString &ip2, QStrin
         valid = valid && value >= 0 && value <= 255;
     }
     return valid;
+}
+
+namespace {
+
+// Only digits: Split_IP_Address also takes a sign ("+1"), which an updater
+// or a resolver might read otherwise.
+bool isOctet(const QString &part) {
+    if (part.isEmpty())
+        return false;
+    for (const QChar c : part) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return decimalOr(part, 256) <= 255;
+}
+
+} // namespace
+
+Result<quint32> readDeviceAddress(const QString &text) {
+    const QString address = trimControl(text);
+    if (address.isEmpty())
+        return Result<quint32>::failure(toolMessage(ToolMessage::AddressMissing));
+    const QStringList parts = address.split(u'.');
+    if (parts.size() != 4)
+        return Result<quint32>::failure(toolMessage(ToolMessage::AddressNotFourNumbers, {address}));
+    quint32 value = 0;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString part = trimControl(parts[i]);
+        if (!isOctet(part))
+            return Result<quint32>::failure(
+                toolMessage(ToolMessage::AddressPartNotANumber, {address, argument(i + 1), part}));
+        value = (value << 8) | quint32(decimalOr(part, 0));
+    }
+    return value;
+}
+
+QString dottedAddress(quint32 address) {
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(address >> 24)
+        .arg((address >> 16) & 0xff)
+        .arg((address >> 8) & 0xff)
+        .arg(address & 0xff);
 }
 
 } // namespace lf

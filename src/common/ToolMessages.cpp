@@ -36,10 +36,6 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::UpdaterNotStarted, "The updater did not start: %1"},
     {ToolMessage::UpdaterStillRunning, "The updater is still running after %1 s; the configurator no longer waits for it."},
     {ToolMessage::UpdateLogUnwritable, "The update was not recorded in the update log: %1"},
-    {ToolMessage::PingNoHost, "No host to ping was given"},
-    {ToolMessage::PingNotAHost, "\"%1\" is neither a dotted IPv4 address (four numbers 0 to 255) nor a host name"},
-    {ToolMessage::PingCannotResolve, "The host \"%1\" cannot be resolved: %2"},
-    {ToolMessage::PingNoIpv4Address, "The host \"%1\" has no IPv4 address"},
     {ToolMessage::PingUnavailable, "No way to send an ICMP echo here: %1"},
     {ToolMessage::PingDatagramRefused, "ICMP datagram sockets are refused because net.ipv4.ping_group_range does not include this user's groups (an administrator can widen it)"},
     {ToolMessage::PingRawRefused, "raw sockets need CAP_NET_RAW (an administrator can grant it with setcap cap_net_raw+ep on this program's executable)"},
@@ -155,6 +151,9 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::MapDrawingTitle, "Buffer map, bytes 0 to %1"},
     {ToolMessage::PingDatagramSockets, "ICMP datagram"},
     {ToolMessage::PingRawSockets, "raw ICMP"},
+    {ToolMessage::AddressMissing, "No device address was given"},
+    {ToolMessage::AddressNotFourNumbers, "\"%1\" is not a dotted IPv4 address: the device's address is four whole numbers from 0 to 255 with a dot between them, such as 192.168.2.205 (host names are not looked up)"},
+    {ToolMessage::AddressPartNotANumber, "\"%1\" is not a dotted IPv4 address: part %2, \"%3\", is not a whole number from 0 to 255"},
 };
 // clang-format on
 

@@ -50,10 +50,6 @@ enum class ToolMessage {
     UpdaterStillRunning, // seconds waited
     UpdateLogUnwritable, // problem
     // Ping
-    PingNoHost,          //
-    PingNotAHost,        // text
-    PingCannotResolve,   // name, resolver's reason
-    PingNoIpv4Address,   // name
     PingUnavailable,     // the refused ways, "; " between them
     PingDatagramRefused, //
     PingRawRefused,      //
@@ -183,6 +179,10 @@ enum class ToolMessage {
     MapDrawingTitle,          // the buffer's last byte
     PingDatagramSockets,      // the kind of socket of PingSocketsMissing
     PingRawSockets,           // the kind of socket of PingSocketsMissing
+    // Device addresses: dotted IPv4 only, never looked up
+    AddressMissing,        //
+    AddressNotFourNumbers, // text
+    AddressPartNotANumber, // text, which part (1 to 4), the part
 
     Count // not a message: how many there are
 };

@@ -17,9 +17,10 @@ class Pinger {
 public:
     virtual ~Pinger() = default;
 
-    // Sends one echo request to host (a dotted IPv4 address or a host name)
+    // Sends one echo request to host (a dotted IPv4 address, as
+    // readDeviceAddress takes it; a host name is refused, never resolved)
     // carrying data; a request sent earlier is forgotten. Fails with the
-    // reason when the host cannot be resolved or no echo can be sent.
+    // reason when host is no such address or no echo can be sent.
     virtual Status send(const QString &host, const QByteArray &data) = 0;
 
     // The reply to the request sent last, once it has come: the number of

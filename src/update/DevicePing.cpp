@@ -1,5 +1,6 @@
 #include "update/DevicePing.h"
 
+#include "common/IpAddress.h"
 #include "lang/StringTable.h"
 #include "lang/TextIds.h"
 #include "platform/Clock.h"
@@ -10,6 +11,12 @@ namespace lf {
 PingResult pingDevice(Pinger &pinger, Clock &clock, const QString &address, PingState &state) {
     PingResult result;
     state = PingState::NoReply;
+    // Refused before any echo: a text that is no address would otherwise
+    // reach a pinger that might look it up while a window waits.
+    if (const Result<quint32> read = readDeviceAddress(address); !read) {
+        result.error = read.error();
+        return result;
+    }
     const qint64 start = clock.nowMs();
     int answers = 0;
     do {
@@ -42,6 +49,13 @@ QString pingFailureText(const PingResult &result, PingState state, const StringT
     if (!result.error.isEmpty())
         text += u'\n' + result.error;
     return text;
+}
+
+std::optional<QString> addressRefusal(const QString &address, const StringTable &strings) {
+    const Result<quint32> read = readDeviceAddress(address);
+    if (read)
+        return std::nullopt;
+    return pingFailureText(PingResult{false, read.error()}, PingState::NoReply, strings);
 }
 
 } // namespace lf

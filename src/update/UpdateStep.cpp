@@ -16,6 +16,8 @@ UpdateStepResult updateCompiledConfiguration(const UpdaterFileInputs &inputs,
         if (progress)
             progress(text);
     };
+    if (const std::optional<QString> refused = addressRefusal(inputs.address, strings))
+        return {Kind::DeviceFailed, *refused};
     tell(toolMessage(ToolMessage::Pinging, {inputs.address}));
     PingState state = PingState::NoReply;
     const PingResult ping = pingDevice(pinger, clock, inputs.address, state);

@@ -114,6 +114,37 @@ TEST(CliUpdate, FailuresStartNothing) {
         }
     }
 }
+
+// Refused before any ping, whatever this machine can send: no "Pinging" line,
+// no updater, no updater file, and no name ever handed to a resolver.
+TEST(CliUpdate, ATextThatIsNoDottedAddressIsRefusedBeforeThePing) {
+    const struct Case {
+        const char *ip;
+        const char *reason;
+    } cases[] = {
+        {"abc.0.0.2", "\"abc.0.0.2\" is not a dotted IPv4 address: part 1, \"abc\", is not a whole "
+                      "number from 0 to 255"},
+        {"l92.168.1.1", "part 1, \"l92\", is not"},
+        {"127.0..1", "part 3, \"\", is not"},
+        {"127.0.0.999", "part 4, \"999\", is not"},
+        {"localhost", "(host names are not looked up)"},
+        {" ", "No device address was given"},
+    };
+    for (const Case &c : cases) {
+        Workplace place;
+        place.installUpdater(0);
+        const ProcessResult result = place.run("update", {"--ip", c.ip});
+        const QString err = QString::fromUtf8(result.err);
+        EXPECT_EQ(result.exitCode, 1) << c.ip << ": " << err.toStdString();
+        const QString told = QString("Error!!! Check the Ip Address\n") +
+                             (c.ip[0] != ' ' ? QString("\"%1\" is not").arg(c.ip) : QString());
+        EXPECT_TRUE(err.contains(told)) << c.ip << ": " << err.toStdString();
+        EXPECT_TRUE(err.contains(c.reason)) << c.ip << ": " << err.toStdString();
+        EXPECT_FALSE(err.contains("Pinging")) << c.ip;
+        EXPECT_FALSE(QFileInfo::exists(place.home.file("ran.txt"))) << c.ip;
+        EXPECT_FALSE(QFileInfo::exists(place.home.file("Ethernet_Update.xml"))) << c.ip;
+    }
+}
 #endif
 
 } // namespace

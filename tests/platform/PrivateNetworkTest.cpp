@@ -1,6 +1,6 @@
 // Checks that need a network of their own: which way the pinger picks when
-// the system allows less, a host that never answers, a resolver that cannot
-// reach out, forged replies. A copy of this program runs them inside a
+// the system allows less, a host that never answers, a name refused without a
+// lookup, forged replies. A copy of this program runs them inside a
 // private network namespace made with `unshare -rn`, where only the loopback
 // interface exists, so nothing can leave the machine whatever is sent.
 
@@ -145,9 +145,13 @@ void datagramSocketComesFirst() {
     ASSERT_TRUE(pinger.send("127.0.0.1", "hello").ok());
     EXPECT_EQ(pinger.way(), Way::DatagramSocket);
     EXPECT_EQ(test::waitForReply(pinger, kReplyLimit), 5);
-    // A name is resolved (from the hosts file: no resolver can be reached).
+    // A name is refused, not resolved, even one the hosts file knows; the
+    // pinger still answers the next address.
     const Status byName = pinger.send("localhost", "hello!");
-    ASSERT_TRUE(byName.ok()) << byName.error().toStdString();
+    ASSERT_FALSE(byName.ok());
+    EXPECT_TRUE(byName.error().contains("host names are not looked up"))
+        << byName.error().toStdString();
+    ASSERT_TRUE(pinger.send("127.0.0.1", "hello!").ok());
     EXPECT_EQ(test::waitForReply(pinger, kReplyLimit), 6);
 }
 
@@ -197,12 +201,17 @@ void aSilentHostIsNeverAnswered() {
     }
 }
 
-void anUnresolvableNameFails() {
+// Refused before any lookup: a name server that never answers would hold the
+// caller for seconds.
+void aNameIsRefusedWithoutALookup() {
     SET_UP_OR_SKIP(setUpNetwork({true}));
     PosixPinger pinger;
     const Status sent = pinger.send("nonexistent.invalid", "hello");
     ASSERT_FALSE(sent.ok());
-    EXPECT_TRUE(sent.error().contains("\"nonexistent.invalid\"")) << sent.error().toStdString();
+    EXPECT_TRUE(sent.error().contains("\"nonexistent.invalid\" is not a dotted IPv4 address"))
+        << sent.error().toStdString();
+    EXPECT_TRUE(sent.error().contains("host names are not looked up"))
+        << sent.error().toStdString();
 }
 
 // A raw socket that sees what goes over loopback and sends forged messages.
@@ -309,7 +318,7 @@ const InsideCase kInsideCases[] = {
     {"PingProgramWhereNoSocketIsAllowed", pingProgramWhereNoSocketIsAllowed},
     {"NoWayAtAllIsExplained", noWayAtAllIsExplained},
     {"ASilentHostIsNeverAnswered", aSilentHostIsNeverAnswered},
-    {"AnUnresolvableNameFails", anUnresolvableNameFails},
+    {"ANameIsRefusedWithoutALookup", aNameIsRefusedWithoutALookup},
     {"ForgedRepliesAreNotTaken", forgedRepliesAreNotTaken},
 };
 

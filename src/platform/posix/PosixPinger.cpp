@@ -1,7 +1,7 @@
 #include "platform/posix/PosixPinger.h"
 
+#include "common/IpAddress.h"
 #include "common/ToolMessages.h"
-#include "platform/posix/PingHost.h"
 
 #include <QDir>
 #include <QProcess>
@@ -79,7 +79,9 @@ PosixPinger::~PosixPinger() {
 
 Status PosixPinger::send(const QString &host, const QByteArray &data) {
     forgetRequest();
-    const Result<quint32> address = pingAddress(host);
+    // Names are refused rather than resolved: a lookup blocks its caller for
+    // as long as the name server takes, and the caller is a window.
+    const Result<quint32> address = readDeviceAddress(host);
     if (!address)
         return Status::failure(address.error());
     if (!m_way) {

@@ -137,6 +137,13 @@ PingResult UpdateWindow::Send_Ping() {
 void UpdateWindow::Btn_UpdateClick() {
     if (m_busy)
         return;
+    // A typo is told at once: no ping, and no wait for a name server.
+    if (const std::optional<QString> refused = addressRefusal(typedAddress(), m_context.strings)) {
+        ping_res = PingState::NoReply;
+        showStatus(QString());
+        showError(*refused);
+        return;
+    }
     setBusy(true);
     showStatus(toolMessage(ToolMessage::Pinging, {typedAddress()}));
     const PingResult ping = Send_Ping();

@@ -154,6 +154,52 @@ TEST_F(BootWindow, FailuresStoreNothingAndStartNothing) {
     }
 }
 
+// A letter or a missing number in a field is refused at once, before any
+// ping: no echo sent, no time waited (the window never stalls on a name
+// server), the reason under the design's message, nothing remembered.
+TEST_F(BootWindow, ATypoInTheAddressIsRefusedBeforeAnyPing) {
+    const struct Case {
+        QStringList fields;
+        const char *reason;
+    } cases[] = {
+        {{"abc", "0", "0", "2"},
+         "\"abc.0.0.2\" is not a dotted IPv4 address: part 1, \"abc\", is "
+         "not a whole number from 0 to 255"},
+        {{"l92", "168", "1", "1"}, "part 1, \"l92\", is not"},
+        {{"127", "", "0", "1"}, "part 2, \"\", is not"},
+        {{"127", "0", "0", "300"}, "part 4, \"300\", is not"},
+        {{"127", "0", "0.1", "2"}, "is not a dotted IPv4 address: the device's address is four"},
+    };
+    deviceAnswers(); // the scripted device would answer any echo
+    for (const Case &c : cases) {
+        messages.shown.clear();
+        context.settings.lastDeviceIp = "127.0.0.1";
+        const int waitsBefore = clock.waits;
+        open([&](UpdateWindow &w) {
+            type(w, c.fields);
+            pressUpdate(w);
+            EXPECT_FALSE(w.isBusy());
+            EXPECT_TRUE(w.Btn_Update->isEnabled());
+            EXPECT_EQ(w.L_Status->text(), "");
+            EXPECT_EQ(w.ping_res, PingState::NoReply);
+            return 0;
+        });
+        const QString address = c.fields.join('.');
+        ASSERT_EQ(messages.shown.size(), 1) << address.toStdString();
+        EXPECT_EQ(messages.shown[0].kind, "error");
+        EXPECT_TRUE(messages.shown[0].text.startsWith("Error!!! Check the Ip Address\n\"" +
+                                                      address + "\" is not a dotted IPv4"))
+            << messages.shown[0].text.toStdString();
+        EXPECT_TRUE(messages.shown[0].text.contains(c.reason))
+            << messages.shown[0].text.toStdString();
+        EXPECT_TRUE(pinger.sent.isEmpty()) << address.toStdString();
+        EXPECT_EQ(clock.waits, waitsBefore) << address.toStdString();
+        EXPECT_EQ(context.settings.lastDeviceIp, "127.0.0.1");
+        EXPECT_TRUE(programs.started.isEmpty());
+        EXPECT_FALSE(QFile::exists(home.file("Ethernet_Update.xml")));
+    }
+}
+
 // The real clock and a real stand-in updater: the window keeps its event loop
 // running while it waits, refuses a second update and cannot be closed.
 TEST_F(BootWindow, TheEventLoopRunsWhileTheUpdaterRuns) {
