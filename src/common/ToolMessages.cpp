@@ -155,6 +155,7 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::MapDrawingTitle, "Buffer map, bytes 0 to %1"},
     {ToolMessage::PingDatagramSockets, "ICMP datagram"},
     {ToolMessage::PingRawSockets, "raw ICMP"},
+    {ToolMessage::ParameterFileMissing, "%1 is missing: the device would get no communication parameters. Set them in %2 (\"%3\") and save them with OK first."},
 };
 // clang-format on
 

@@ -184,6 +184,9 @@ enum class ToolMessage {
     PingDatagramSockets,      // the kind of socket of PingSocketsMissing
     PingRawSockets,           // the kind of socket of PingSocketsMissing
 
+    // What is sent was checked: the whole check before a compile
+    ParameterFileMissing, // path, "Step 2", the button of Step 2
+
     Count // not a message: how many there are
 };
 
