@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole linkforger-cli processes against their floors, timed in one hyperfine
 # run: `compile` (banks written to tmpfs) and `check` on configurations with
-# 0, 16, 64 and 256 rules per list (every parameter set, variable ports) and
+# 0, 16, 64 and 256 rules per list (every parameter set; variable ports up to
+# 223 rules, a fixed port beyond, so that each passes check and compiles) and
 # with 256 rules in files padded with 10,000 comments. The floors are
 # `linkforger-cli --version` and bare_core, a QCoreApplication alone. Prints
 # each command's time as a ratio of the --version floor.
@@ -37,8 +38,8 @@ done
 for dir in "${dirs[@]}"; do
   commands+=("$cli check $dir")
 done
-# check exits 1 when it finds faults (256 rules leave no room for variable
-# ports); that is its answer, not a failure of the run. The runs are split
+# check exits 1 when it finds faults; that is its answer, not a failure of
+# the run. The runs are split
 # into rounds that each time every command, so that a change of the
 # machine's load reaches the floors as much as the rest.
 rounds=5

@@ -8,9 +8,11 @@
 // others (for bench/cli_compile.sh), and exits.
 #include "bench/BenchProject.h"
 #include "bench/BenchRatio.h"
+#include "image/BankCompiler.h"
 #include "image/CompileConfiguration.h"
 #include "image/PayloadCheck.h"
-#include "image/BankCompiler.h"
+#include "lang/LanguageFile.h"
+#include "lang/StringTable.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -24,12 +26,19 @@ namespace {
 
 constexpr int kPaddingComments = 10000;
 
+// Variable ports leave room for 223 rules per list in the rule window; more
+// need a fixed port, or `check` and so the compile refuse the configuration.
+bool variablePortsFit(int rulesPerList) {
+    return rulesPerList <= 223;
+}
+
 struct Largest {
     QTemporaryDir dir;
     QString parameters;
     QString rules;
     explicit Largest(int rulesPerList = 256, int paddingComments = 0) {
-        lf::bench::writeConfiguration(dir.path(), rulesPerList, paddingComments);
+        lf::bench::writeConfiguration(dir.path(), rulesPerList, paddingComments,
+                                      variablePortsFit(rulesPerList));
         parameters = QDir(dir.path()).filePath(QStringLiteral("ParGen.xml"));
         rules = QDir(dir.path()).filePath(QStringLiteral("LoRaWAN_SetAccess.xml"));
     }
@@ -94,13 +103,16 @@ void BM_CompileBanksFromFilesNoRules(benchmark::State &state) {
 }
 BENCHMARK(BM_CompileBanksFromFilesNoRules)->Unit(benchmark::kMicrosecond);
 
-// The whole step up to the bank files: load, payload check, compile, two atomic writes.
+// The whole step up to the bank files: load, payload check, the check of
+// `check`, compile, two atomic writes.
 void BM_CompileConfigurationToFiles(benchmark::State &state) {
     Largest largest;
     const QString out = QDir(largest.dir.path()).filePath(QStringLiteral("bin"));
+    lf::StringTable english;
+    lf::Load_Default_Texts(english);
     for (auto _ : state) {
         const lf::CompileOutcome outcome =
-            lf::compileConfiguration(largest.parameters, largest.rules, out);
+            lf::compileConfiguration(largest.parameters, largest.rules, out, english);
         if (outcome.kind != lf::CompileOutcome::Kind::Written) {
             state.SkipWithError("compile did not write the banks");
             break;
@@ -113,12 +125,18 @@ BENCHMARK(BM_CompileConfigurationToFiles)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv) {
     if (argc == 3 && std::strcmp(argv[1], "--write-largest") == 0)
-        return lf::bench::writeConfiguration(QString::fromLocal8Bit(argv[2]), 256) ? 0 : 1;
-    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--write-config") == 0)
-        return lf::bench::writeConfiguration(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]),
-                                             argc == 5 ? std::atoi(argv[4]) : 0)
+        return lf::bench::writeConfiguration(QString::fromLocal8Bit(argv[2]), 256, 0,
+                                             variablePortsFit(256))
                    ? 0
                    : 1;
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--write-config") == 0) {
+        const int rules = std::atoi(argv[3]);
+        return lf::bench::writeConfiguration(QString::fromLocal8Bit(argv[2]), rules,
+                                             argc == 5 ? std::atoi(argv[4]) : 0,
+                                             variablePortsFit(rules))
+                   ? 0
+                   : 1;
+    }
     // The DOM keeps attributes in hash maps: a fixed seed keeps runs comparable.
     if (!qEnvironmentVariableIsSet("QT_HASH_SEED"))
         qputenv("QT_HASH_SEED", "0");

@@ -227,6 +227,10 @@ void MainWindow::Update_Device() {
     case CompileOutcome::Kind::PayloadCheckFailed:
         showError(m_context, payloadCheckFault(m_context.strings, outcome.error));
         return;
+    case CompileOutcome::Kind::CheckFailed:
+        // The first fault, as Step 2 and Step 3 refuse OK with it.
+        showError(m_context, outcome.faults.first());
+        return;
     case CompileOutcome::Kind::Error:
         showError(m_context, outcome.error);
         return;

@@ -6,11 +6,10 @@
 #include "common/ToolMessages.h"
 #include "common/XmlDocument.h"
 #include "image/CompileConfiguration.h"
+#include "image/ConfigurationCheck.h"
 #include "lang/StringTable.h"
-#include "lorawan/RuleCheck.h"
 #include "params/ParameterFile.h"
 #include "params/ParameterFileNames.h"
-#include "params/ParameterValidation.h"
 #include "platform/DocumentFiles.h"
 #include "platform/FileReading.h"
 #include "platform/FileWriting.h"
@@ -72,6 +71,18 @@ Result<XmlDocument> rowParameterDocument(const BatchTemplate &templateFiles, con
     for (const auto &[name, text] : parameterElements(readParameters(root)))
         root.setChildText(name, text);
     return document;
+}
+
+// The template's rule file, if it has one (its bytes were parsed when the
+// template was loaded).
+Result<std::optional<XmlDocument>> ruleDocument(const BatchTemplate &templateFiles) {
+    if (!templateFiles.ruleFile)
+        return std::optional<XmlDocument>();
+    Result<XmlDocument> document =
+        XmlDocument::parse(*templateFiles.ruleFile, ruleFileIn(templateFiles.folder));
+    if (!document)
+        return Result<std::optional<XmlDocument>>::failure(document.error());
+    return std::optional<XmlDocument>(std::move(document.value()));
 }
 
 } // namespace
@@ -148,13 +159,24 @@ BatchRowOutcome createRow(const BatchRow &row, const BatchTemplate &templateFile
     Result<XmlDocument> parameters = rowParameterDocument(templateFiles, row);
     if (!parameters)
         return stop(Stage::NotWritten, {parameters.error()});
-    QStringList faults;
-    for (const ParameterFault &fault : checkParameters(readParameters(parameters->root()), strings))
-        faults << fault.message;
+    Result<std::optional<XmlDocument>> rules = ruleDocument(templateFiles);
+    if (!rules)
+        return stop(Stage::NotWritten, {rules.error()});
+    // Checked as `check` checks the configuration it becomes, before anything
+    // is written, and its hex fields as the parameter window lets them be typed.
+    const QString target = QDir(projectsFolder).filePath(row.name);
+    const ProjectDocuments documents =
+        projectDocumentsOf(parameterFileIn(target), ruleFileIn(target),
+                           std::move(parameters.value()), std::move(rules.value()));
+    const XmlDocument &parameterDocument = *documents.parameters;
+    const ConfigurationFindings found = checkConfiguration(documents, strings);
+    if (!found.usable)
+        return stop(Stage::NotWritten, {found.usable.error()});
+    QStringList faults = found.faults;
     for (const auto &[element, digits] : hexElements()) {
         const QByteArray name = element.toLatin1(); // element names are ASCII
         const QString text =
-            xml::childText(parameters->root(), QLatin1String(name)).value_or(QString());
+            xml::childText(parameterDocument.root(), QLatin1String(name)).value_or(QString());
         if (!isHexText(text) || text.size() > digits)
             faults << toolMessage(ToolMessage::BatchNotHex, {element, argument(digits)});
     }
@@ -167,29 +189,29 @@ BatchRowOutcome createRow(const BatchRow &row, const BatchTemplate &templateFile
         return stop(Stage::NotWritten, {building.error()});
     const QString &folder = building->path();
     if (Status saved =
-            saveXmlDocument(parameters.value(), parameterFileIn(folder), FileAccess::OwnerOnly);
+            saveXmlDocument(parameterDocument, parameterFileIn(folder), FileAccess::OwnerOnly);
         !saved)
         return stop(Stage::NotWritten, {saved.error()});
     if (templateFiles.ruleFile) {
         if (Status saved = writeFileAtomically(ruleFileIn(folder), *templateFiles.ruleFile); !saved)
             return stop(Stage::NotWritten, {saved.error()});
     }
-    const Result<QStringList> ruleFaults = checkConfigurationRules(folder, strings);
-    if (!ruleFaults)
-        return stop(Stage::NotWritten, {ruleFaults.error()});
-    if (!ruleFaults->isEmpty())
-        return stop(Stage::Faults, ruleFaults.value());
 
-    const CompileOutcome compiled =
-        compileConfiguration(parameterFileIn(folder), ruleFileIn(folder), binFolderIn(folder));
-    if (compiled.kind == CompileOutcome::Kind::PayloadCheckFailed) {
+    // The compile checks again, on the files as written.
+    const CompileOutcome compiled = compileConfiguration(
+        parameterFileIn(folder), ruleFileIn(folder), binFolderIn(folder), strings);
+    switch (compiled.kind) {
+    case CompileOutcome::Kind::PayloadCheckFailed:
         return stop(Stage::Faults,
                     {payloadCheckFault(strings, compiled.error, FaultLayout::SameLine)});
-    }
-    if (compiled.kind == CompileOutcome::Kind::Error)
+    case CompileOutcome::Kind::CheckFailed:
+        return stop(Stage::Faults, compiled.faults);
+    case CompileOutcome::Kind::Error:
         return stop(Stage::NotWritten, {compiled.error});
+    case CompileOutcome::Kind::Written:
+        break;
+    }
 
-    const QString target = QDir(projectsFolder).filePath(row.name);
     if (!QDir().rename(folder, target)) {
         // Someone else took the name meanwhile, or the system refused.
         if (!findConfigurationFolder(projectsFolder, row.name).isEmpty())

@@ -65,6 +65,10 @@ std::optional<int> reportCompileOutcome(const CompileOutcome &outcome, bool sayW
         io.err << payloadCheckFault(english, outcome.error) << '\n';
         return kExitFaults;
     }
+    case CompileOutcome::Kind::CheckFailed:
+        for (const QString &fault : outcome.faults)
+            io.err << fault << '\n';
+        return kExitFaults;
     case CompileOutcome::Kind::Error:
         return unusable(io, outcome.error);
     case CompileOutcome::Kind::Written:

@@ -69,8 +69,9 @@ bool loadStringTable(StringTable &table, const QString &languageFile, CliStreams
 QString englishText(int index);
 
 // A compile's outcome as every command that compiles tells it: the banks
-// written (on out, when sayWritten), or the payload check's fault (exit 1) or
-// the reason nothing usable was written (exit 2) on err. Nothing for banks
+// written (on out, when sayWritten), or on err the payload check's fault or
+// every fault `check` reports (exit 1), or the reason nothing usable was
+// written (exit 2). Nothing for banks
 // written: the command goes on.
 std::optional<int> reportCompileOutcome(const CompileOutcome &outcome, bool sayWritten,
                                         CliStreams &io);

@@ -4,6 +4,7 @@
 #include "common/Paths.h"
 #include "image/BankLayout.h"
 #include "image/CompileConfiguration.h"
+#include "lang/LanguageFile.h"
 #include "session/ProjectFiles.h"
 
 #include <QDir>
@@ -13,8 +14,8 @@ namespace lf::cli {
 const CommandDeclaration &CompileCommand::declaration() const {
     static const CommandDeclaration declared{
         QStringLiteral("compile"),
-        QStringLiteral("check the uplink rules against the payload size and write bank1.bin and "
-                       "bank2.bin into CONFIG_DIR/bin (or DIR)"),
+        QStringLiteral("check CONFIG_DIR as check does (a fault refuses it) and write bank1.bin "
+                       "and bank2.bin into CONFIG_DIR/bin (or DIR)"),
         {{QStringLiteral("CONFIG_DIR"), ValueKind::Folder}},
         {valueOption(QStringLiteral("out"), QStringLiteral("DIR"), ValueKind::Folder,
                      QStringLiteral("the folder of the bank files instead of CONFIG_DIR/bin"))},
@@ -30,8 +31,10 @@ int CompileCommand::run(const CommandLine &line, CliStreams &io) {
     if (outFolder.isEmpty())
         outFolder = binFolderIn(configurationFolder);
 
-    const CompileOutcome outcome = compileConfiguration(parameterFileIn(configurationFolder),
-                                                        ruleFileIn(configurationFolder), outFolder);
+    StringTable english;
+    Load_Default_Texts(english);
+    const CompileOutcome outcome = compileConfiguration(
+        parameterFileIn(configurationFolder), ruleFileIn(configurationFolder), outFolder, english);
     return reportCompileOutcome(outcome, true, io).value_or(kExitOk);
 }
 

@@ -136,16 +136,18 @@ int UpdateCommand::run(const CommandLine &line, CliStreams &io) {
         io.err.flush();
     };
 
-    const CompileOutcome compiled =
-        compileConfiguration(parameterFileIn(folder), ruleFileIn(folder), binFolderIn(folder));
+    StringTable strings;
+    Load_Default_Texts(strings);
+    // Checked as `check` checks it: a configuration with faults reaches no
+    // device.
+    const CompileOutcome compiled = compileConfiguration(
+        parameterFileIn(folder), ruleFileIn(folder), binFolderIn(folder), strings);
     if (const std::optional<int> failed = reportCompileOutcome(compiled, false, io))
         return *failed;
 
     EventLoopClock clock;
     const std::unique_ptr<Pinger> pinger = makeSystemPinger();
     ProcessStarter starter;
-    StringTable strings;
-    Load_Default_Texts(strings);
     const UpdateStepResult step = updateCompiledConfiguration(
         inputs, read->applicationFolder, *pinger, clock, starter, strings, progress);
     switch (step.kind) {

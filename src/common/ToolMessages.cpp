@@ -154,6 +154,7 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::AddressMissing, "No device address was given"},
     {ToolMessage::AddressNotFourNumbers, "\"%1\" is not a dotted IPv4 address: the device's address is four whole numbers from 0 to 255 with a dot between them, such as 192.168.2.205 (host names are not looked up)"},
     {ToolMessage::AddressPartNotANumber, "\"%1\" is not a dotted IPv4 address: part %2, \"%3\", is not a whole number from 0 to 255"},
+    {ToolMessage::ParameterFileMissing, "%1 is missing: the device would get no communication parameters. Set them in %2 (\"%3\") and save them with OK first."},
 };
 // clang-format on
 

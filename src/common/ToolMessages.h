@@ -184,6 +184,9 @@ enum class ToolMessage {
     AddressNotFourNumbers, // text
     AddressPartNotANumber, // text, which part (1 to 4), the part
 
+    // What is sent was checked: the whole check before a compile
+    ParameterFileMissing, // path, "Step 2", the button of Step 2
+
     Count // not a message: how many there are
 };
 

@@ -1,6 +1,7 @@
 #include "image/CompileConfiguration.h"
 
 #include "image/BankCompiler.h"
+#include "image/ConfigurationCheck.h"
 #include "image/PayloadCheck.h"
 #include "lang/StringTable.h"
 #include "lang/TextIds.h"
@@ -32,7 +33,7 @@ QString payloadCheckFault(const StringTable &strings, const QString &rule, Fault
 }
 
 CompileOutcome compileConfiguration(const QString &parameterFilePath, const QString &ruleFilePath,
-                                    const QString &outFolder) {
+                                    const QString &outFolder, const StringTable &strings) {
     const Result<ProjectDocuments> documents =
         loadProjectDocuments(parameterFilePath, ruleFilePath);
     if (!documents)
@@ -41,6 +42,15 @@ CompileOutcome compileConfiguration(const QString &parameterFilePath, const QStr
         CompileOutcome outcome;
         outcome.kind = CompileOutcome::Kind::PayloadCheckFailed;
         outcome.error = payloadMisfitMessage(*misfit);
+        return outcome;
+    }
+    // Faults that the windows refuse to save, a missing parameter file among
+    // them, never reach a device through a compile either.
+    const ConfigurationFindings found = checkConfiguration(documents.value(), strings);
+    if (!found.faults.isEmpty()) {
+        CompileOutcome outcome;
+        outcome.kind = CompileOutcome::Kind::CheckFailed;
+        outcome.faults = found.faults;
         return outcome;
     }
     BankCompiler compiler;
@@ -66,7 +76,7 @@ CompileOutcome compileConfiguration(const AppContext &context) {
                                   {displayPath(context.activeConfigurationFolder)}));
     }
     return compileConfiguration(context.parameterFilePath(), context.ruleFilePath(),
-                                binFolderIn(context.activeConfigurationFolder));
+                                binFolderIn(context.activeConfigurationFolder), context.strings);
 }
 
 } // namespace lf

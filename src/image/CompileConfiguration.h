@@ -1,8 +1,10 @@
 #pragma once
 
-// A configuration compiled into its bank files, shared by the main window and `linkforger-cli
-// compile`: load both project files once, run the payload check, compile the
-// banks and write bank1.bin and bank2.bin.
+// A configuration compiled into its bank files, shared by the main window, `linkforger-cli
+// compile`, `update` and `batch`: load both project files once, run the
+// payload check, then the whole check of `check` (checkConfiguration), compile
+// the banks and write bank1.bin and bank2.bin. What reaches a device has
+// passed `check`.
 //
 // Wiring in a window:
 //
@@ -10,6 +12,9 @@
 //     switch (outcome.kind) {
 //     case CompileOutcome::Kind::PayloadCheckFailed:
 //         showError(context, payloadCheckFault(context.strings, outcome.error));
+//         break;
+//     case CompileOutcome::Kind::CheckFailed:
+//         showError(context, outcome.faults.first()); // as Steps 2 and 3 show it
 //         break;
 //     case CompileOutcome::Kind::Error:
 //         showError(context, outcome.error); // file and reason
@@ -19,6 +24,7 @@
 //     }
 
 #include <QString>
+#include <QStringList>
 
 namespace lf {
 
@@ -30,6 +36,9 @@ struct CompileOutcome {
         // An enabled uplink rule does not fit the payload size: show message
         // txt::mainWindow::kPayloadCheckFailed. Nothing was compiled or written.
         PayloadCheckFailed,
+        // The check of `check` found faults (`faults`, in its order; a missing
+        // ParGen.xml is one). Nothing was compiled or written.
+        CheckFailed,
         // A project file is not well-formed XML or cannot be read, the compile
         // was refused (more than 256 enabled rules in a list, a hex text longer
         // than its field), or a bank file could not be written. `error` says
@@ -43,6 +52,8 @@ struct CompileOutcome {
     // Error: the file and the reason. PayloadCheckFailed: the rule that does
     // not fit, for the line after message 30.
     QString error;
+    // CheckFailed: every fault, as `check` reports them.
+    QStringList faults;
     QString bank1Path;
     QString bank2Path;
 };
@@ -58,13 +69,15 @@ enum class FaultLayout { OwnLine, SameLine };
 QString payloadCheckFault(const StringTable &strings, const QString &rule,
                           FaultLayout layout = FaultLayout::OwnLine);
 
-// The project files at these paths (either may be missing: defaults apply)
-// into outFolder, which is created when missing.
+// The project files at these paths into outFolder, which is created when
+// missing. The rule file may be missing (no rules); a missing parameter file
+// fails the check. The check's messages are in the language of strings.
 CompileOutcome compileConfiguration(const QString &parameterFilePath, const QString &ruleFilePath,
-                                    const QString &outFolder);
+                                    const QString &outFolder, const StringTable &strings);
 
 // The open configuration of context: its parameterFilePath and ruleFilePath
-// into activeConfigurationFolder/bin. An Error when no configuration is open.
+// into activeConfigurationFolder/bin, checked in the context's language. An
+// Error when no configuration is open.
 CompileOutcome compileConfiguration(const AppContext &context);
 
 } // namespace lf

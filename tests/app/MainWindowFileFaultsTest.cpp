@@ -44,9 +44,7 @@ protected:
     QString project(const QString &name) const {
         return QDir(context.applicationFolder).filePath("PROJECTS/P/" + name);
     }
-    std::unique_ptr<MainWindow> start() {
-        return std::make_unique<MainWindow>(context);
-    }
+    std::unique_ptr<MainWindow> start() { return std::make_unique<MainWindow>(context); }
     // Step 4, the update window cancelled if it opens.
     void stepFour(MainWindow &window) {
         dialogs.actions << [](QDialog &) { return int(QDialog::Rejected); };
@@ -58,6 +56,7 @@ protected:
 TEST_F(MainWindowFileFaults, StepFourOnAFullDiskKeepsTheOldBanksAndOpensNoUpdate) {
     LF_ON_SMALL_DISK(128);
     prepareHome(test::smallDiskFolder());
+    writeFile(project("ParGen.xml"), test::parGenXml({}));
     auto window = start();
     stepFour(*window);
     ASSERT_EQ(dialogs.shownWindows, QStringList{"FBoot"});

@@ -152,6 +152,7 @@ TEST_F(MainWindowTest, StepFourRefusesWithoutWritingBanks) {
         QByteArray parGen; // empty: no file
         QByteArray rules;
         const char *message; // contained in the one error shown
+        const char *notShown = nullptr;
     } cases[] = {
         {"rule larger than the payload",
          "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size></Par_Gen>",
@@ -160,6 +161,25 @@ TEST_F(MainWindowTest, StepFourRefusesWithoutWritingBanks) {
          "Error in configuration, Num. Byte not conformed with Max Payload Size\n"
          "Uplink rule 0: Num. Byte \"50\", the limit is 49."},
         {"malformed parameter file", "<Par_Gen>\n<LoRa_Payload_Size>", "", "ParGen.xml"},
+        // Step 1, then Step 4 without Step 2: the compiler would send zeros.
+        {"no parameter file", "", "",
+         "ParGen.xml is missing: the device would get no communication parameters. Set them in "
+         "Step 2 (\"Set Communication\") and save them with OK first."},
+        // The payload check comes first; without ParGen.xml its limit is -2.
+        {"no parameter file and an enabled uplink rule", "",
+         "<LoRaWAN_Set_Access><LoRaWAN_Uplink><row Enable=\"Y\" StartByte=\"0\" NumByte=\"0\"/>"
+         "</LoRaWAN_Uplink></LoRaWAN_Set_Access>",
+         "Error in configuration, Num. Byte not conformed with Max Payload Size\n"
+         "Uplink rule 0: Num. Byte \"0\", the limit is -2."},
+        // The first fault of `check`, as Step 2 shows it on OK.
+        {"parameter faults",
+         "<Par_Gen><Ethernet_IP4>300</Ethernet_IP4><LoRa_LNCHECK>61</LoRa_LNCHECK></Par_Gen>", "",
+         "Error LoRa!! LNCHECK must be between 5 and 60 minutes", "IP Address"},
+        // Downlink rules are not in the payload check, but in Step 3's.
+        {"a rule fault", "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size></Par_Gen>",
+         "<LoRaWAN_Set_Access><LoRaWAN_Uplink/><LoRaWAN_Downlink><row Enable=\"Y\" "
+         "StartByte=\"0\" NumByte=\"60\" FPort=\"2\"/></LoRaWAN_Downlink></LoRaWAN_Set_Access>",
+         "Error row 1!! [LoraWAN Downlink] Number Byte must be between 0 and 49"},
     };
     for (const Case &c : cases) {
         test::TempHome caseHome;
@@ -178,8 +198,12 @@ TEST_F(MainWindowTest, StepFourRefusesWithoutWritingBanks) {
         EXPECT_EQ(messages.shown[0].kind, "error") << c.name;
         EXPECT_TRUE(messages.shown[0].text.contains(c.message))
             << c.name << ": " << messages.shown[0].text.toStdString();
+        if (c.notShown) {
+            EXPECT_FALSE(messages.shown[0].text.contains(c.notShown)) << c.name;
+        }
         EXPECT_FALSE(QFileInfo::exists(caseHome.file("PROJECTS/P/bin/bank1.bin"))) << c.name;
         EXPECT_FALSE(QFileInfo::exists(caseHome.file("PROJECTS/P/bin/bank2.bin"))) << c.name;
+        EXPECT_TRUE(dialogs.shownWindows.isEmpty()) << c.name; // no update window
     }
 }
 

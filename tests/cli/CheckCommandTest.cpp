@@ -23,20 +23,18 @@ void copyInto(const TempHome &home, const QString &fixture, const QString &relat
     home.write(relative, in.readAll());
 }
 
-TEST(CheckCommand, ConfigurationWithoutParGenHasTheDefaultsAndNoFault) {
+TEST(CheckCommand, ConfigurationWithoutParGenIsAFaultThatNamesStepTwo) {
+    // The compiler would send zeros for every parameter (baud rate 0): the
+    // parameters must have been saved once. The defaults' warnings are not
+    // told, since no device receives the defaults either.
     TempHome home;
     home.makeFolder("PROJECTS/Plant");
     const auto result = check({home.file("PROJECTS/Plant")});
-    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-    // The defaults' empty identifier and keys (ABP) are warnings, not faults.
-    EXPECT_EQ(result.out, "warning: JoinEUI has 0 of its 16 hexadecimal digits: the device "
-                          "receives it with zeros in front.\n"
-                          "warning: Device Address has 0 of its 8 hexadecimal digits: the "
-                          "device receives it with zeros in front.\n"
-                          "warning: Network Session Key has 0 of its 32 hexadecimal digits: the "
-                          "device receives it with zeros in front.\n"
-                          "warning: Application Session Key has 0 of its 32 hexadecimal digits: "
-                          "the device receives it with zeros in front.\n");
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+    EXPECT_EQ(result.out,
+              QDir::toNativeSeparators(home.file("PROJECTS/Plant/ParGen.xml")) +
+                  " is missing: the device would get no communication parameters. Set them in "
+                  "Step 2 (\"Set Communication\") and save them with OK first.\n");
     EXPECT_EQ(result.err, "");
 }
 

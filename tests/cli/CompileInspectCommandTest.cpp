@@ -123,7 +123,17 @@ TEST(CliCompile, RefusalsWriteNothing) {
          "<LoRaWAN_Set_Access><LoRaWAN_Uplink><row Enable=\"&y;\"/></LoRaWAN_Uplink>"
          "</LoRaWAN_Set_Access>",
          2, "is refused: a document type declaration (DOCTYPE) is not accepted (line 1,"},
-        {"too many downlink rules", nullptr, ruleXml(QList<Row>(), tooMany), 2, "LoRaWAN_Downlink"},
+        // The faults of `check`, every one on a line of its own.
+        {"no ParGen.xml", nullptr, QByteArray(), 1,
+         "ParGen.xml is missing: the device would get no communication parameters. Set them in "
+         "Step 2 (\"Set Communication\") and save them with OK first.\n"},
+        {"parameter faults",
+         "<Par_Gen><Ethernet_IP4>300</Ethernet_IP4><LoRa_LNCHECK>61</LoRa_LNCHECK></Par_Gen>",
+         QByteArray(), 1,
+         "Error LoRa!! LNCHECK must be between 5 and 60 minutes\n"
+         "Error Ethernet!! IP Address 4 must be between 0 and 255\n"},
+        {"too many downlink rules", "<Par_Gen/>", ruleXml(QList<Row>(), tooMany), 1,
+         "LoRaWAN Downlink: the file holds 257 rows"},
         {"key longer than its field",
          "<Par_Gen><LoRa_JoinEUI>00112233445566778</LoRa_JoinEUI></Par_Gen>", QByteArray(), 2,
          "LoRa_JoinEUI"},

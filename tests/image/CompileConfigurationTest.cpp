@@ -1,6 +1,8 @@
 #include "image/CompileConfiguration.h"
 
 #include "image/BankCompiler.h"
+#include "lang/LanguageFile.h"
+#include "lang/StringTable.h"
 #include "session/AppContext.h"
 
 #include "support/core/Fakes.h"
@@ -37,7 +39,9 @@ struct Configuration {
                home.read(QStringLiteral("PROJECTS/Plant/bin/bank2.bin")) == "old2";
     }
     CompileOutcome compile() const {
-        return compileConfiguration(parameterFile(), ruleFile(), binFolder());
+        StringTable english;
+        Load_Default_Texts(english);
+        return compileConfiguration(parameterFile(), ruleFile(), binFolder(), english);
     }
 };
 
@@ -59,20 +63,36 @@ struct RefusalCase {
     QByteArray parGen;
     QByteArray rules;
     QStringList messageParts;
+    // The check's refusal (every fault) or the compiler's (error).
+    CompileOutcome::Kind kind = CompileOutcome::Kind::Error;
 };
 
 TEST(CompileConfiguration, RefusalsNameTheCauseAndWriteNothing) {
     const QString key33 = QString(33, u'A');
     const RefusalCase cases[] = {
+        // The rule window cannot show them: saving drops the 257th, so the
+        // check refuses before the compiler's own limit is reached.
         {"257 enabled uplink rules",
          parGenXml(payload51()),
          ruleXml(enabledRows(257, true)),
-         {QStringLiteral("LoRaWAN_Uplink"), QStringLiteral("256"),
-          QStringLiteral("LoRaWAN_SetAccess.xml")}},
+         {QStringLiteral("LoRaWAN Uplink"), QStringLiteral("257 rows")},
+         CompileOutcome::Kind::CheckFailed},
         {"257 enabled downlink rules",
          parGenXml(payload51()),
          ruleXml(QList<Row>(), enabledRows(257, false)),
-         {QStringLiteral("LoRaWAN_Downlink"), QStringLiteral("256")}},
+         {QStringLiteral("LoRaWAN Downlink"), QStringLiteral("257 rows")},
+         CompileOutcome::Kind::CheckFailed},
+        {"a parameter fault",
+         parGenXml({{QStringLiteral("Ethernet_IP4"), QStringLiteral("300")}}),
+         QByteArray(),
+         {QStringLiteral("IP Address 4 must be between 0 and 255")},
+         CompileOutcome::Kind::CheckFailed},
+        {"no ParGen.xml",
+         QByteArray(),
+         QByteArray(),
+         {QStringLiteral("ParGen.xml is missing"), QStringLiteral("Step 2"),
+          QStringLiteral("\"Set Communication\"")},
+         CompileOutcome::Kind::CheckFailed},
         {"ABP session key of 33 digits",
          parGenXml({{QStringLiteral("LoRa_Payload_Size"), QStringLiteral("51")},
                     {QStringLiteral("LoRa_Network_Session_Key"), key33}}),
@@ -99,31 +119,59 @@ TEST(CompileConfiguration, RefusalsNameTheCauseAndWriteNothing) {
     for (const RefusalCase &c : cases) {
         SCOPED_TRACE(c.name);
         Configuration config;
-        config.write("ParGen.xml", c.parGen);
+        if (!c.parGen.isEmpty())
+            config.write("ParGen.xml", c.parGen);
         if (!c.rules.isEmpty())
             config.write("LoRaWAN_SetAccess.xml", c.rules);
         config.writeOldBanks();
         const CompileOutcome outcome = config.compile();
-        EXPECT_EQ(outcome.kind, CompileOutcome::Kind::Error);
+        EXPECT_EQ(outcome.kind, c.kind);
+        const QString told = c.kind == CompileOutcome::Kind::CheckFailed
+                                 ? outcome.faults.join(u'\n')
+                                 : outcome.error;
         for (const QString &part : c.messageParts)
-            EXPECT_TRUE(outcome.error.contains(part))
-                << outcome.error.toStdString() << " lacks " << part.toStdString();
+            EXPECT_TRUE(told.contains(part))
+                << told.toStdString() << " lacks " << part.toStdString();
         EXPECT_TRUE(config.oldBanksUntouched());
     }
 }
 
-TEST(CompileConfiguration, LimitsThatStillCompile) {
-    // 256 enabled rules and a disabled 257th; an over-long key of the method
-    // that is not used is never read.
+TEST(CompileConfiguration, TheCompilerLimitsEnabledRulesTo256OfItsOwn) {
+    // Behind the check, which refuses a 257th row of any kind first.
+    Configuration config;
+    config.write("ParGen.xml", parGenXml(payload51()));
+    for (const bool uplink : {true, false}) {
+        SCOPED_TRACE(uplink ? "uplink" : "downlink");
+        config.write("LoRaWAN_SetAccess.xml", uplink
+                                                  ? ruleXml(enabledRows(257, true))
+                                                  : ruleXml(QList<Row>(), enabledRows(257, false)));
+        BankCompiler compiler;
+        const Status compiled = compiler.Compile_Banks(config.parameterFile(), config.ruleFile());
+        ASSERT_FALSE(compiled.ok());
+        for (const char *part :
+             {uplink ? "LoRaWAN_Uplink" : "LoRaWAN_Downlink", "256", "LoRaWAN_SetAccess.xml"})
+            EXPECT_TRUE(compiled.error().contains(QLatin1String(part)))
+                << compiled.error().toStdString() << " lacks " << part;
+    }
+    // A disabled 257th rule does not count.
     QList<Row> rows = enabledRows(256, true);
     rows << uplinkRow(QStringLiteral("N"), QStringLiteral("0"), QStringLiteral("1"));
+    config.write("LoRaWAN_SetAccess.xml", ruleXml(rows, enabledRows(256, false)));
+    BankCompiler compiler;
+    EXPECT_TRUE(compiler.Compile_Banks(config.parameterFile(), config.ruleFile()).ok());
+}
+
+TEST(CompileConfiguration, LimitsThatStillCompile) {
+    // 256 enabled rules in each list, which a fixed port lets the rule window
+    // show; an over-long key of the method that is not used is never read.
     Configuration config;
     config.write("ParGen.xml",
                  parGenXml({{QStringLiteral("LoRa_Payload_Size"), QStringLiteral("51")},
+                            {QStringLiteral("LoRa_FPort"), QStringLiteral("Fixed")},
                             {QStringLiteral("LoRa_Activation_Method"),
                              QStringLiteral("Over-the-Air Activation [OTAA]")},
                             {QStringLiteral("LoRa_Network_Session_Key"), QString(40, u'F')}}));
-    config.write("LoRaWAN_SetAccess.xml", ruleXml(rows, enabledRows(256, false)));
+    config.write("LoRaWAN_SetAccess.xml", ruleXml(enabledRows(256, true), enabledRows(256, false)));
     const CompileOutcome outcome = config.compile();
     ASSERT_EQ(outcome.kind, CompileOutcome::Kind::Written) << outcome.error.toStdString();
     EXPECT_EQ(QFileInfo(outcome.bank1Path).size(), 2048);
@@ -143,7 +191,7 @@ TEST(CompileConfiguration, PayloadCheckFailureWritesNothing) {
 
 TEST(CompileConfiguration, CreatesTheMissingBinFolder) {
     Configuration config;
-    config.home.makeFolder(QStringLiteral("PROJECTS/Plant"));
+    config.write("ParGen.xml", parGenXml({}));
     const CompileOutcome outcome = config.compile();
     ASSERT_EQ(outcome.kind, CompileOutcome::Kind::Written) << outcome.error.toStdString();
     EXPECT_EQ(outcome.bank1Path, QDir(config.binFolder()).filePath(QStringLiteral("bank1.bin")));
@@ -155,6 +203,7 @@ TEST(CompileConfiguration, WriteFailuresNameThePathAndStop) {
     {
         SCOPED_TRACE("bin is a file");
         Configuration config;
+        config.write("ParGen.xml", parGenXml({}));
         config.write("bin", "not a folder");
         const CompileOutcome outcome = config.compile();
         EXPECT_EQ(outcome.kind, CompileOutcome::Kind::Error);
@@ -164,6 +213,7 @@ TEST(CompileConfiguration, WriteFailuresNameThePathAndStop) {
     {
         SCOPED_TRACE("bank1.bin cannot be replaced: bank2.bin is not attempted");
         Configuration config;
+        config.write("ParGen.xml", parGenXml({}));
         config.home.makeFolder(QStringLiteral("PROJECTS/Plant/bin/bank1.bin"));
         const CompileOutcome outcome = config.compile();
         EXPECT_EQ(outcome.kind, CompileOutcome::Kind::Error);
@@ -176,7 +226,7 @@ TEST(CompileConfiguration, WriteFailuresNameThePathAndStop) {
 
 TEST(CompileConfiguration, FromTheContextWritesIntoTheConfigurationsBin) {
     Configuration config;
-    config.home.makeFolder(QStringLiteral("PROJECTS/Plant"));
+    config.write("ParGen.xml", parGenXml({}));
     AppContext context;
     EXPECT_EQ(compileConfiguration(context).kind, CompileOutcome::Kind::Error); // nothing open
     context.activeConfigurationFolder = config.folder();
@@ -195,7 +245,7 @@ TEST(CompileConfiguration, FromTheContextWritesIntoTheConfigurationsBin) {
 
 TEST(CompileConfiguration, NothingIsSavedAfterARefusedCompile) {
     Configuration config;
-    config.home.makeFolder(QStringLiteral("PROJECTS/Plant"));
+    config.write("ParGen.xml", parGenXml({}));
     // A configuration without bank files gets no bin folder from a refusal.
     config.write("LoRaWAN_SetAccess.xml", "<broken>");
     EXPECT_EQ(config.compile().kind, CompileOutcome::Kind::Error);
