@@ -155,6 +155,11 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::MapDrawingTitle, "Buffer map, bytes 0 to %1"},
     {ToolMessage::PingDatagramSockets, "ICMP datagram"},
     {ToolMessage::PingRawSockets, "raw ICMP"},
+    {ToolMessage::UpdaterCrashed, "The updater ended abnormally (it crashed or was killed)."},
+    {ToolMessage::UpdateRecordedIn, "The update is recorded in \"%1\"."},
+    {ToolMessage::FirmwareImageMissing, "\"%1\" is missing, so nothing was sent to the device: the firmware image %2 comes with the device from its maker; put it into MASTER in the working folder or in the installed data folder, or choose option 2 (Configuration), which needs no firmware."},
+    {ToolMessage::UpdaterMissing, "The updater \"%1\" is missing: it comes with the device from its maker and belongs in the working folder, where it is started without arguments and reads Ethernet_Update.xml."},
+    {ToolMessage::UpdaterThroughWine, "Where only the maker's Windows updater %1 is there, it is started through wine when wine is on the PATH."},
 };
 // clang-format on
 

@@ -184,6 +184,13 @@ enum class ToolMessage {
     PingDatagramSockets,      // the kind of socket of PingSocketsMissing
     PingRawSockets,           // the kind of socket of PingSocketsMissing
 
+    // The updater's outcome and what an update needs from outside the tool
+    UpdaterCrashed,       //
+    UpdateRecordedIn,     // path of update.log
+    FirmwareImageMissing, // path, file name of the image
+    UpdaterMissing,       // path
+    UpdaterThroughWine,   // name of the Windows updater
+
     Count // not a message: how many there are
 };
 
