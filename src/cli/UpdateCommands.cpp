@@ -119,7 +119,10 @@ int UpdaterFileCommand::run(const CommandLine &line, CliStreams &io) {
     const std::optional<UpdateArguments> read = readUpdateArguments(line, io);
     if (!read)
         return kExitUnusable;
-    if (const Status saved = saveUpdaterFile(read->applicationFolder, read->inputs); !saved)
+    // Written for the updater that `update` would start, wine's paths included.
+    if (const Status saved = saveUpdaterFile(read->applicationFolder, read->inputs,
+                                             updaterLaunch(read->applicationFolder).paths);
+        !saved)
         return unusable(io, saved.error());
     io.out << displayPath(updaterFilePath(read->applicationFolder)) << '\n';
     return kExitOk;

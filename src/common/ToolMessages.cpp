@@ -155,6 +155,11 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::AddressNotFourNumbers, "\"%1\" is not a dotted IPv4 address: the device's address is four whole numbers from 0 to 255 with a dot between them, such as 192.168.2.205 (host names are not looked up)"},
     {ToolMessage::AddressPartNotANumber, "\"%1\" is not a dotted IPv4 address: part %2, \"%3\", is not a whole number from 0 to 255"},
     {ToolMessage::ParameterFileMissing, "%1 is missing: the device would get no communication parameters. Set them in %2 (\"%3\") and save them with OK first."},
+    {ToolMessage::UpdaterCrashed, "The updater ended abnormally (it crashed or was killed)."},
+    {ToolMessage::UpdateRecordedIn, "The update is recorded in \"%1\"."},
+    {ToolMessage::FirmwareImageMissing, "\"%1\" is missing, so nothing was sent to the device: the firmware image %2 comes with the device from its maker; put it into MASTER in the working folder or in the installed data folder, or choose option 2 (Configuration), which needs no firmware."},
+    {ToolMessage::UpdaterMissing, "The updater \"%1\" is missing: it comes with the device from its maker and belongs in the working folder, where it is started without arguments and reads Ethernet_Update.xml."},
+    {ToolMessage::UpdaterThroughWine, "Where only the maker's Windows updater %1 is there, it is started through wine when wine is on the PATH."},
 };
 // clang-format on
 

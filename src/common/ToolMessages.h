@@ -187,6 +187,13 @@ enum class ToolMessage {
     // What is sent was checked: the whole check before a compile
     ParameterFileMissing, // path, "Step 2", the button of Step 2
 
+    // The updater's outcome and what an update needs from outside the tool
+    UpdaterCrashed,       //
+    UpdateRecordedIn,     // path of update.log
+    FirmwareImageMissing, // path, file name of the image
+    UpdaterMissing,       // path
+    UpdaterThroughWine,   // name of the Windows updater
+
     Count // not a message: how many there are
 };
 

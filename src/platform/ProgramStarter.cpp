@@ -17,7 +17,8 @@ ProcessStarter::~ProcessStarter() {
         static_cast<void>(m_process.release());
 }
 
-Status ProcessStarter::start(const QString &program, const QString &workingFolder) {
+Status ProcessStarter::start(const QString &program, const QStringList &arguments,
+                             const QString &workingFolder) {
     if (m_process && m_process->state() != QProcess::NotRunning) {
         return Status::failure(
             toolMessage(ToolMessage::CannotStart, {QDir::toNativeSeparators(program),
@@ -25,6 +26,7 @@ Status ProcessStarter::start(const QString &program, const QString &workingFolde
     }
     m_process = std::make_unique<QProcess>();
     m_process->setProgram(program);
+    m_process->setArguments(arguments);
     m_process->setWorkingDirectory(workingFolder);
     m_process->setProcessChannelMode(QProcess::ForwardedChannels);
     m_process->setInputChannelMode(QProcess::ForwardedInputChannel);

@@ -3,6 +3,7 @@
 #include "common/Result.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -15,9 +16,10 @@ namespace lf {
 class ProgramStarter {
 public:
     virtual ~ProgramStarter() = default;
-    // Starts program without arguments in workingFolder, its window shown.
+    // Starts program with arguments in workingFolder, its window shown.
     // Fails with the program's path and the system's reason.
-    virtual Status start(const QString &program, const QString &workingFolder) = 0;
+    virtual Status start(const QString &program, const QStringList &arguments,
+                         const QString &workingFolder) = 0;
     virtual bool isRunning() = 0;
     // The exit code once the program has ended normally; -1 after a crash.
     virtual int exitCode() const = 0;
@@ -28,7 +30,8 @@ class ProcessStarter : public ProgramStarter {
 public:
     ProcessStarter();
     ~ProcessStarter() override;
-    Status start(const QString &program, const QString &workingFolder) override;
+    Status start(const QString &program, const QStringList &arguments,
+                 const QString &workingFolder) override;
     bool isRunning() override;
     int exitCode() const override;
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <array>
 
@@ -39,6 +40,28 @@ QString updaterProgramPath(const QString &applicationFolder) {
     return QDir(applicationFolder).filePath(name);
 }
 
+UpdaterLaunch updaterLaunch(const QString &applicationFolder) {
+    UpdaterLaunch launch{updaterProgramPath(applicationFolder), {}, UpdaterPaths::Native};
+#ifndef Q_OS_WIN
+    const QString windowsUpdater = QDir(applicationFolder).filePath(kWindowsUpdaterName);
+    if (!QFileInfo::exists(launch.program) && QFileInfo(windowsUpdater).isFile()) {
+        if (const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
+            !wine.isEmpty())
+            launch = {wine, {windowsUpdater}, UpdaterPaths::Wine};
+    }
+#endif
+    return launch;
+}
+
+QString updaterMissingText(const QString &applicationFolder) {
+    QString text = toolMessage(ToolMessage::UpdaterMissing,
+                               {QDir::toNativeSeparators(updaterProgramPath(applicationFolder))});
+#ifndef Q_OS_WIN
+    text += u' ' + toolMessage(ToolMessage::UpdaterThroughWine, {kWindowsUpdaterName});
+#endif
+    return text;
+}
+
 QString updateOptionText(UpdateOption option) {
     switch (option) {
     case UpdateOption::Firmware:
@@ -54,6 +77,10 @@ QString updateOptionText(UpdateOption option) {
 Status checkUpdateFiles(const UpdaterFileInputs &inputs) {
     for (const QString &file : updateFiles(inputs)) {
         const QFileInfo info(file);
+        if (!info.isFile() && info.fileName() == kFirmwareFileName) {
+            return Status::failure(
+                toolMessage(ToolMessage::FirmwareImageMissing, {file, kFirmwareFileName}));
+        }
         if (!info.isFile())
             return Status::failure(toolMessage(ToolMessage::FileToSendMissing, {file}));
         qint64 expected = -1;
@@ -71,11 +98,20 @@ Status checkUpdateFiles(const UpdaterFileInputs &inputs) {
 
 UpdaterRun runUpdater(ProgramStarter &starter, Clock &clock, const QString &applicationFolder,
                       const std::function<void(int seconds)> &progress) {
+    return runUpdater(starter, clock, updaterLaunch(applicationFolder), applicationFolder,
+                      progress);
+}
+
+UpdaterRun runUpdater(ProgramStarter &starter, Clock &clock, const UpdaterLaunch &launch,
+                      const QString &applicationFolder,
+                      const std::function<void(int seconds)> &progress) {
     UpdaterRun run;
-    if (const Status started =
-            starter.start(updaterProgramPath(applicationFolder), applicationFolder);
+    if (const Status started = starter.start(launch.program, launch.arguments, applicationFolder);
         !started) {
-        run.error = started.error();
+        // The system's "No such file" would not say where the updater comes
+        // from; a newcomer has not got it yet.
+        run.error = QFileInfo::exists(launch.program) ? started.error()
+                                                      : updaterMissingText(applicationFolder);
         return run;
     }
     const qint64 start = clock.nowMs();
@@ -100,6 +136,8 @@ UpdaterRun runUpdater(ProgramStarter &starter, Clock &clock, const QString &appl
 QString updaterOutcomeText(const UpdaterRun &run) {
     switch (run.outcome) {
     case UpdaterRun::Outcome::Ended:
+        if (run.exitCode < 0)
+            return toolMessage(ToolMessage::UpdaterCrashed);
         return toolMessage(ToolMessage::UpdaterEnded, {argument(run.exitCode)});
     case UpdaterRun::Outcome::StillRunning:
         return toolMessage(ToolMessage::UpdaterStillRunning, {argument(updater::kWaitMs / 1000)});
@@ -157,22 +195,27 @@ UpdateAttempt updateAnsweredDevice(const UpdaterFileInputs &inputs,
                                    const QString &applicationFolder, ProgramStarter &starter,
                                    Clock &clock, const std::function<void(int seconds)> &progress) {
     UpdateAttempt attempt;
+    const UpdaterLaunch launch = updaterLaunch(applicationFolder);
     attempt.prepared = checkUpdateFiles(inputs);
     if (attempt.prepared)
-        attempt.prepared = saveUpdaterFile(applicationFolder, inputs);
+        attempt.prepared = saveUpdaterFile(applicationFolder, inputs, launch.paths);
     if (!attempt.prepared)
         return attempt;
-    attempt.run = runUpdater(starter, clock, applicationFolder, progress);
+    attempt.run = runUpdater(starter, clock, launch, applicationFolder, progress);
     attempt.logged =
         appendUpdateLog(inputs.configurationFolder,
                         updateLogLine(QDateTime::currentDateTime(), inputs, attempt.run));
     return attempt;
 }
 
+QString updateLogPath(const QString &configurationFolder) {
+    return QDir(configurationFolder).filePath(kUpdateLogName);
+}
+
 Status appendUpdateLog(const QString &configurationFolder, const QString &line) {
     // One line appended, never the file rewritten: earlier lines stay even
     // when this write fails half-way.
-    const QString path = QDir(configurationFolder).filePath(kUpdateLogName);
+    const QString path = updateLogPath(configurationFolder);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text |
                    QIODevice::Unbuffered))

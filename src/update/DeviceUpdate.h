@@ -30,6 +30,25 @@ inline constexpr int kStepMs = 10;
 // Ethernet_Update elsewhere.
 QString updaterProgramPath(const QString &applicationFolder);
 
+// The maker's Windows updater, which wine can run elsewhere.
+inline const QString kWindowsUpdaterName = QStringLiteral("Ethernet_Update.exe");
+
+// How the updater is started, always in the application folder.
+struct UpdaterLaunch {
+    QString program;
+    QStringList arguments;
+    // How Ethernet_Update.xml names the files for that program.
+    UpdaterPaths paths = UpdaterPaths::Native;
+};
+
+// The updater of applicationFolder, started without arguments. Elsewhere than
+// on Windows, when it is missing but Ethernet_Update.exe is there and wine is
+// on the PATH, wine with that file, which sees the paths as Z:\...
+UpdaterLaunch updaterLaunch(const QString &applicationFolder);
+
+// Why there is no updater to start, and where it belongs: one line.
+QString updaterMissingText(const QString &applicationFolder);
+
 // The English text of an update option, as the option list shows it.
 QString updateOptionText(UpdateOption option);
 
@@ -47,9 +66,13 @@ struct UpdaterRun {
     bool succeeded() const { return outcome == Outcome::Ended && exitCode == 0; }
 };
 
-// Starts the updater in the application folder and waits for its end, up to
-// 150 s, polling every 10 ms while the event loop runs. progress receives the
-// whole seconds waited whenever they change.
+// Starts the updater in the application folder as launch says and waits for
+// its end, up to 150 s, polling every 10 ms while the event loop runs.
+// progress receives the whole seconds waited whenever they change.
+UpdaterRun runUpdater(ProgramStarter &starter, Clock &clock, const UpdaterLaunch &launch,
+                      const QString &applicationFolder,
+                      const std::function<void(int seconds)> &progress = {});
+// The same with updaterLaunch(applicationFolder).
 UpdaterRun runUpdater(ProgramStarter &starter, Clock &clock, const QString &applicationFolder,
                       const std::function<void(int seconds)> &progress = {});
 
@@ -63,6 +86,9 @@ QString crc32Text(const QByteArray &data);
 // read-back, the CRC-32 of each bank file sent, and the updater's outcome.
 QString updateLogLine(const QDateTime &when, const UpdaterFileInputs &inputs,
                       const UpdaterRun &run);
+
+// The configuration's update.log.
+QString updateLogPath(const QString &configurationFolder);
 
 // Appends the line to the configuration's update.log (created when missing).
 Status appendUpdateLog(const QString &configurationFolder, const QString &line);
@@ -79,7 +105,8 @@ struct UpdateAttempt {
 
 // The update step once the device has answered, the same for the window and
 // the command line: the files checked, Ethernet_Update.xml written into the
-// application folder, the updater started and awaited, one update.log line.
+// application folder (with the paths as the updater of updaterLaunch sees
+// them), the updater started and awaited, one update.log line.
 UpdateAttempt updateAnsweredDevice(const UpdaterFileInputs &inputs,
                                    const QString &applicationFolder, ProgramStarter &starter,
                                    Clock &clock,

@@ -66,6 +66,10 @@ bool sendsBanks(UpdateOption option) {
 
 } // namespace
 
+QString winePath(const QString &absolutePath) {
+    return QStringLiteral("Z:") + QDir::fromNativeSeparators(absolutePath).replace(u'/', u'\\');
+}
+
 QString firmwareFolder(const QStringList &masterFolders) {
     for (const QString &folder : masterFolders) {
         if (QFileInfo(QDir(folder).filePath(kFirmwareFileName)).isFile())
@@ -86,7 +90,7 @@ QStringList updateFiles(const UpdaterFileInputs &inputs) {
     return files;
 }
 
-XmlDocument updaterDocument(const UpdaterFileInputs &inputs) {
+XmlDocument updaterDocument(const UpdaterFileInputs &inputs, UpdaterPaths paths) {
     XmlDocument document;
     xml::Element root = document.addRoot(QStringLiteral("Ethernet_Update"));
     const auto add = [&root](const char *name, const QString &text) {
@@ -104,7 +108,11 @@ XmlDocument updaterDocument(const UpdaterFileInputs &inputs) {
     xml::addTextChild(protections, QStringLiteral("Protection"), QStringLiteral("0x40A"));
     xml::Element operations = add("Operations", QString());
 
-    const QStringList files = updateFiles(inputs);
+    QStringList files = updateFiles(inputs);
+    if (paths == UpdaterPaths::Wine) {
+        for (QString &file : files)
+            file = winePath(file);
+    }
     qsizetype next = 0;
     // The device goes back to its application after the last operation only.
     if (sendsFirmware(inputs.option)) {
@@ -122,11 +130,12 @@ QString updaterFilePath(const QString &applicationFolder) {
     return QDir(applicationFolder).filePath(kUpdaterFileName);
 }
 
-Status saveUpdaterFile(const QString &applicationFolder, const UpdaterFileInputs &inputs) {
+Status saveUpdaterFile(const QString &applicationFolder, const UpdaterFileInputs &inputs,
+                       UpdaterPaths paths) {
     // Not synced: it is written anew for every run of the updater, which reads
     // it at once.
     return writeFileAtomically(updaterFilePath(applicationFolder),
-                               updaterDocument(inputs).toBytes(), Durability::Rebuildable);
+                               updaterDocument(inputs, paths).toBytes(), Durability::Rebuildable);
 }
 
 } // namespace lf

@@ -26,6 +26,14 @@ struct UpdaterFileInputs {
     QString configurationFolder;
 };
 
+// How the updater names the files it sends: as this system does, or, for the
+// Windows updater run through wine, as the drive Z: that wine maps onto "/".
+enum class UpdaterPaths { Native, Wine };
+
+// An absolute path as a Windows program under wine sees it: "Z:" and the
+// path with "\" between its names.
+QString winePath(const QString &absolutePath);
+
 // The MASTER folder to send the firmware image from: the first of
 // masterFolders (the user's own, then the installed ones) that holds it, else
 // the user's own, so that a missing image is named where the user keeps it.
@@ -36,13 +44,15 @@ QString firmwareFolder(const QStringList &masterFolders);
 QStringList updateFiles(const UpdaterFileInputs &inputs);
 
 // The whole document, built anew on every call: root Ethernet_Update, its
-// fixed settings, and one Operation per file to send.
-XmlDocument updaterDocument(const UpdaterFileInputs &inputs);
+// fixed settings, and one Operation per file to send, named in paths' form.
+XmlDocument updaterDocument(const UpdaterFileInputs &inputs,
+                            UpdaterPaths paths = UpdaterPaths::Native);
 
 // The file in the application folder.
 QString updaterFilePath(const QString &applicationFolder);
 
 // Writes the document there, replacing an older file in one step.
-Status saveUpdaterFile(const QString &applicationFolder, const UpdaterFileInputs &inputs);
+Status saveUpdaterFile(const QString &applicationFolder, const UpdaterFileInputs &inputs,
+                       UpdaterPaths paths = UpdaterPaths::Native);
 
 } // namespace lf

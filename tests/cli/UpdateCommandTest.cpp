@@ -24,8 +24,21 @@ struct Workplace {
     void installUpdater(int exitCode) const {
         writeStandInUpdater(home.path(), {.exitCode = exitCode, .recordsFolderIn = "ran.txt"});
     }
-    ProcessResult run(const QString &command, const QStringList &more) const {
-        return runCli(QStringList{command, config(), QStringLiteral("--home"), home.path()} + more);
+    ProcessResult run(const QString &command, const QStringList &more,
+                      const RunOptions &options = {}) const {
+        return runCli(QStringList{command, config(), QStringLiteral("--home"), home.path()} + more,
+                      options);
+    }
+    // Only the maker's Windows updater, and a stand-in wine on a PATH that
+    // finds it first, which records its arguments and the folder it runs in.
+    RunOptions installWindowsUpdaterAndWine() const {
+        home.write("Ethernet_Update.exe", "MZ");
+        home.makeFolder("path");
+        writeShellProgram(home.file("path/wine"), "pwd > wine-folder.txt\n"
+                                                  "printf '%s\\n' \"$@\" > wine-arguments.txt\n"
+                                                  "exit 0\n");
+        return withEnvironment(
+            {{"PATH", home.file("path") + ':' + QString::fromLocal8Bit(qgetenv("PATH"))}});
     }
 };
 
@@ -46,6 +59,26 @@ TEST(CliUpdaterFile, WritesTheWindowsFileIntoTheApplicationFolder) {
     EXPECT_TRUE(file.contains(
         QDir::toNativeSeparators(place.home.file("PROJECTS/Plant/bin/bank1.bin")).toUtf8()));
 }
+
+#ifndef Q_OS_WIN
+// The file is written for the updater that `update` would start: the Windows
+// one under wine sees the files on drive Z:.
+TEST(CliUpdaterFile, NamesTheFilesAsTheUpdaterThatWouldRunSeesThem) {
+    Workplace place;
+    const ProcessResult native = place.run("updater-file", {"--ip", "127.0.0.1"});
+    ASSERT_EQ(native.exitCode, 0) << native.err.toStdString();
+    const QByteArray bank1 = place.home.file("PROJECTS/Plant/bin/bank1.bin").toUtf8();
+    EXPECT_TRUE(place.home.read("Ethernet_Update.xml").contains(">" + bank1 + "<"));
+
+    const RunOptions wine = place.installWindowsUpdaterAndWine();
+    const ProcessResult throughWine = place.run("updater-file", {"--ip", "127.0.0.1"}, wine);
+    ASSERT_EQ(throughWine.exitCode, 0) << throughWine.err.toStdString();
+    const QByteArray file = place.home.read("Ethernet_Update.xml");
+    EXPECT_TRUE(file.contains(">Z:" + QByteArray(bank1).replace('/', '\\') + "<")) << file.data();
+    EXPECT_FALSE(file.contains(">/")) << file.data();
+    EXPECT_FALSE(QFileInfo::exists(place.home.file("wine-arguments.txt"))) << "nothing is started";
+}
+#endif
 
 TEST(CliUpdaterFile, ArgumentsThatCannotBeUsed) {
     Workplace place;
@@ -97,7 +130,8 @@ TEST(CliUpdate, FailuresStartNothing) {
         const char *message;
     } cases[] = {
         {"unusable address", "not an address", true, 0, 1, "Error!!! Check the Ip Address"},
-        {"missing updater", "127.0.0.1", false, 0, 2, "Ethernet_Update\""},
+        {"missing updater", "127.0.0.1", false, 0, 2,
+         "Ethernet_Update\" is missing: it comes with the device from its maker"},
         {"updater fails", "127.0.0.1", true, 5, 1, "exit code 5"},
     };
     for (const Case &c : cases) {
@@ -144,6 +178,24 @@ TEST(CliUpdate, ATextThatIsNoDottedAddressIsRefusedBeforeThePing) {
         EXPECT_FALSE(QFileInfo::exists(place.home.file("ran.txt"))) << c.ip;
         EXPECT_FALSE(QFileInfo::exists(place.home.file("Ethernet_Update.xml"))) << c.ip;
     }
+}
+
+// `update` (and so `batch --update`, which shares its step) starts the maker's
+// Windows updater through wine where it is the only one.
+TEST(CliUpdate, TheWindowsUpdaterRunsThroughWine) {
+    Workplace place;
+    const RunOptions wine = place.installWindowsUpdaterAndWine();
+    const ProcessResult result = place.run("update", {"--ip", "127.0.0.1", "--option", "2"}, wine);
+    if (result.err.contains("No ping can be sent") || result.err.contains("no way to send"))
+        GTEST_SKIP() << "this machine sends no ICMP echo: " << result.err.toStdString();
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(place.home.read("wine-arguments.txt"),
+              place.home.file("Ethernet_Update.exe").toUtf8() + '\n');
+    EXPECT_EQ(place.home.read("wine-folder.txt").trimmed(),
+              QDir(place.home.path()).canonicalPath().toUtf8());
+    const QByteArray file = place.home.read("Ethernet_Update.xml");
+    EXPECT_EQ(file.count("<Ope_FileName>Z:\\"), 2) << file.data();
+    EXPECT_TRUE(place.home.read("PROJECTS/Plant/update.log").endsWith("\texit code 0\n"));
 }
 #endif
 

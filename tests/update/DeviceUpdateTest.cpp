@@ -1,8 +1,12 @@
 #include "update/DeviceUpdate.h"
 
+#include "platform/Clock.h"
+#include "platform/ProgramStarter.h"
 #include "support/core/Fakes.h"
+#include "support/core/StandInPrograms.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -63,17 +67,31 @@ TEST(DeviceUpdate, TheUpdaterIsStartedBesideTheToolAndAwaited) {
         int runMs;
         int code;
         const char *startError;
+        bool updaterThere;
         UpdaterRun::Outcome outcome;
         int exitCode;
         bool succeeded;
+        const char *text; // the start of the outcome as told
     } cases[] = {
-        {"ends well", 2500, 0, "", UpdaterRun::Outcome::Ended, 0, true},
-        {"ends badly", 50, 3, "", UpdaterRun::Outcome::Ended, 3, false},
-        {"never ends", -1, 0, "", UpdaterRun::Outcome::StillRunning, -1, false},
-        {"cannot start", 0, 0, "Cannot start \"x\": No such file", UpdaterRun::Outcome::NotStarted,
-         -1, false},
+        {"ends well", 2500, 0, "", true, UpdaterRun::Outcome::Ended, 0, true,
+         "The updater ended with exit code 0."},
+        {"ends badly", 50, 3, "", true, UpdaterRun::Outcome::Ended, 3, false,
+         "The updater ended with exit code 3."},
+        {"crashes", 50, -1, "", true, UpdaterRun::Outcome::Ended, -1, false,
+         "The updater ended abnormally"},
+        {"never ends", -1, 0, "", true, UpdaterRun::Outcome::StillRunning, -1, false,
+         "The updater is still running after 150 s"},
+        {"cannot start", 0, 0, "Cannot start \"x\": Permission denied", true,
+         UpdaterRun::Outcome::NotStarted, -1, false,
+         "The updater did not start: Cannot start \"x\": Permission denied"},
+        // The system's reason gives way to where the updater comes from.
+        {"is missing", 0, 0, "Cannot start \"x\": No such file", false,
+         UpdaterRun::Outcome::NotStarted, -1, false, "The updater did not start: The updater \""},
     };
     for (const Case &c : cases) {
+        TempHome home;
+        if (c.updaterThere)
+            home.write(QFileInfo(updaterProgramPath(home.path())).fileName(), "an updater");
         test::FakeClock clock;
         test::ScriptedStarter starter(clock);
         starter.runMs = c.runMs;
@@ -82,13 +100,16 @@ TEST(DeviceUpdate, TheUpdaterIsStartedBesideTheToolAndAwaited) {
         QList<int> seconds;
         const qint64 start = clock.nowMs();
         const UpdaterRun run =
-            runUpdater(starter, clock, "/opt/lf", [&seconds](int s) { seconds << s; });
+            runUpdater(starter, clock, home.path(), [&seconds](int s) { seconds << s; });
         EXPECT_EQ(run.outcome, c.outcome) << c.what;
         EXPECT_EQ(run.exitCode, c.exitCode) << c.what;
         EXPECT_EQ(run.succeeded(), c.succeeded) << c.what;
+        EXPECT_TRUE(updaterOutcomeText(run).startsWith(c.text))
+            << c.what << ": " << updaterOutcomeText(run).toStdString();
         ASSERT_EQ(starter.started.size(), 1) << c.what;
-        EXPECT_EQ(starter.started[0].first, updaterProgramPath("/opt/lf")) << c.what;
-        EXPECT_EQ(starter.started[0].second, "/opt/lf") << c.what;
+        EXPECT_EQ(starter.started[0].first, updaterProgramPath(home.path())) << c.what;
+        EXPECT_EQ(starter.started[0].second, home.path()) << c.what;
+        EXPECT_EQ(starter.startedArguments[0], QStringList()) << c.what;
         if (c.runMs < 0) {
             EXPECT_EQ(clock.nowMs() - start, 150000) << c.what;
             EXPECT_EQ(seconds.size(), 150) << c.what;
@@ -98,11 +119,122 @@ TEST(DeviceUpdate, TheUpdaterIsStartedBesideTheToolAndAwaited) {
         }
         if (!QString(c.startError).isEmpty()) {
             EXPECT_EQ(clock.waits, 0) << "nothing waits for a program that did not start";
-            EXPECT_EQ(updaterOutcomeText(run),
-                      "The updater did not start: Cannot start \"x\": No such file");
+        }
+        if (!c.updaterThere)
+            EXPECT_EQ(run.error, updaterMissingText(home.path())) << c.what;
+    }
+}
+
+// A newcomer who lacks a part from the device's maker learns in one line what
+// it is, where it goes, and what can be done without it.
+TEST(DeviceUpdate, AMissingPartFromTheMakerIsNamedWithWhereItGoes) {
+    TempHome home;
+    home.write("PROJECTS/Plant/bin/bank1.bin", QByteArray(2048, '\1'));
+    home.write("PROJECTS/Plant/bin/bank2.bin", QByteArray(8192, '\2'));
+    const QString firmware =
+        checkUpdateFiles(inputsIn(home, UpdateOption::FirmwareAndConfiguration)).error();
+    const QString updater = updaterMissingText(home.path());
+    struct Case {
+        const char *what;
+        QString text;
+        QStringList says;
+    } cases[] = {
+        {"firmware image",
+         firmware,
+         {QDir::toNativeSeparators(home.file("MASTER/SimQ8N31.sim")),
+          "nothing was sent to the device", "comes with the device from its maker",
+          "MASTER in the working folder or in the installed data folder",
+          "option 2 (Configuration), which needs no firmware"}},
+        {"updater",
+         updater,
+         {QDir::toNativeSeparators(updaterProgramPath(home.path())),
+          "comes with the device from its maker", "started without arguments",
+          "reads Ethernet_Update.xml"
+#ifndef Q_OS_WIN
+          ,
+          "Ethernet_Update.exe", "started through wine when wine is on the PATH"
+#endif
+         }},
+    };
+    for (const Case &c : cases) {
+        EXPECT_FALSE(c.text.contains(u'\n')) << c.what;
+        for (const QString &part : c.says)
+            EXPECT_TRUE(c.text.contains(part)) << c.what << ": " << c.text.toStdString();
+    }
+}
+
+#ifndef Q_OS_WIN
+// Which updater is started, by what is in the application folder and on the
+// PATH. The PATH holds only a folder of the test's own.
+TEST(DeviceUpdate, TheWindowsUpdaterRunsThroughWineOnlyWhereNoOtherIs) {
+    struct Case {
+        const char *what;
+        bool nativeUpdater;
+        bool windowsUpdater;
+        bool wine;
+        bool throughWine;
+    } cases[] = {
+        {"the updater of this system", true, false, true, false},
+        {"it wins over the Windows one", true, true, true, false},
+        {"the Windows one through wine", false, true, true, true},
+        {"no wine to run it", false, true, false, false},
+        {"nothing at all", false, false, true, false},
+    };
+    for (const Case &c : cases) {
+        TempHome home;
+        home.makeFolder("path");
+        if (c.wine)
+            test::writeShellProgram(home.file("path/wine"), "exit 0\n");
+        if (c.nativeUpdater)
+            test::writeShellProgram(updaterProgramPath(home.path()), "exit 0\n");
+        if (c.windowsUpdater)
+            home.write("Ethernet_Update.exe", "MZ");
+        const test::ScopedEnvironment path("PATH", home.file("path").toLocal8Bit());
+        const UpdaterLaunch launch = updaterLaunch(home.path());
+        if (c.throughWine) {
+            EXPECT_EQ(launch.program, home.file("path/wine")) << c.what;
+            EXPECT_EQ(launch.arguments, QStringList{home.file("Ethernet_Update.exe")}) << c.what;
+            EXPECT_EQ(launch.paths, UpdaterPaths::Wine) << c.what;
+        } else {
+            EXPECT_EQ(launch.program, updaterProgramPath(home.path())) << c.what;
+            EXPECT_TRUE(launch.arguments.isEmpty()) << c.what;
+            EXPECT_EQ(launch.paths, UpdaterPaths::Native) << c.what;
         }
     }
 }
+
+// The whole step with a stand-in wine that records how it was started: the
+// updater file names the files as the Windows updater sees them.
+TEST(DeviceUpdate, TheWindowsUpdaterGetsItsFileAndRunsInTheApplicationFolder) {
+    TempHome home;
+    home.write("MASTER/SimQ8N31.sim", "image");
+    home.write("PROJECTS/Plant/bin/bank1.bin", QByteArray(2048, '\1'));
+    home.write("PROJECTS/Plant/bin/bank2.bin", QByteArray(8192, '\2'));
+    home.write("Ethernet_Update.exe", "MZ");
+    home.makeFolder("path");
+    test::writeShellProgram(home.file("path/wine"), "pwd > wine-folder.txt\n"
+                                                    "printf '%s\\n' \"$@\" > wine-arguments.txt\n"
+                                                    "exit 0\n");
+    const test::ScopedEnvironment path("PATH", home.file("path").toLocal8Bit());
+    EventLoopClock clock;
+    ProcessStarter starter;
+    const UpdateAttempt attempt = updateAnsweredDevice(
+        inputsIn(home, UpdateOption::FirmwareAndConfiguration), home.path(), starter, clock);
+    ASSERT_TRUE(attempt.prepared.ok()) << attempt.prepared.error().toStdString();
+    EXPECT_TRUE(attempt.run.succeeded()) << updaterOutcomeText(attempt.run).toStdString();
+    EXPECT_EQ(home.read("wine-arguments.txt"), home.file("Ethernet_Update.exe").toUtf8() + '\n');
+    EXPECT_EQ(home.read("wine-folder.txt").trimmed(), QDir(home.path()).canonicalPath().toUtf8());
+    const QByteArray file = home.read("Ethernet_Update.xml");
+    for (const char *sent :
+         {"MASTER/SimQ8N31.sim", "PROJECTS/Plant/bin/bank1.bin", "PROJECTS/Plant/bin/bank2.bin"}) {
+        const QByteArray named =
+            "<Ope_FileName>" + winePath(home.file(sent)).toUtf8() + "</Ope_FileName>";
+        EXPECT_TRUE(file.contains(named)) << named.data() << "\n" << file.data();
+    }
+    EXPECT_FALSE(file.contains("<Ope_FileName>/")) << file.data();
+    EXPECT_TRUE(home.read("PROJECTS/Plant/update.log").endsWith("\texit code 0\n"));
+}
+#endif
 
 TEST(DeviceUpdate, Crc32OfKnownTexts) {
     EXPECT_EQ(crc32Text(""), "00000000");

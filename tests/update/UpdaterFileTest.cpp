@@ -110,6 +110,36 @@ TEST(UpdaterFile, OperationsOfEveryOptionWithAndWithoutReadBack) {
     }
 }
 
+#ifndef Q_OS_WIN
+// The Windows updater under wine reads every file through the drive Z:, and
+// only the file names differ from the ordinary file.
+TEST(UpdaterFile, UnderWineTheFilesAreNamedOnDriveZ) {
+    EXPECT_EQ(winePath("/srv/lf home/MASTER/SimQ8N31.sim"),
+              "Z:\\srv\\lf home\\MASTER\\SimQ8N31.sim");
+    EXPECT_EQ(winePath(QString::fromUtf8("/tmp/Müller/bank1.bin")),
+              QString::fromUtf8("Z:\\tmp\\Müller\\bank1.bin"));
+
+    UpdaterFileInputs in;
+    in.address = "127.0.0.1";
+    in.masterFolder = "/srv/lf/MASTER";
+    in.configurationFolder = "/srv/lf/PROJECTS/Plant";
+    const QString native = QString::fromUtf8(updaterDocument(in).toBytes());
+    const QString wine = QString::fromUtf8(updaterDocument(in, UpdaterPaths::Wine).toBytes());
+    const QStringList files = {"/srv/lf/MASTER/SimQ8N31.sim",
+                               "/srv/lf/PROJECTS/Plant/bin/bank1.bin",
+                               "/srv/lf/PROJECTS/Plant/bin/bank2.bin"};
+    QString expected = native;
+    for (const QString &file : files) {
+        EXPECT_TRUE(native.contains("<Ope_FileName>" + file + "</Ope_FileName>"))
+            << file.toStdString();
+        expected.replace(file, winePath(file));
+    }
+    EXPECT_EQ(wine, expected);
+    EXPECT_TRUE(
+        wine.contains("<Ope_FileName>Z:\\srv\\lf\\PROJECTS\\Plant\\bin\\bank2.bin</Ope_FileName>"));
+}
+#endif
+
 TEST(UpdaterFile, RelativeFoldersBecomeAbsoluteAndASecondWriteLeavesOneRoot) {
     TempHome home;
     UpdaterFileInputs in;

@@ -2,6 +2,7 @@
 
 #include "common/BuildInfo.h"
 #include "common/IpAddress.h"
+#include "common/Paths.h"
 #include "common/ToolMessages.h"
 #include "lang/TextIds.h"
 #include "platform/Clock.h"
@@ -174,9 +175,21 @@ void UpdateWindow::updateDevice() {
         showError(attempt.prepared.error());
         return;
     }
-    showStatus(updaterOutcomeText(attempt.run));
-    if (attempt.run.outcome == UpdaterRun::Outcome::NotStarted)
+    const QString outcome = updaterOutcomeText(attempt.run);
+    showStatus(outcome);
+    if (attempt.run.outcome == UpdaterRun::Outcome::NotStarted) {
         showError(attempt.run.error);
+    } else if (!attempt.run.succeeded()) {
+        // Another exit code, a crash or no end in time: the device may hold
+        // half an update, which a status line alone would not make plain.
+        QString text = outcome;
+        if (attempt.logged) {
+            text += u'\n' +
+                    toolMessage(ToolMessage::UpdateRecordedIn,
+                                {displayPath(updateLogPath(m_context.activeConfigurationFolder))});
+        }
+        showWarning(text);
+    }
     if (!attempt.logged)
         showWarning(toolMessage(ToolMessage::UpdateLogUnwritable, {attempt.logged.error()}));
 }

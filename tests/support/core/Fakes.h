@@ -114,8 +114,10 @@ private:
 class ScriptedStarter : public ProgramStarter {
 public:
     explicit ScriptedStarter(const Clock &clock) : m_clock(clock) {}
-    Status start(const QString &program, const QString &workingFolder) override {
+    Status start(const QString &program, const QStringList &arguments,
+                 const QString &workingFolder) override {
         started << qMakePair(program, workingFolder);
+        startedArguments << arguments;
         if (!startError.isEmpty())
             return Status::failure(startError);
         m_startedAt = m_clock.nowMs();
@@ -130,7 +132,8 @@ public:
     int runMs = 100;
     int code = 0;
     QString startError;
-    QList<QPair<QString, QString>> started;
+    QList<QPair<QString, QString>> started; // program, working folder
+    QList<QStringList> startedArguments;
 
 private:
     const Clock &m_clock;

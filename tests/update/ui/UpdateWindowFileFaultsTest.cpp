@@ -25,9 +25,10 @@ const QByteArray kEarlierLines = QByteArray(4095, 'e') + '\n';
 class DiskFillingStarter : public test::ScriptedStarter {
 public:
     using ScriptedStarter::ScriptedStarter;
-    Status start(const QString &program, const QString &workingFolder) override {
+    Status start(const QString &program, const QStringList &arguments,
+                 const QString &workingFolder) override {
         test::fillDisk(test::smallDiskFolder());
-        return ScriptedStarter::start(program, workingFolder);
+        return ScriptedStarter::start(program, arguments, workingFolder);
     }
 };
 

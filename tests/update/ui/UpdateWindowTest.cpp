@@ -115,6 +115,47 @@ TEST_F(BootWindow, AnAnsweringDeviceGetsTheUpdaterFileTheUpdaterAndALogLine) {
     EXPECT_FALSE(context.lastReadBack);
 }
 
+// An updater that failed is told in a warning box, beside the status line,
+// with the log that recorded it; one that succeeded only in the status line.
+TEST_F(BootWindow, AFailedUpdaterIsAWarningWithTheLogPath) {
+    struct Case {
+        const char *what;
+        int runMs;
+        int code;
+        const char *outcome; // "" for success: no message box
+    } cases[] = {
+        {"exit code 3", 200, 3, "The updater ended with exit code 3."},
+        {"crash", 200, -1, "The updater ended abnormally (it crashed or was killed)."},
+        {"no end within 150 s", -1, 0,
+         "The updater is still running after 150 s; the configurator no longer waits for it."},
+        {"success", 200, 0, ""},
+    };
+    const QString log = QDir::toNativeSeparators(home.file("PROJECTS/Plant/update.log"));
+    for (const Case &c : cases) {
+        messages.shown.clear();
+        deviceAnswers();
+        programs.runMs = c.runMs;
+        programs.code = c.code;
+        QString status;
+        open([&status](UpdateWindow &w) {
+            type(w, {"127", "0", "0", "5"});
+            pressUpdate(w);
+            status = w.L_Status->text();
+            return 0;
+        });
+        if (QString(c.outcome).isEmpty()) {
+            EXPECT_EQ(status, "The updater ended with exit code 0.") << c.what;
+            EXPECT_TRUE(messages.shown.isEmpty()) << c.what;
+            continue;
+        }
+        EXPECT_EQ(status, c.outcome) << c.what;
+        EXPECT_EQ(messages.shown,
+                  (QList<Shown>{{"warning", QString(c.outcome) + "\nThe update is recorded in \"" +
+                                                log + "\"."}}))
+            << c.what;
+    }
+}
+
 TEST_F(BootWindow, FailuresStoreNothingAndStartNothing) {
     struct Case {
         const char *what;
@@ -235,6 +276,9 @@ TEST_F(BootWindow, TheEventLoopRunsWhileTheUpdaterRuns) {
         EXPECT_EQ(w.L_Status->text(), "The updater ended with exit code 3.");
         return 0;
     });
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].kind, "warning");
+    EXPECT_TRUE(messages.shown[0].text.startsWith("The updater ended with exit code 3.\n"));
     EXPECT_GE(ticks, 3);
     EXPECT_TRUE(buttonWasDisabled);
     EXPECT_TRUE(closeRefused);
@@ -256,6 +300,7 @@ TEST_F(BootWindow, AnUpdaterThatCannotStartIsNamed) {
     EXPECT_TRUE(
         messages.shown[0].text.contains(QDir::toNativeSeparators(updaterProgramPath(home.path()))))
         << messages.shown[0].text.toStdString();
+    EXPECT_EQ(messages.shown[0].text, updaterMissingText(home.path()));
     EXPECT_TRUE(projectFile("update.log").endsWith("did not start\n"));
 }
 
