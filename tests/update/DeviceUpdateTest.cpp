@@ -120,8 +120,9 @@ TEST(DeviceUpdate, TheUpdaterIsStartedBesideTheToolAndAwaited) {
         if (!QString(c.startError).isEmpty()) {
             EXPECT_EQ(clock.waits, 0) << "nothing waits for a program that did not start";
         }
-        if (!c.updaterThere)
+        if (!c.updaterThere) {
             EXPECT_EQ(run.error, updaterMissingText(home.path())) << c.what;
+        }
     }
 }
 
