@@ -183,6 +183,14 @@ enum class ToolMessage {
     MapDrawingTitle,          // the buffer's last byte
     PingDatagramSockets,      // the kind of socket of PingSocketsMissing
     PingRawSockets,           // the kind of socket of PingSocketsMissing
+    // Version check
+    HttpErrorStatus,           // status code and reason phrase
+    HttpNoAnswer,              //
+    VersionCheckTimedOut,      // seconds
+    VersionCheckCancelled,     //
+    VersionAnswerUnreadable,   // the answer, shortened
+    VersionServiceUnreachable, // URL, reason
+    UpdateUrlRefused,          // the variable's value
 
     Count // not a message: how many there are
 };
