@@ -265,10 +265,14 @@ void MainWindow::L_TorvexClick() {
 }
 
 void MainWindow::updateTimerState() {
-    if (m_context.settings.enableInternet && m_context.settings.enableUpdate)
-        Timer_Update->start();
-    else
+    if (!m_context.settings.enableInternet || !m_context.settings.enableUpdate) {
         Timer_Update->stop();
+        return;
+    }
+    // A countdown under way keeps going, and a check under way re-arms the
+    // timer when it ends.
+    if (!Timer_Update->isActive() && !(m_versionCheck && m_versionCheck->isRunning()))
+        Timer_Update->start();
 }
 
 void MainWindow::openOptions() {
@@ -293,9 +297,10 @@ void MainWindow::Timer_UpdateTimer() {
         return;
     }
     if (!m_versionCheck)
-        m_versionCheck = std::make_unique<VersionCheck>(*m_context.services.http);
-    m_versionCheck->start([this](bool newer) {
-        if (newer) {
+        m_versionCheck = std::make_unique<VersionCheck>(m_context.services.http->newGetter(),
+                                                        m_context.versionCheckLimitMs);
+    m_versionCheck->start([this](const VersionVerdict &verdict) {
+        if (verdict.newer) {
             setLinkText(LL_Update, downloadPageUrl(),
                         m_context.strings[txt::mainWindow::kNewVersionLink]);
             LL_Update->show();

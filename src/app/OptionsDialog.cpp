@@ -244,11 +244,12 @@ void OptionsDialog::Btn_Check_UpdateClick() {
     if (!m_context.services.http || (m_check && m_check->isRunning()))
         return;
     if (!m_check)
-        m_check = std::make_unique<VersionCheck>(*m_context.services.http);
+        m_check = std::make_unique<VersionCheck>(m_context.services.http->newGetter(),
+                                                 m_context.versionCheckLimitMs);
     setLabelText(LL_Check_Update, toolMessage(ToolMessage::CheckingForUpdate));
     LL_Check_Update->show();
-    m_check->start([this](bool newer) {
-        showCheckResult(newer);
+    m_check->start([this](const VersionVerdict &verdict) {
+        showCheckResult(verdict.newer);
         Update_CheckBox();
     });
     Update_CheckBox();

@@ -91,7 +91,7 @@ int main(int argc, char *argv[]) {
     lf::EventLoopClock clock;
     lf::ProcessStarter programs;
     const std::unique_ptr<lf::Pinger> pinger = lf::makeSystemPinger();
-    const std::unique_ptr<lf::HttpGetter> http = lf::makeNetworkHttpGetter();
+    const std::unique_ptr<lf::HttpClient> http = lf::makeNetworkHttpClient();
     context.services.messages = &messages;
     context.services.dialogs = &dialogs;
     context.services.urls = &urls;

@@ -1,6 +1,7 @@
 #include "cli/CheckUpdateCommand.h"
 
 #include "cli/CommandLine.h"
+#include "common/ToolMessages.h"
 #include "lang/TextIds.h"
 #include "platform/HttpGetter.h"
 #include "session/VersionCheck.h"
@@ -8,14 +9,28 @@
 #include <QEventLoop>
 
 #include <memory>
+#include <optional>
 
 namespace lf::cli {
+
+namespace {
+
+// Beside kExitOk (no newer version) and kExitUnusable (an update address
+// that cannot be used).
+constexpr int kExitNewerVersion = 1;
+// The service could not be asked: no connection, an error status, no answer
+// within the limit or an answer that is no version.
+constexpr int kExitNotAsked = 3;
+
+} // namespace
 
 const CommandDeclaration &CheckUpdateCommand::declaration() const {
     static const CommandDeclaration declared{
         QStringLiteral("check-update"),
-        QStringLiteral("ask the version service whether a newer version exists; exit 0 whatever "
-                       "the answer, no answer within 10 s meaning no update"),
+        QStringLiteral("ask the version service whether a newer version exists; exit 0 when "
+                       "none does, 1 when one does (its download address on the next line), 3 "
+                       "when the service could not be asked within 10 s (the reason on standard "
+                       "error)"),
         {},
         {},
     };
@@ -23,20 +38,33 @@ const CommandDeclaration &CheckUpdateCommand::declaration() const {
 }
 
 int CheckUpdateCommand::run(const CommandLine &, CliStreams &io) {
-    const std::unique_ptr<HttpGetter> getter = makeNetworkHttpGetter();
-    VersionCheck check(*getter);
+    if (const QString problem = updateUrlProblem(); !problem.isEmpty())
+        return unusable(io, problem);
+    const std::unique_ptr<HttpClient> client = makeNetworkHttpClient();
+    VersionCheck check(client->newGetter());
     QEventLoop loop;
-    bool finished = false;
-    bool newer = false;
-    check.start([&](bool verdict) {
-        finished = true;
-        newer = verdict;
+    std::optional<VersionVerdict> verdict;
+    check.start([&](const VersionVerdict &given) {
+        verdict = given;
         loop.quit();
     });
-    if (!finished)
+    if (!verdict)
         loop.exec();
-    io.out << englishText(newer ? txt::options::kNewVersion : txt::options::kNoUpdate) << '\n';
-    return kExitOk;
+    if (!verdict->answered()) {
+        // The window's text stays on standard output; the reason goes beside it.
+        io.out << englishText(txt::options::kNoUpdate) << '\n';
+        io.err << toolMessage(ToolMessage::VersionServiceUnreachable,
+                              {versionServiceUrl().toString(), verdict->failure})
+               << '\n';
+        return kExitNotAsked;
+    }
+    if (!verdict->newer) {
+        io.out << englishText(txt::options::kNoUpdate) << '\n';
+        return kExitOk;
+    }
+    io.out << englishText(txt::options::kNewVersion) << '\n'
+           << downloadPageUrl().toString() << '\n';
+    return kExitNewerVersion;
 }
 
 } // namespace lf::cli

@@ -96,7 +96,7 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::CliHelpTitle, "linkforger-cli: the configurator of the %1 (%2) without windows"},
     {ToolMessage::CliHelpUsage, "usage: linkforger-cli COMMAND [ARGUMENTS]\n       linkforger-cli COMMAND --help\n       linkforger-cli --help | --version"},
     {ToolMessage::CliHelpCommands, "commands:"},
-    {ToolMessage::CliHelpExitCodes, "exit codes: 0 done, 1 faults found, 2 input or arguments cannot be used"},
+    {ToolMessage::CliHelpExitCodes, "exit codes: 0 done, 1 faults found, 2 input or arguments cannot be used; check-update: 1 a newer version exists, 3 the version service could not be asked"},
     {ToolMessage::CliHelpOptions, "options:"},
     {ToolMessage::CliHelpNoOptions, "no options"},
     {ToolMessage::CliHelpRequired, "required"},
@@ -160,6 +160,14 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::FirmwareImageMissing, "\"%1\" is missing, so nothing was sent to the device: the firmware image %2 comes with the device from its maker; put it into MASTER in the working folder or in the installed data folder, or choose option 2 (Configuration), which needs no firmware."},
     {ToolMessage::UpdaterMissing, "The updater \"%1\" is missing: it comes with the device from its maker and belongs in the working folder, where it is started without arguments and reads Ethernet_Update.xml."},
     {ToolMessage::UpdaterThroughWine, "Where only the maker's Windows updater %1 is there, it is started through wine when wine is on the PATH."},
+    // Version check
+    {ToolMessage::HttpErrorStatus, "the server answered %1"},
+    {ToolMessage::HttpNoAnswer, "the server gave no HTTP answer"},
+    {ToolMessage::VersionCheckTimedOut, "no answer within %1 s"},
+    {ToolMessage::VersionCheckCancelled, "the check was cancelled"},
+    {ToolMessage::VersionAnswerUnreadable, "the answer is no version: \"%1\""},
+    {ToolMessage::VersionServiceUnreachable, "cannot ask the version service at %1: %2"},
+    {ToolMessage::UpdateUrlRefused, "LINKFORGER_UPDATE_URL \"%1\" is no http://HOST[:PORT] address"},
 };
 // clang-format on
 

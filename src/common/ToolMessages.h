@@ -194,6 +194,15 @@ enum class ToolMessage {
     UpdaterMissing,       // path
     UpdaterThroughWine,   // name of the Windows updater
 
+    // Version check
+    HttpErrorStatus,           // status code and reason phrase
+    HttpNoAnswer,              //
+    VersionCheckTimedOut,      // seconds
+    VersionCheckCancelled,     //
+    VersionAnswerUnreadable,   // the answer, shortened
+    VersionServiceUnreachable, // URL, reason
+    UpdateUrlRefused,          // the variable's value
+
     Count // not a message: how many there are
 };
 

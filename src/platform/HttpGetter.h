@@ -9,6 +9,16 @@
 
 namespace lf {
 
+// What a GET brought back: the body of a successful (2xx) answer, or why
+// there is none.
+struct HttpAnswer {
+    QString body;
+    // Empty on success; otherwise one line: no connection, the error status
+    // the server answered, a URL no request can reach.
+    QString failure;
+    bool ok() const { return failure.isEmpty(); }
+};
+
 // One plain HTTP GET at a time, answered later through a callback, so that
 // no window waits for a server.
 class HttpGetter {
@@ -16,19 +26,26 @@ public:
     virtual ~HttpGetter() = default;
 
     // Starts a GET of url with this Accept header, without cookies or proxy;
-    // a request still running is cancelled first (its callback is not
-    // called). done receives the body of a successful answer, or an empty
-    // text for any failure: no connection, an error status, a cancelled
-    // request. done is always called later, from the event loop, never from
-    // inside get().
+    // a request of this getter still running is cancelled first (its callback
+    // is not called). done is always called later, from the event loop,
+    // never from inside get().
     virtual void get(const QUrl &url, const QByteArray &accept,
-                     std::function<void(const QString &answer)> done) = 0;
+                     std::function<void(const HttpAnswer &answer)> done) = 0;
     // Abandons the running request; its callback is not called.
     virtual void cancel() = 0;
     virtual bool isRunning() const = 0;
 };
 
-// The real getter over QNetworkAccessManager.
-std::unique_ptr<HttpGetter> makeNetworkHttpGetter();
+// Makes a getter for each owner of a request: what one owner starts or
+// cancels never touches another's request.
+class HttpClient {
+public:
+    virtual ~HttpClient() = default;
+    virtual std::unique_ptr<HttpGetter> newGetter() = 0;
+};
+
+// The real client over Qt Network's QNetworkAccessManager, made when the
+// first getter is asked for.
+std::unique_ptr<HttpClient> makeNetworkHttpClient();
 
 } // namespace lf

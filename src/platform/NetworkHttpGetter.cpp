@@ -1,5 +1,7 @@
 #include "platform/NetworkHttpGetter.h"
 
+#include "common/ToolMessages.h"
+
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QNetworkProxy>
@@ -20,39 +22,57 @@ public:
     bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
 };
 
-bool isSuccess(const QNetworkReply &reply) {
-    if (reply.error() != QNetworkReply::NoError)
-        return false;
+HttpAnswer answerOf(QNetworkReply &reply) {
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int code = status.isValid() ? status.toInt() : 0;
-    return code >= 200 && code <= 299;
+    if (reply.error() == QNetworkReply::NoError && code >= 200 && code <= 299)
+        return {QString::fromUtf8(reply.readAll()), {}};
+    // A server that answered is told by its status; one that did not, by
+    // the reason the connection failed.
+    if (code != 0) {
+        const QString phrase =
+            reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        return {{},
+                toolMessage(ToolMessage::HttpErrorStatus,
+                            {(QString::number(code) + u' ' + phrase).trimmed()})};
+    }
+    if (reply.error() == QNetworkReply::NoError || reply.errorString().isEmpty())
+        return {{}, toolMessage(ToolMessage::HttpNoAnswer)};
+    return {{}, reply.errorString()};
 }
 
 } // namespace
 
-NetworkHttpGetter::NetworkHttpGetter() {
-    m_manager.setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-    m_manager.setCookieJar(new NoCookieJar(&m_manager));
+std::shared_ptr<QNetworkAccessManager> makeNetworkManager() {
+    auto manager = std::make_shared<QNetworkAccessManager>();
+    manager->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    manager->setCookieJar(new NoCookieJar(manager.get()));
+    return manager;
 }
+
+NetworkHttpGetter::NetworkHttpGetter() : NetworkHttpGetter(makeNetworkManager()) {}
+
+NetworkHttpGetter::NetworkHttpGetter(std::shared_ptr<QNetworkAccessManager> manager)
+    : m_manager(std::move(manager)) {}
 
 NetworkHttpGetter::~NetworkHttpGetter() {
     cancel();
 }
 
 void NetworkHttpGetter::get(const QUrl &url, const QByteArray &accept,
-                            std::function<void(const QString &)> done) {
+                            std::function<void(const HttpAnswer &)> done) {
     cancel();
     QNetworkRequest request(url);
     if (!accept.isEmpty())
         request.setRawHeader(QByteArrayLiteral("Accept"), accept);
     // Never empty while running: isRunning() reads it.
-    m_done = done ? std::move(done) : [](const QString &) {};
+    m_done = done ? std::move(done) : [](const HttpAnswer &) {};
     const quint64 id = ++m_request;
-    m_reply = m_manager.get(request);
+    m_reply = m_manager->get(request);
     // Queued, so that the answer comes from the event loop even when the
     // manager gives up on the request at once (a URL it cannot use).
     QObject::connect(
-        m_reply, &QNetworkReply::finished, &m_manager, [this, id] { finish(id); },
+        m_reply, &QNetworkReply::finished, &m_receiver, [this, id] { finish(id); },
         Qt::QueuedConnection);
 }
 
@@ -75,16 +95,33 @@ void NetworkHttpGetter::finish(quint64 request) {
         return;
     QNetworkReply *reply = m_reply;
     m_reply = nullptr;
-    const QString answer = isSuccess(*reply) ? QString::fromUtf8(reply->readAll()) : QString();
+    const HttpAnswer answer = answerOf(*reply);
     reply->deleteLater();
     // Taken out first: the callback may start the next request.
-    const std::function<void(const QString &)> done = std::exchange(m_done, nullptr);
+    const std::function<void(const HttpAnswer &)> done = std::exchange(m_done, nullptr);
     if (done)
         done(answer);
 }
 
-std::unique_ptr<HttpGetter> makeNetworkHttpGetter() {
-    return std::make_unique<NetworkHttpGetter>();
+namespace {
+
+// One manager for all its getters, made with the first of them.
+class NetworkHttpClient : public HttpClient {
+public:
+    std::unique_ptr<HttpGetter> newGetter() override {
+        if (!m_manager)
+            m_manager = makeNetworkManager();
+        return std::make_unique<NetworkHttpGetter>(m_manager);
+    }
+
+private:
+    std::shared_ptr<QNetworkAccessManager> m_manager;
+};
+
+} // namespace
+
+std::unique_ptr<HttpClient> makeNetworkHttpClient() {
+    return std::make_unique<NetworkHttpClient>();
 }
 
 } // namespace lf

@@ -4,7 +4,7 @@ namespace lf {
 
 class Clock;
 class DialogRunner;
-class HttpGetter;
+class HttpClient;
 class MessageBoxes;
 class Pinger;
 class ProgramStarter;
@@ -19,7 +19,8 @@ struct Services {
     Pinger *pinger = nullptr;
     Clock *clock = nullptr;
     ProgramStarter *programs = nullptr;
-    HttpGetter *http = nullptr;
+    // Makes a getter for each version check.
+    HttpClient *http = nullptr;
 };
 
 } // namespace lf

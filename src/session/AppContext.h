@@ -4,6 +4,7 @@
 #include "platform/Services.h"
 #include "session/SettingsFile.h"
 #include "session/Startup.h"
+#include "session/VersionCheck.h"
 
 #include <QString>
 #include <QStringList>
@@ -39,6 +40,9 @@ struct AppContext {
     // Kept only for the run.
     int lastUpdateOption = 0;
     bool lastReadBack = true;
+    // How long each version check of the windows waits for the service
+    // (tests shorten it).
+    int versionCheckLimitMs = kVersionCheckLimitMs;
 
     StringTable strings;
     QStringList rowClipboard;

@@ -2,6 +2,8 @@
 
 // Whether the maker's version service knows a newer version of this tool.
 
+#include "platform/HttpGetter.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -9,12 +11,12 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
 namespace lf {
 
-class HttpGetter;
-
-// The whole check is given up after this long; it then reports no newer version.
+// The whole check is given up after this long; it then reports no newer
+// version, and the command line that the service could not be asked.
 inline constexpr int kVersionCheckLimitMs = 10000;
 inline const QByteArray kVersionServiceAccept =
     QByteArrayLiteral("text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
@@ -30,36 +32,55 @@ int versionNumber(const QString &versionText);
 // version numbers are valid and the answer's is greater than ownVersion's.
 bool isNewerVersion(const QString &answer, const QString &ownVersion);
 
+// Whether an answer of the version service reads as one: "VER. 0.000" (its
+// answer for a software it does not know, in any case) or a version text
+// that versionNumber reads.
+bool isVersionAnswer(const QString &answer);
+
 // http://<site>/home/download/GetversionSW.asp?nomesw=<software code>; the
-// environment variable LINKFORGER_UPDATE_URL replaces scheme, host and port
-// (never the path or the query). A set value without a scheme and a host gives
-// an empty URL, which no request reaches: a mistyped test address must never
-// fall back to the real site.
+// environment variable LINKFORGER_UPDATE_URL, an http://HOST[:PORT] address,
+// replaces host and port (never the path or the query). Any other set value
+// gives an empty URL, which no request reaches: a mistyped test address must
+// never fall back to the real site.
 QUrl versionServiceUrl();
 // The download page: path "/Home/download/download.asp", fragment the
 // hardware code; the same replacement applies.
 QUrl downloadPageUrl();
+// Why LINKFORGER_UPDATE_URL cannot be used (a scheme other than http, a
+// path, a query, a user, no host); empty when it is unset, empty or usable.
+QString updateUrlProblem();
 
-// One check at a time: asks the version service through the getter and calls
-// done once, with the verdict, within limitMs; a check abandoned at the limit
-// or cancelled reports no newer version (cancel() calls done with false).
+// How one check ended.
+struct VersionVerdict {
+    bool newer = false;
+    // Empty when the service gave a version answer; otherwise why there is
+    // none: no connection, an error status, no answer within the limit, an
+    // answer that is no version, a cancelled check.
+    QString failure;
+    bool answered() const { return failure.isEmpty(); }
+};
+
+// One check at a time over a getter of its own, so that no other check
+// starts, cancels or times out its request: asks the version service and
+// calls done once, with the verdict, within limitMs; a check abandoned at the
+// limit or cancelled reports no newer version (cancel() calls done).
 class VersionCheck : public QObject {
     Q_OBJECT
 public:
-    explicit VersionCheck(HttpGetter &getter, int limitMs = kVersionCheckLimitMs);
+    explicit VersionCheck(std::unique_ptr<HttpGetter> getter, int limitMs = kVersionCheckLimitMs);
     // A check still running is abandoned without calling its done: whoever
     // waits for it is going away too.
     ~VersionCheck() override;
-    void start(std::function<void(bool newer)> done);
+    void start(std::function<void(const VersionVerdict &verdict)> done);
     void cancel();
     bool isRunning() const;
 
 private:
-    void finish(bool newer);
+    void finish(const VersionVerdict &verdict);
 
-    HttpGetter &m_getter;
+    std::unique_ptr<HttpGetter> m_getter;
     QTimer m_limit;
-    std::function<void(bool)> m_done;
+    std::function<void(const VersionVerdict &)> m_done;
 };
 
 } // namespace lf

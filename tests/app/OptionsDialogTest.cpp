@@ -4,6 +4,7 @@
 #include "session/SettingsFile.h"
 #include "session/Startup.h"
 #include "session/VersionCheck.h"
+#include "support/core/LocalHttpServer.h"
 #include "support/ui/WindowFixture.h"
 
 #include <QCheckBox>
@@ -30,9 +31,7 @@ bool eventually(const std::function<bool()> &condition) {
 
 class OptionsTest : public ::testing::Test, public test::WindowFixture {
 protected:
-    std::unique_ptr<MainWindow> start() {
-        return std::make_unique<MainWindow>(context);
-    }
+    std::unique_ptr<MainWindow> start() { return std::make_unique<MainWindow>(context); }
     void writeLanguage(const QString &name, const QByteArray &texts = "/#/ no entry\n") {
         home.write("LANGUAGE/" + name + ".lng", texts);
     }
@@ -48,6 +47,13 @@ protected:
             [act](QDialog &dialog) { return act(static_cast<OptionsDialog &>(dialog)); };
         w.Btn_Opz->click();
         return 0;
+    }
+    // A settings file with the connection and the check both on or both off.
+    void writeUpdateSettings(bool on) {
+        const QByteArray flag = on ? "1" : "0";
+        home.write("Linkforger.xml", "<Conf_Settings><lastinternet><enable_internet>" + flag +
+                                         "</enable_internet><enable_update>" + flag +
+                                         "</enable_update></lastinternet></Conf_Settings>");
     }
     static QStringList shownSlots(const OptionsDialog &o) {
         QStringList names;
@@ -298,6 +304,101 @@ TEST_F(OptionsTest, TheBackgroundCheckShowsOrHidesTheLinkAndReArms) {
     window->Timer_UpdateTimer();
     QTRY_VERIFY(window->Timer_Update->isActive());
     EXPECT_FALSE(window->LL_Update->isVisibleTo(window.get()));
+}
+
+// OK leaves a countdown under way as it is, starts one only where none
+// runs, and stops it when the connection or the check is switched off.
+TEST_F(OptionsTest, OkKeepsARunningCountdownAndStopsItWhenSwitchedOff) {
+    struct Case {
+        const char *what;
+        bool wasOn;
+        bool internet;
+        bool update;
+        bool runs;
+    } cases[] = {
+        {"kept on", true, true, true, true},
+        {"switched on", false, true, true, true},
+        {"connection switched off", true, false, true, false},
+        {"check switched off", true, true, false, false},
+        {"kept off", false, true, false, false},
+    };
+    constexpr int kFirstCheckMs = 60000;
+    constexpr int kWaitMs = 400;
+    for (const Case &c : cases) {
+        writeUpdateSettings(c.wasOn);
+        auto window = start();
+        ASSERT_EQ(window->Timer_Update->isActive(), c.wasOn) << c.what;
+        // A coarse timer may move a minute's end by seconds; a precise one
+        // makes remainingTime() exact.
+        window->Timer_Update->setTimerType(Qt::PreciseTimer);
+        if (c.wasOn)
+            window->Timer_Update->start();
+        QTest::qWait(kWaitMs);
+        openOptions(*window, [&c](OptionsDialog &o) {
+            o.CB_En_Con->setChecked(c.internet);
+            o.CB_Update->setChecked(c.update);
+            o.Btn_OK->click();
+            return o.result();
+        });
+        EXPECT_EQ(window->Timer_Update->isActive(), c.runs) << c.what;
+        if (!c.runs)
+            continue;
+        EXPECT_EQ(window->Timer_Update->interval(), kFirstCheckMs) << c.what;
+        const int remaining = window->Timer_Update->remainingTime();
+        if (c.wasOn) {
+            EXPECT_LE(remaining, kFirstCheckMs - kWaitMs + 50) << c.what << ": restarted";
+        } else {
+            EXPECT_GT(remaining, kFirstCheckMs - kWaitMs) << c.what << ": not started afresh";
+        }
+    }
+}
+
+// OK while the background check waits for its answer starts no countdown
+// beside it; the check's end arms the next one.
+TEST_F(OptionsTest, OkWhileTheBackgroundCheckRunsLeavesItToArmTheTimer) {
+    writeUpdateSettings(true);
+    http.answers = {"Ver. 1.000"};
+    auto window = start();
+    window->Timer_UpdateTimer();
+    openOptions(*window, [](OptionsDialog &o) {
+        o.Btn_OK->click();
+        return o.result();
+    });
+    EXPECT_FALSE(window->Timer_Update->isActive());
+    QTRY_VERIFY(window->Timer_Update->isActive());
+    EXPECT_EQ(window->Timer_Update->interval(), 7200000);
+    EXPECT_EQ(http.requested.size(), 1);
+}
+
+// The background check and "Check Available Update" against one slow service
+// on 127.0.0.1, the second asked while the first waits: each shows its own
+// answer. The limit is shortened, so a check that lost its request would end
+// in "no update" within the test.
+TEST_F(OptionsTest, TwoOverlappingChecksBothShowTheirAnswer) {
+    test::LocalHttpServer server;
+    server.answer.body = "Ver. 1.001";
+    server.answer.delayMs = 500;
+    const test::ScopedEnvironment setting("LINKFORGER_UPDATE_URL", server.origin().toUtf8());
+    const std::unique_ptr<HttpClient> client = makeNetworkHttpClient();
+    context.services.http = client.get();
+    context.versionCheckLimitMs = 2500;
+    writeUpdateSettings(true);
+    auto window = start();
+    window->Timer_UpdateTimer();
+    openOptions(*window, [&](OptionsDialog &o) {
+        EXPECT_TRUE(eventually([&] { return server.requests.size() == 1; }));
+        o.Btn_Check_Update->click();
+        EXPECT_TRUE(eventually([&] { return o.Btn_Check_Update->isEnabled(); }));
+        EXPECT_EQ(o.LL_Check_Update->text(),
+                  "<a href=\"" + downloadPageUrl().toString() +
+                      "\">New Version Available. Click Here for more Details</a>");
+        EXPECT_TRUE(eventually([&] { return window->Timer_Update->isActive(); }));
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(window->LL_Update->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->LL_Update->text().contains("New Version Available"));
+    EXPECT_EQ(window->Timer_Update->interval(), 7200000);
+    EXPECT_EQ(server.requests.size(), 2);
 }
 
 TEST_F(OptionsTest, Screenshots) {

@@ -2,6 +2,8 @@
 #include "support/core/LocalHttpServer.h"
 #include "support/core/ProgramRun.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 namespace lf::test {
@@ -9,44 +11,104 @@ namespace {
 
 constexpr char kNewVersion[] = "New Version Available. Click Here for more Details\n";
 constexpr char kNoUpdate[] = "No Update Available\n";
+const QString kServicePath = QStringLiteral("/home/download/GetversionSW.asp?nomesw=VOR8A31");
 
 QString refusedOrigin() {
     return QStringLiteral("http://127.0.0.1:%1").arg(refusedLocalPort());
 }
 
-TEST(CliCheckUpdate, PrintsTheVerdictOfTheService) {
+ProcessResult checkUpdate(const QString &updateUrl) {
+    return runCli({QStringLiteral("check-update")},
+                  withEnvironment({{QStringLiteral("LINKFORGER_UPDATE_URL"), updateUrl}}));
+}
+
+// Exit 0: no newer version; 1: a newer one, with its download address; 3: the
+// service could not be asked, the reason on standard error and the window's
+// "No Update Available" still on standard output.
+TEST(CliCheckUpdate, EachOutcomeHasItsExitCode) {
     struct Case {
         const char *what;
         int status;
         QByteArray body;
         bool refused;
-        const char *printed;
+        int exitCode;
+        const char *reason; // the end of the line on standard error
     } cases[] = {
-        {"a newer version", 200, "Ver. 1.001", false, kNewVersion},
-        {"the same version", 200, "Ver. 1.000", false, kNoUpdate},
-        {"an unknown software", 200, "Ver. 0.000", false, kNoUpdate},
-        {"a page not found", 404, "Ver. 9.999", false, kNoUpdate},
-        {"no server", 200, "", true, kNoUpdate},
+        {"a newer version", 200, "Ver. 1.001", false, 1, nullptr},
+        {"the same version", 200, "Ver. 1.000", false, 0, nullptr},
+        {"an older version", 200, "Ver. 0.999", false, 0, nullptr},
+        {"an unknown software", 200, "Ver. 0.000", false, 0, nullptr},
+        {"a page not found", 404, "Ver. 9.999", false, 3, "the server answered 404 Not Found"},
+        {"a server error", 500, "", false, 3, "the server answered 500 Internal Server Error"},
+        {"an answer that is no version", 200, "<html>busy</html>", false, 3,
+         "the answer is no version: \"<html>busy</html>\""},
+        {"an empty answer", 200, "", false, 3, "the answer is no version: \"\""},
+        {"no server", 200, "", true, 3, "Connection refused"},
     };
     for (const Case &c : cases) {
         LocalHttpServer server;
         server.answer = {c.status, c.body, {}, false};
-        const ProcessResult result =
-            runCli({QStringLiteral("check-update")},
-                   withEnvironment({{QStringLiteral("LINKFORGER_UPDATE_URL"),
-                                     c.refused ? refusedOrigin() : server.origin()}}));
-        EXPECT_EQ(result.exitCode, 0) << c.what << '\n' << result.err.toStdString();
-        EXPECT_EQ(result.out, QByteArray(c.printed)) << c.what;
-        EXPECT_EQ(result.err, QByteArray()) << c.what;
+        const QString origin = c.refused ? refusedOrigin() : server.origin();
+        const ProcessResult result = checkUpdate(origin);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.what << '\n' << result.err.toStdString();
+        const QByteArray printed = c.exitCode == 1 ? kNewVersion + origin.toUtf8() +
+                                                         "/Home/download/download.asp#HDQ8N31\n"
+                                                   : QByteArray(kNoUpdate);
+        EXPECT_EQ(result.out, printed) << c.what;
+        const QByteArray reason = c.reason ? "cannot ask the version service at " +
+                                                 (origin + kServicePath).toUtf8() + ": " +
+                                                 c.reason + '\n'
+                                           : QByteArray();
+        EXPECT_EQ(result.err, reason) << c.what;
         if (c.refused)
             continue;
         ASSERT_EQ(server.requests.size(), 1) << c.what;
-        EXPECT_EQ(server.requests[0].target, "/home/download/GetversionSW.asp?nomesw=VOR8A31")
-            << c.what;
+        EXPECT_EQ(server.requests[0].target, kServicePath.toUtf8()) << c.what;
         EXPECT_EQ(server.requests[0].headers.value("accept"),
                   "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8")
             << c.what;
     }
+}
+
+// A service that takes the question and never answers: given up after 10 s.
+TEST(CliCheckUpdate, AServiceThatNeverAnswersIsGivenUpAfterTenSeconds) {
+    LocalHttpServer server;
+    server.answer.silent = true;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const ProcessResult result = checkUpdate(server.origin());
+    EXPECT_EQ(result.exitCode, 3) << result.err.toStdString();
+    EXPECT_GE(elapsed.elapsed(), 9900);
+    EXPECT_LT(elapsed.elapsed(), 30000);
+    EXPECT_EQ(result.out, QByteArray(kNoUpdate));
+    EXPECT_EQ(result.err, "cannot ask the version service at " +
+                              (server.origin() + kServicePath).toUtf8() +
+                              ": no answer within 10 s\n");
+    EXPECT_EQ(server.requests.size(), 1);
+}
+
+// An update address that is not http://HOST[:PORT] is refused before any
+// question is asked: it must never fall back to the real site.
+TEST(CliCheckUpdate, AnUpdateAddressThatIsNoServerIsRefused) {
+    LocalHttpServer server;
+    const QString hostAndPort = QStringLiteral("127.0.0.1:%1").arg(server.port());
+    const QString settings[] = {
+        hostAndPort,
+        "https://" + hostAndPort,
+        "http://" + hostAndPort + "/elsewhere",
+        "http://" + hostAndPort + "?nomesw=OTHER",
+        "http://user@" + hostAndPort,
+        QStringLiteral("http://"),
+    };
+    for (const QString &setting : settings) {
+        const ProcessResult result = checkUpdate(setting);
+        EXPECT_EQ(result.exitCode, 2) << setting.toStdString();
+        EXPECT_EQ(result.out, QByteArray()) << setting.toStdString();
+        EXPECT_EQ(result.err, "LINKFORGER_UPDATE_URL \"" + setting.toUtf8() +
+                                  "\" is no http://HOST[:PORT] address\n")
+            << setting.toStdString();
+    }
+    EXPECT_EQ(server.connections, 0);
 }
 
 TEST(CliCheckUpdate, TakesNoArguments) {

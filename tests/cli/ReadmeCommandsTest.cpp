@@ -86,11 +86,11 @@ TEST(Readme, EveryCommandLineWorksAsWritten) {
     };
     home.write("devices.csv",
                "name,LoRa_Application_Key,device_ip\r\nNorth,generate,127.0.0.1\r\n");
-    // check-update asks a port where nothing listens, so it answers at once
-    // and never leaves the machine.
-    const ScopedEnvironment noService(
-        "LINKFORGER_UPDATE_URL",
-        QStringLiteral("http://127.0.0.1:%1").arg(refusedLocalPort()).toUtf8());
+    // check-update asks a service of the test's own, which knows no newer
+    // version, so it never leaves the machine.
+    LocalHttpServer service;
+    service.answer.body = "Ver. 1.000";
+    const ScopedEnvironment localService("LINKFORGER_UPDATE_URL", service.origin().toUtf8());
     const QStringList lines = readmeCommandLines();
     ASSERT_GE(lines.size(), 8);
     for (const QString &line : lines) {

@@ -101,74 +101,116 @@ TEST(VersionServiceUrl, TheSiteOrTheServerTheEnvironmentNames) {
         {"http://127.0.0.1:8080",
          "http://127.0.0.1:8080/home/download/GetversionSW.asp?nomesw=VOR8A31",
          "http://127.0.0.1:8080/Home/download/download.asp#HDQ8N31"},
-        {"https://127.0.0.1", "https://127.0.0.1/home/download/GetversionSW.asp?nomesw=VOR8A31",
-         "https://127.0.0.1/Home/download/download.asp#HDQ8N31"},
-        // Scheme, host and port only: never the path, query, fragment or
-        // user of the setting.
-        {"http://user:secret@127.0.0.1:9/elsewhere?nomesw=OTHER#top",
-         "http://127.0.0.1:9/home/download/GetversionSW.asp?nomesw=VOR8A31",
-         "http://127.0.0.1:9/Home/download/download.asp#HDQ8N31"},
-        // A setting that names no server reaches none, least of all the site.
+        {"http://127.0.0.1:8080/",
+         "http://127.0.0.1:8080/home/download/GetversionSW.asp?nomesw=VOR8A31",
+         "http://127.0.0.1:8080/Home/download/download.asp#HDQ8N31"},
+        {"http://localhost", "http://localhost/home/download/GetversionSW.asp?nomesw=VOR8A31",
+         "http://localhost/Home/download/download.asp#HDQ8N31"},
+        // Anything but http://HOST[:PORT] reaches no server, least of all the
+        // site: another scheme, a user, a path, a query, a fragment, no host.
+        {"https://127.0.0.1", "", ""},
+        {"http://user:secret@127.0.0.1:9/elsewhere?nomesw=OTHER#top", "", ""},
+        {"http://user@127.0.0.1:9", "", ""},
+        {"http://127.0.0.1:9/elsewhere", "", ""},
+        {"http://127.0.0.1:9?nomesw=OTHER", "", ""},
+        {"http://127.0.0.1:9#top", "", ""},
+        {"http://127.0.0.1:99999", "", ""},
         {"127.0.0.1:8080", "", ""},
         {"not a url", "", ""},
         {"http://", "", ""},
     };
     for (const Case &c : cases) {
         const ScopedEnvironment setting(kOverride, c.setting);
-        EXPECT_EQ(versionServiceUrl().toString(), c.service) << c.setting.toStdString();
-        EXPECT_EQ(downloadPageUrl().toString(), c.download) << c.setting.toStdString();
+        const std::string what = c.setting.toStdString();
+        EXPECT_EQ(versionServiceUrl().toString(), c.service) << what;
+        EXPECT_EQ(downloadPageUrl().toString(), c.download) << what;
+        // Refused exactly when it reaches no server, with the value named.
+        const QString problem = updateUrlProblem();
+        EXPECT_EQ(problem.isEmpty(), !c.service.isEmpty()) << what;
+        if (!problem.isEmpty()) {
+            EXPECT_EQ(problem, "LINKFORGER_UPDATE_URL \"" + QString::fromUtf8(c.setting) +
+                                   "\" is no http://HOST[:PORT] address")
+                << what;
+        }
     }
 }
 
 // ---- The check over a getter that answers when told ----
 
 struct Outcome {
-    std::vector<bool> verdicts;
-    std::function<void(bool)> recorder() {
-        return [this](bool newer) { verdicts.push_back(newer); };
+    std::vector<VersionVerdict> verdicts;
+    std::function<void(const VersionVerdict &)> recorder() {
+        return [this](const VersionVerdict &verdict) { verdicts.push_back(verdict); };
     }
+    // "newer", "not newer" or "failed: <reason>", one per verdict.
+    std::vector<std::string> told() const {
+        std::vector<std::string> lines;
+        for (const VersionVerdict &v : verdicts)
+            lines.push_back(!v.answered() ? "failed: " + v.failure.toStdString()
+                                          : (v.newer ? "newer" : "not newer"));
+        return lines;
+    }
+};
+
+using Told = std::vector<std::string>;
+
+// A check over a scripted getter of its own that the test keeps a hand on.
+struct ScriptedCheck {
+    explicit ScriptedCheck(int limitMs) {
+        auto owned = std::make_unique<ScriptedHttpGetter>();
+        getter = owned.get();
+        check = std::make_unique<VersionCheck>(std::move(owned), limitMs);
+    }
+    ScriptedHttpGetter *getter;
+    std::unique_ptr<VersionCheck> check;
 };
 
 TEST(VersionCheck, AsksTheServiceOnceAndTellsTheVerdictOnce) {
     struct Case {
         QString answer;
-        bool newer;
+        bool failed;
+        std::string told;
     } cases[] = {
-        {"Ver. 1.001", true},
-        {"Ver. 1.000", false},
-        {"Ver. 0.000", false},
-        {"", false},
+        {"Ver. 1.001", false, "newer"},
+        {"Ver. 1.000", false, "not newer"},
+        {"Ver. 0.000", false, "not newer"},
+        {"", false, "failed: the answer is no version: \"\""},
+        {"<html>\r\n busy </html>", false,
+         "failed: the answer is no version: \"<html> busy </html>\""},
+        {"Connection refused", true, "failed: Connection refused"},
     };
     constexpr int kLimitMs = 100;
-    ScriptedHttpGetter getters[std::size(cases)];
-    std::vector<std::unique_ptr<VersionCheck>> checks;
+    std::vector<ScriptedCheck> checks;
     Outcome outcomes[std::size(cases)];
     for (size_t i = 0; i < std::size(cases); ++i) {
-        checks.push_back(std::make_unique<VersionCheck>(getters[i], kLimitMs));
-        checks[i]->start(outcomes[i].recorder());
-        EXPECT_TRUE(checks[i]->isRunning());
-        getters[i].answer(cases[i].answer);
-        EXPECT_FALSE(checks[i]->isRunning());
+        checks.emplace_back(kLimitMs);
+        checks[i].check->start(outcomes[i].recorder());
+        EXPECT_TRUE(checks[i].check->isRunning());
+        if (cases[i].failed)
+            checks[i].getter->fail(cases[i].answer);
+        else
+            checks[i].getter->answer(cases[i].answer);
+        EXPECT_FALSE(checks[i].check->isRunning());
     }
     // Past the limit: an answered check stays answered.
     test::spinFor(2 * kLimitMs);
     for (size_t i = 0; i < std::size(cases); ++i) {
         const std::string what = cases[i].answer.toStdString();
-        EXPECT_EQ(outcomes[i].verdicts, std::vector<bool>{cases[i].newer}) << what;
-        ASSERT_EQ(getters[i].asked.size(), 1) << what;
-        EXPECT_EQ(getters[i].asked[0].url.toString(),
-                  "http://www.linkforger.example" + kServicePath)
+        EXPECT_EQ(outcomes[i].told(), Told{cases[i].told}) << what;
+        const ScriptedHttpGetter &getter = *checks[i].getter;
+        ASSERT_EQ(getter.asked.size(), 1) << what;
+        EXPECT_EQ(getter.asked[0].url.toString(), "http://www.linkforger.example" + kServicePath)
             << what;
-        EXPECT_EQ(getters[i].asked[0].accept,
+        EXPECT_EQ(getter.asked[0].accept,
                   "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8")
             << what;
-        EXPECT_EQ(getters[i].cancels, 0) << what;
+        EXPECT_EQ(getter.cancels, 0) << what;
     }
 }
 
 TEST(VersionCheck, CancelReportsNoNewerVersionOnce) {
-    ScriptedHttpGetter getter;
-    VersionCheck check(getter, 100);
+    ScriptedCheck scripted(100);
+    VersionCheck &check = *scripted.check;
     Outcome outcome;
     check.cancel(); // nothing running: nothing reported
     EXPECT_TRUE(outcome.verdicts.empty());
@@ -176,58 +218,69 @@ TEST(VersionCheck, CancelReportsNoNewerVersionOnce) {
     check.start(outcome.recorder());
     check.cancel();
     EXPECT_FALSE(check.isRunning());
-    EXPECT_FALSE(getter.isRunning());
-    EXPECT_EQ(getter.cancels, 1);
+    EXPECT_FALSE(scripted.getter->isRunning());
+    EXPECT_EQ(scripted.getter->cancels, 1);
     check.cancel();
-    getter.answer(QStringLiteral("Ver. 9.999")); // too late: dropped
+    scripted.getter->answer(QStringLiteral("Ver. 9.999")); // too late: dropped
     test::spinFor(200);
-    EXPECT_EQ(outcome.verdicts, std::vector<bool>{false});
+    EXPECT_EQ(outcome.told(), Told{"failed: the check was cancelled"});
 }
 
 TEST(VersionCheck, ANewStartEndsTheCheckBeforeIt) {
-    ScriptedHttpGetter getter;
-    VersionCheck check(getter, 200);
+    ScriptedCheck scripted(200);
     Outcome first;
     Outcome second;
-    check.start(first.recorder());
-    check.start(second.recorder());
-    EXPECT_EQ(first.verdicts, std::vector<bool>{false});
+    scripted.check->start(first.recorder());
+    scripted.check->start(second.recorder());
+    EXPECT_EQ(first.told(), Told{"failed: the check was cancelled"});
     EXPECT_TRUE(second.verdicts.empty());
-    EXPECT_EQ(getter.asked.size(), 2);
-    getter.answer(QStringLiteral("Ver. 1.001"));
-    EXPECT_EQ(first.verdicts, std::vector<bool>{false});
-    EXPECT_EQ(second.verdicts, std::vector<bool>{true});
+    EXPECT_EQ(scripted.getter->asked.size(), 2);
+    scripted.getter->answer(QStringLiteral("Ver. 1.001"));
+    EXPECT_EQ(first.verdicts.size(), 1u);
+    EXPECT_EQ(second.told(), Told{"newer"});
 }
 
 // A caller may check again from its done; the new check keeps its own limit.
 TEST(VersionCheck, DoneMayStartTheNextCheck) {
     constexpr int kLimitMs = 150;
-    ScriptedHttpGetter getter;
-    VersionCheck check(getter, kLimitMs);
+    ScriptedCheck scripted(kLimitMs);
+    VersionCheck &check = *scripted.check;
     Outcome again;
-    std::vector<bool> firstVerdicts;
-    check.start([&](bool newer) {
-        firstVerdicts.push_back(newer);
+    Outcome first;
+    check.start([&](const VersionVerdict &verdict) {
+        first.verdicts.push_back(verdict);
         check.start(again.recorder());
     });
-    getter.answer(QStringLiteral("Ver. 1.001"));
-    EXPECT_EQ(firstVerdicts, std::vector<bool>{true});
+    scripted.getter->answer(QStringLiteral("Ver. 1.001"));
+    EXPECT_EQ(first.told(), Told{"newer"});
     EXPECT_TRUE(check.isRunning());
     EXPECT_TRUE(test::spinUntil([&] { return !again.verdicts.empty(); }, 20 * kLimitMs));
-    EXPECT_EQ(again.verdicts, std::vector<bool>{false});
-    EXPECT_EQ(getter.cancels, 1);
+    EXPECT_EQ(again.told(), Told{"failed: no answer within 0.15 s"});
+    EXPECT_EQ(scripted.getter->cancels, 1);
 }
 
-TEST(VersionCheck, DestroyedWhileRunningLeavesTheGetterIdle) {
-    ScriptedHttpGetter getter;
-    Outcome outcome;
-    {
-        VersionCheck check(getter, 100);
-        check.start(outcome.recorder());
-    }
-    EXPECT_FALSE(getter.isRunning());
-    test::spinFor(200);
-    EXPECT_TRUE(outcome.verdicts.empty());
+// Checks over getters of one client never touch each other's request: a
+// check that starts, ends at its limit or is cancelled leaves the others
+// running to their own answers.
+TEST(VersionCheck, ChecksOfOneClientAreIndependent) {
+    constexpr int kShortLimitMs = 100;
+    ScriptedCheck quick(kShortLimitMs);
+    ScriptedCheck patient(5000);
+    ScriptedCheck cancelled(5000);
+    Outcome quickOutcome;
+    Outcome patientOutcome;
+    Outcome cancelledOutcome;
+    patient.check->start(patientOutcome.recorder());
+    quick.check->start(quickOutcome.recorder());
+    cancelled.check->start(cancelledOutcome.recorder());
+    cancelled.check->cancel();
+    ASSERT_TRUE(test::spinUntil([&] { return !quickOutcome.verdicts.empty(); }));
+    EXPECT_EQ(quickOutcome.told(), Told{"failed: no answer within 0.1 s"});
+    EXPECT_TRUE(patient.check->isRunning());
+    EXPECT_EQ(patient.getter->cancels, 0);
+    patient.getter->answer(QStringLiteral("Ver. 1.001"));
+    EXPECT_EQ(patientOutcome.told(), Told{"newer"});
+    EXPECT_EQ(cancelledOutcome.told(), Told{"failed: the check was cancelled"});
 }
 
 // ---- The check over the network, against a service on 127.0.0.1 ----
@@ -238,15 +291,18 @@ TEST(VersionCheckOverTheNetwork, WhatTheServiceAnswers) {
         int status;
         QByteArray body;
         bool refused;
-        bool newer;
+        std::string told;
     } cases[] = {
-        {"a newer version", 200, "Ver. 1.001", false, true},
-        {"the same version", 200, "Ver. 1.000", false, false},
-        {"an unknown software", 200, "Ver. 0.000", false, false},
-        {"an answer that is no version", 200, "<html>busy</html>", false, false},
-        {"a page not found, whatever it says", 404, "Ver. 9.999", false, false},
-        {"a server error", 500, "Ver. 9.999", false, false},
-        {"no server", 200, "", true, false},
+        {"a newer version", 200, "Ver. 1.001", false, "newer"},
+        {"the same version", 200, "Ver. 1.000", false, "not newer"},
+        {"an unknown software", 200, "Ver. 0.000", false, "not newer"},
+        {"an answer that is no version", 200, "<html>busy</html>", false,
+         "failed: the answer is no version: \"<html>busy</html>\""},
+        {"a page not found, whatever it says", 404, "Ver. 9.999", false,
+         "failed: the server answered 404 Not Found"},
+        {"a server error", 500, "Ver. 9.999", false,
+         "failed: the server answered 500 Internal Server Error"},
+        {"no server", 200, "", true, "failed: Connection refused"},
     };
     for (const Case &c : cases) {
         LocalHttpServer server;
@@ -255,14 +311,14 @@ TEST(VersionCheckOverTheNetwork, WhatTheServiceAnswers) {
             c.refused ? QStringLiteral("http://127.0.0.1:%1").arg(test::refusedLocalPort())
                       : server.origin();
         const ScopedEnvironment setting(kOverride, origin.toUtf8());
-        const std::unique_ptr<HttpGetter> getter = makeNetworkHttpGetter();
-        VersionCheck check(*getter, 5000);
+        const std::unique_ptr<HttpClient> client = makeNetworkHttpClient();
+        VersionCheck check(client->newGetter(), 5000);
         Outcome outcome;
         check.start(outcome.recorder());
         EXPECT_TRUE(outcome.verdicts.empty()) << c.what << ": answered inside start()";
         ASSERT_TRUE(test::spinUntil([&] { return !outcome.verdicts.empty(); }, 6000)) << c.what;
         test::spinFor(50);
-        EXPECT_EQ(outcome.verdicts, std::vector<bool>{c.newer}) << c.what;
+        EXPECT_EQ(outcome.told(), Told{c.told}) << c.what;
         if (c.refused) {
             EXPECT_EQ(server.connections, 0) << c.what;
             continue;
@@ -282,8 +338,8 @@ TEST(VersionCheckOverTheNetwork, AServiceThatNeverAnswersEndsAtTheLimit) {
     LocalHttpServer server;
     server.answer.silent = true;
     const ScopedEnvironment setting(kOverride, server.origin().toUtf8());
-    const std::unique_ptr<HttpGetter> getter = makeNetworkHttpGetter();
-    VersionCheck check(*getter, kLimitMs);
+    const std::unique_ptr<HttpClient> client = makeNetworkHttpClient();
+    VersionCheck check(client->newGetter(), kLimitMs);
 
     int ticks = 0;
     QTimer ticker;
@@ -293,21 +349,62 @@ TEST(VersionCheckOverTheNetwork, AServiceThatNeverAnswersEndsAtTheLimit) {
     elapsed.start();
     Outcome outcome;
     qint64 doneAtMs = -1;
-    check.start([&](bool newer) {
+    check.start([&](const VersionVerdict &verdict) {
         doneAtMs = elapsed.elapsed();
-        outcome.verdicts.push_back(newer);
+        outcome.verdicts.push_back(verdict);
     });
     ASSERT_TRUE(test::spinUntil([&] { return doneAtMs >= 0; }, 5000));
     const int ticksWhileWaiting = ticks;
-    EXPECT_EQ(outcome.verdicts, std::vector<bool>{false});
+    EXPECT_EQ(outcome.told(), Told{"failed: no answer within 0.3 s"});
     EXPECT_GE(doneAtMs, kLimitMs - 1);
     EXPECT_LT(doneAtMs, 3000);
     EXPECT_GE(ticksWhileWaiting, 5);
     EXPECT_EQ(server.requests.size(), 1);
-    EXPECT_FALSE(getter->isRunning());
+    EXPECT_FALSE(check.isRunning());
     EXPECT_TRUE(test::spinUntil([&] { return server.closedConnections == 1; }));
     test::spinFor(100);
     EXPECT_EQ(outcome.verdicts.size(), 1u);
+}
+
+// A check destroyed while it waits drops its connection and calls nothing.
+TEST(VersionCheckOverTheNetwork, DestroyedWhileRunningDropsItsRequest) {
+    LocalHttpServer server;
+    server.answer.silent = true;
+    const ScopedEnvironment setting(kOverride, server.origin().toUtf8());
+    const std::unique_ptr<HttpClient> client = makeNetworkHttpClient();
+    Outcome outcome;
+    {
+        VersionCheck check(client->newGetter(), 5000);
+        check.start(outcome.recorder());
+        ASSERT_TRUE(test::spinUntil([&] { return server.requests.size() == 1; }));
+    }
+    EXPECT_TRUE(test::spinUntil([&] { return server.closedConnections == 1; }));
+    test::spinFor(100);
+    EXPECT_TRUE(outcome.verdicts.empty());
+}
+
+// Two checks of one client against a slow service, the second started while
+// the first waits and each with a limit longer than the service's delay but
+// shorter than the two delays together: both are answered.
+TEST(VersionCheckOverTheNetwork, TwoOverlappingChecksAreBothAnswered) {
+    LocalHttpServer server;
+    server.answer.body = "Ver. 1.001";
+    server.answer.delayMs = 400;
+    const ScopedEnvironment setting(kOverride, server.origin().toUtf8());
+    const std::unique_ptr<HttpClient> client = makeNetworkHttpClient();
+    VersionCheck first(client->newGetter(), 2000);
+    VersionCheck second(client->newGetter(), 2000);
+    Outcome firstOutcome;
+    Outcome secondOutcome;
+    first.start(firstOutcome.recorder());
+    ASSERT_TRUE(test::spinUntil([&] { return server.requests.size() == 1; }));
+    test::spinFor(200);
+    second.start(secondOutcome.recorder());
+    ASSERT_TRUE(test::spinUntil(
+        [&] { return !firstOutcome.verdicts.empty() && !secondOutcome.verdicts.empty(); }));
+    EXPECT_EQ(firstOutcome.told(), Told{"newer"});
+    EXPECT_EQ(secondOutcome.told(), Told{"newer"});
+    EXPECT_EQ(server.requests.size(), 2);
 }
 
 } // namespace

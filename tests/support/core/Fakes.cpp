@@ -47,19 +47,47 @@ ScopedEnvironment::~ScopedEnvironment() {
         qunsetenv(m_name);
 }
 
-void AnsweringHttpGetter::get(const QUrl &url, const QByteArray &accept,
-                              std::function<void(const QString &answer)> done) {
-    requested << url;
-    accepts << accept;
-    const QString answer = answers.isEmpty() ? QString() : answers.takeFirst();
-    const int generation = ++m_generation;
-    m_running = true;
-    QTimer::singleShot(0, &m_guard, [this, generation, answer, done = std::move(done)] {
-        if (generation != m_generation)
-            return; // cancelled meanwhile
+namespace {
+
+class AnsweringHttpGetter : public HttpGetter {
+public:
+    explicit AnsweringHttpGetter(AnsweringHttpClient &client) : m_client(client) {}
+    void get(const QUrl &url, const QByteArray &accept,
+             std::function<void(const HttpAnswer &answer)> done) override {
+        m_client.requested << url;
+        m_client.accepts << accept;
+        const QString text = m_client.answers.isEmpty() ? QString() : m_client.answers.takeFirst();
+        const HttpAnswer answer = text.isEmpty()
+                                      ? HttpAnswer{{}, QStringLiteral("scripted failure")}
+                                      : HttpAnswer{text, {}};
+        const int generation = ++m_generation;
+        m_running = true;
+        QTimer::singleShot(0, &m_guard, [this, generation, answer, done = std::move(done)] {
+            if (generation != m_generation)
+                return; // cancelled meanwhile
+            m_running = false;
+            done(answer);
+        });
+    }
+    void cancel() override {
+        ++m_generation;
         m_running = false;
-        done(answer);
-    });
+    }
+    bool isRunning() const override { return m_running; }
+
+private:
+    AnsweringHttpClient &m_client;
+    int m_generation = 0;
+    bool m_running = false;
+    // Answers still pending when the getter goes are dropped with it.
+    QObject m_guard;
+};
+
+} // namespace
+
+std::unique_ptr<HttpGetter> AnsweringHttpClient::newGetter() {
+    ++gettersMade;
+    return std::make_unique<AnsweringHttpGetter>(*this);
 }
 
 QString testDataPath(const QString &name) {

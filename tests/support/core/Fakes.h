@@ -18,6 +18,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace lf::test {
@@ -149,7 +150,7 @@ public:
         QByteArray accept;
     };
     void get(const QUrl &url, const QByteArray &accept,
-             std::function<void(const QString &)> done) override {
+             std::function<void(const HttpAnswer &)> done) override {
         cancel();
         asked << Asked{url, accept};
         m_done = std::move(done);
@@ -161,17 +162,20 @@ public:
     }
     bool isRunning() const override { return bool(m_done); }
     // Delivers the answer of the running request, if there is one.
-    void answer(const QString &text) {
-        if (const auto done = std::exchange(m_done, nullptr))
-            done(text);
-    }
+    void answer(const QString &text) { deliver({text, {}}); }
+    // Ends the running request, if there is one, with a failure.
+    void fail(const QString &reason) { deliver({{}, reason}); }
 
     QList<Asked> asked;
     // Requests abandoned while running.
     int cancels = 0;
 
 private:
-    std::function<void(const QString &)> m_done;
+    void deliver(const HttpAnswer &given) {
+        if (const auto done = std::exchange(m_done, nullptr))
+            done(given);
+    }
+    std::function<void(const HttpAnswer &)> m_done;
 };
 
 // Sets an environment variable (unsets it for a null value) for the life of
@@ -189,27 +193,17 @@ private:
     QByteArray m_old;
 };
 
-// Answers each GET from its script, later, from the event loop; past the
-// script, an empty answer (a failed request).
-class AnsweringHttpGetter : public HttpGetter {
+// Makes getters that answer each GET from one script shared by all of them,
+// later, from the event loop: a text is the body of a successful answer, an
+// empty text a failed request, and so is every GET past the script.
+class AnsweringHttpClient : public HttpClient {
 public:
-    void get(const QUrl &url, const QByteArray &accept,
-             std::function<void(const QString &answer)> done) override;
-    void cancel() override {
-        ++m_generation;
-        m_running = false;
-    }
-    bool isRunning() const override { return m_running; }
+    std::unique_ptr<HttpGetter> newGetter() override;
 
     QStringList answers;
     QList<QUrl> requested;
     QList<QByteArray> accepts;
-
-private:
-    int m_generation = 0;
-    bool m_running = false;
-    // Answers still pending when the getter goes are dropped with it.
-    QObject m_guard;
+    int gettersMade = 0;
 };
 
 // A fresh application folder for one test.

@@ -102,8 +102,14 @@ void LocalHttpServer::serve(QTcpSocket *socket) {
         reply += "Content-Type: text/html\r\nConnection: close\r\n\r\n";
         if (answer.status != 204)
             reply += answer.body;
-        socket->write(reply);
-        socket->disconnectFromHost();
+        const auto send = [socket, reply] {
+            socket->write(reply);
+            socket->disconnectFromHost();
+        };
+        if (answer.delayMs > 0)
+            QTimer::singleShot(answer.delayMs, Qt::PreciseTimer, socket, send);
+        else
+            send();
     });
 }
 

@@ -32,6 +32,8 @@ public:
         QList<QByteArray> headers;
         // Takes the request and never answers.
         bool silent = false;
+        // Answers this long after the request came (a slow service).
+        int delayMs = 0;
     };
 
     LocalHttpServer();

@@ -42,7 +42,7 @@ struct WindowFixture {
     FakeClock clock;
     ScriptedPinger pinger{clock};
     ScriptedStarter programs{clock};
-    AnsweringHttpGetter http;
+    AnsweringHttpClient http;
     AppContext context;
 };
 
