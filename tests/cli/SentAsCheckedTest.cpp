@@ -96,9 +96,11 @@ bool noPing(const ProcessResult &result) {
     return result.err.contains("No ping can be sent") || result.err.contains("no way to send");
 }
 
-TEST(SentAsChecked, EveryWayRefusesWithChecksFaultsOrSendsWhatItPassed) {
-    const Configuration configurations[] = {
-        {"no ParGen.xml", std::nullopt, QByteArray(), true, false},
+// The configurations every way is tried with; the one without ParGen.xml
+// comes first, since a batch fills in a template's missing file.
+QList<Configuration> configurationsAfter(const Configuration &withoutParGen) {
+    return {
+        withoutParGen,
         {"a parameter fault", parGenXml(with(soundParameters(), "Ethernet_IP4", "300")),
          soundRules(), true, false},
         // The payload check looks at uplink rules only; the rule window's
@@ -109,6 +111,11 @@ TEST(SentAsChecked, EveryWayRefusesWithChecksFaultsOrSendsWhatItPassed) {
          ruleXml({uplinkRow("Y", "0", "4"), uplinkRow("Y", "2", "4")}), false, true},
         {"sound", parGenXml(soundParameters()), soundRules(), false, false},
     };
+}
+
+TEST(SentAsChecked, EveryWayRefusesWithChecksFaultsOrSendsWhatItPassed) {
+    const QList<Configuration> configurations =
+        configurationsAfter({"no ParGen.xml", std::nullopt, QByteArray(), true, false});
     bool pinged = true;
     for (const Configuration &c : configurations) {
         SCOPED_TRACE(c.name);
@@ -153,18 +160,10 @@ TEST(SentAsChecked, EveryWayRefusesWithChecksFaultsOrSendsWhatItPassed) {
 }
 
 TEST(SentAsChecked, ABatchRowIsCheckedAsItsConfigurationAndSendsWhatPasses) {
-    const Configuration configurations[] = {
-        // A batch writes the parameter window's defaults for a template
-        // without ParGen.xml, as its OK would: never the compiler's zeros.
-        {"template without ParGen.xml", std::nullopt, QByteArray(), false, true},
-        {"a parameter fault", parGenXml(with(soundParameters(), "Ethernet_IP4", "300")),
-         soundRules(), true, false},
-        {"a rule fault", parGenXml(soundParameters()),
-         ruleXml({uplinkRow("Y", "0", "4")}, {downlinkRow("Y", "10", "60")}), true, false},
-        {"only warnings", parGenXml(with(soundParameters(), "LoRa_JoinEUI", "70B3")),
-         ruleXml({uplinkRow("Y", "0", "4"), uplinkRow("Y", "2", "4")}), false, true},
-        {"sound", parGenXml(soundParameters()), soundRules(), false, false},
-    };
+    // A batch writes the parameter window's defaults for a template without
+    // ParGen.xml, as its OK would: never the compiler's zeros.
+    const QList<Configuration> configurations = configurationsAfter(
+        {"template without ParGen.xml", std::nullopt, QByteArray(), false, true});
     bool pinged = true;
     for (const Configuration &c : configurations) {
         SCOPED_TRACE(c.name);
