@@ -96,12 +96,6 @@ Status checkUpdateFiles(const UpdaterFileInputs &inputs) {
     return {};
 }
 
-UpdaterRun runUpdater(ProgramStarter &starter, Clock &clock, const QString &applicationFolder,
-                      const std::function<void(int seconds)> &progress) {
-    return runUpdater(starter, clock, updaterLaunch(applicationFolder), applicationFolder,
-                      progress);
-}
-
 UpdaterRun runUpdater(ProgramStarter &starter, Clock &clock, const UpdaterLaunch &launch,
                       const QString &applicationFolder,
                       const std::function<void(int seconds)> &progress) {

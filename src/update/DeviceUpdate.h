@@ -72,9 +72,6 @@ struct UpdaterRun {
 UpdaterRun runUpdater(ProgramStarter &starter, Clock &clock, const UpdaterLaunch &launch,
                       const QString &applicationFolder,
                       const std::function<void(int seconds)> &progress = {});
-// The same with updaterLaunch(applicationFolder).
-UpdaterRun runUpdater(ProgramStarter &starter, Clock &clock, const QString &applicationFolder,
-                      const std::function<void(int seconds)> &progress = {});
 
 // The outcome as the window and the log say it.
 QString updaterOutcomeText(const UpdaterRun &run);

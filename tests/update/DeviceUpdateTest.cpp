@@ -99,8 +99,8 @@ TEST(DeviceUpdate, TheUpdaterIsStartedBesideTheToolAndAwaited) {
         starter.startError = c.startError;
         QList<int> seconds;
         const qint64 start = clock.nowMs();
-        const UpdaterRun run =
-            runUpdater(starter, clock, home.path(), [&seconds](int s) { seconds << s; });
+        const UpdaterRun run = runUpdater(starter, clock, updaterLaunch(home.path()), home.path(),
+                                          [&seconds](int s) { seconds << s; });
         EXPECT_EQ(run.outcome, c.outcome) << c.what;
         EXPECT_EQ(run.exitCode, c.exitCode) << c.what;
         EXPECT_EQ(run.succeeded(), c.succeeded) << c.what;
