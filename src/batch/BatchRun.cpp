@@ -42,14 +42,6 @@ bool isHexText(const QString &text) {
     return std::all_of(text.cbegin(), text.cend(), isHexDigit);
 }
 
-bool hasControlCharacter(const QString &text) {
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return true;
-    }
-    return false;
-}
-
 // The template's ParGen.xml with the row's values put in.
 Result<XmlDocument> rowParameterDocument(const BatchTemplate &templateFiles, const BatchRow &row) {
     Result<XmlDocument> document =
@@ -140,12 +132,8 @@ BatchRowOutcome createRow(const BatchRow &row, const BatchTemplate &templateFile
         return outcome;
     };
 
-    // The name as Step 1 checks it, and against the rows before it. A line
-    // break or other control character cannot be typed there, but a CSV cell
-    // can hold one.
-    CreateOutcome named = checkNewConfigurationName(projectsFolder, row.name);
-    if (named != CreateOutcome::EmptyName && hasControlCharacter(row.name))
-        named = CreateOutcome::NotCreatable;
+    // The name as Step 1 checks it, and against the rows before it.
+    const CreateOutcome named = checkNewConfigurationName(projectsFolder, row.name);
     const int earlier = indexIgnoringAsciiCase(earlierNames, row.name);
     if (named != CreateOutcome::EmptyName && named != CreateOutcome::NotCreatable && earlier >= 0) {
         return stop(Stage::Refused,

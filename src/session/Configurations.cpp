@@ -8,11 +8,21 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace lf {
 
 bool isSingleFolderName(const QString &name) {
     return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') &&
            name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+bool isNewConfigurationName(const QString &name) {
+    if (!isSingleFolderName(name) || name.startsWith(u'.') || name.endsWith(u'.') ||
+        name.front().isSpace() || name.back().isSpace())
+        return false;
+    return std::none_of(name.cbegin(), name.cend(),
+                        [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 QString findConfigurationFolder(const QString &projectsFolder, const QString &name) {
@@ -45,7 +55,7 @@ int messageIndex(CreateOutcome outcome) {
 CreateOutcome checkNewConfigurationName(const QString &projectsFolder, const QString &name) {
     if (name.isEmpty())
         return CreateOutcome::EmptyName;
-    if (!isSingleFolderName(name))
+    if (!isNewConfigurationName(name))
         return CreateOutcome::NotCreatable;
     if (!findConfigurationFolder(projectsFolder, name).isEmpty())
         return CreateOutcome::AlreadyExists;

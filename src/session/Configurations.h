@@ -19,13 +19,22 @@ bool isSingleFolderName(const QString &name);
 // case is ignored; empty when there is none.
 QString findConfigurationFolder(const QString &projectsFolder, const QString &name);
 
+// The rule for the name of a new configuration, wherever one is typed (Step 1,
+// `new`, a row of `batch`): one folder name that is not hidden (no leading
+// dot, which also keeps names off the tool's own work folders), has no blank
+// at either end and no dot at its end (Windows drops those, so "TEST " and
+// "TEST." would be "TEST", and a blank name shows as an empty line), and holds
+// no control character. Folders already there open whatever their name.
+bool isNewConfigurationName(const QString &name);
+
 enum class CreateOutcome { Created, EmptyName, AlreadyExists, NotCreatable };
 
 // The string-table message for a refused creation.
 int messageIndex(CreateOutcome outcome);
 
 // The checks of a name typed for a new configuration, without creating it:
-// Created when the name may be used.
+// Created when the name may be used, NotCreatable when it breaks the rule of
+// isNewConfigurationName.
 CreateOutcome checkNewConfigurationName(const QString &projectsFolder, const QString &name);
 
 // Creates PROJECTS/name and its bin subfolder.

@@ -219,6 +219,10 @@ TEST_F(MainWindowTest, NewConfigurationErrorsKeepTheDialogOpen) {
         {"a/b", "Error! Name project is not valid"},
         {"..", "Error! Name project is not valid"},
         {QString(300, 'n'), "Error! Name project is not valid"},
+        {" ", "Error! Name project is not valid"},
+        {"TEST ", "Error! Name project is not valid"},
+        {"TEST.", "Error! Name project is not valid"},
+        {".batch-0123456789AB", "Error! Name project is not valid"},
     };
     NewConfigurationDialog &dialog = window->window<NewConfigurationDialog>();
     for (const Case &c : cases) {
@@ -233,6 +237,9 @@ TEST_F(MainWindowTest, NewConfigurationErrorsKeepTheDialogOpen) {
         dialog.hide();
     }
     EXPECT_FALSE(context.isConfigurationOpen());
+    EXPECT_EQ(
+        QDir(home.file("PROJECTS")).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList{"TEST"});
 }
 
 TEST_F(MainWindowTest, ARestoreBySystemKeepsWhatTheDialogsShow) {

@@ -43,6 +43,16 @@ TEST(CliNew, RefusesAsTheDialogDoes) {
         {"not one folder name",
          {home.file("PROJECTS"), QStringLiteral("../Outside")},
          "Error! Name project is not valid"},
+        {"a name that looks like another",
+         {home.file("PROJECTS"), QStringLiteral("Plant ")},
+         "Error! Name project is not valid"},
+        {"ends with a dot",
+         {home.file("PROJECTS"), QStringLiteral("Line-4.")},
+         "Error! Name project is not valid"},
+        {"blank", {home.file("PROJECTS"), QStringLiteral(" ")}, "Error! Name project is not valid"},
+        {"hidden, as the tool's own work folders",
+         {home.file("PROJECTS"), QStringLiteral(".batch-0123456789AB")},
+         "Error! Name project is not valid"},
         {"no such PROJECTS_DIR",
          {home.file("Nowhere"), QStringLiteral("Line-4")},
          "is not a folder of configurations"},
@@ -55,8 +65,9 @@ TEST(CliNew, RefusesAsTheDialogDoes) {
         EXPECT_TRUE(QString::fromUtf8(result.err).contains(QLatin1String(c.message)))
             << result.err.toStdString();
     }
-    EXPECT_EQ(QDir(home.file("PROJECTS")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("Plant")});
+    EXPECT_EQ(
+        QDir(home.file("PROJECTS")).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList{QStringLiteral("Plant")});
     EXPECT_FALSE(QFileInfo::exists(home.file("Outside")));
     EXPECT_FALSE(QFileInfo::exists(home.file("Nowhere")));
 }

@@ -25,7 +25,25 @@ TEST(Configurations, CreationOutcomes) {
         {".", CreateOutcome::NotCreatable},
         {"../outside", CreateOutcome::NotCreatable},
         {QString(300, 'x'), CreateOutcome::NotCreatable}, // longer than a file system allows
-        {" Plant 2 ", CreateOutcome::Created},
+        // Names that look like another or like nothing, and hidden ones (the
+        // tool's work folders among them).
+        {" ", CreateOutcome::NotCreatable},
+        {"   ", CreateOutcome::NotCreatable},
+        {"TEST ", CreateOutcome::NotCreatable},
+        {" TEST", CreateOutcome::NotCreatable},
+        {"TEST.", CreateOutcome::NotCreatable},
+        {"TEST\t", CreateOutcome::NotCreatable},
+        {QString::fromUtf8("TEST\u00A0"), CreateOutcome::NotCreatable}, // no-break space
+        {" Plant 2 ", CreateOutcome::NotCreatable},
+        {"Plant...", CreateOutcome::NotCreatable},
+        {".hidden", CreateOutcome::NotCreatable},
+        {".batch-0123456789AB", CreateOutcome::NotCreatable},
+        {"Line\nbreak", CreateOutcome::NotCreatable},
+        {"Bell\a", CreateOutcome::NotCreatable},
+        {QString::fromUtf8("C1\u0085control"), CreateOutcome::NotCreatable},
+        {"Plant 2", CreateOutcome::Created},
+        {"v1.2", CreateOutcome::Created},
+        {"a.b.c-", CreateOutcome::Created},
         {QString::fromUtf8("Anlage-Süd"), CreateOutcome::Created},
     };
     for (const Case &c : cases) {
@@ -41,6 +59,22 @@ TEST(Configurations, CreationOutcomes) {
     EXPECT_EQ(messageIndex(CreateOutcome::EmptyName), 107);
     EXPECT_EQ(messageIndex(CreateOutcome::AlreadyExists), 106);
     EXPECT_EQ(messageIndex(CreateOutcome::NotCreatable), 105);
+}
+
+// The rule is for new names: a folder that already has such a name (made by
+// hand or by an older version) is still found and opened.
+TEST(Configurations, ExistingFoldersOpenWhateverTheRuleForNewNames) {
+    for (const QString name : {"TEST.", "TEST ", " ", ".batch-0123456789AB"}) {
+        EXPECT_FALSE(isNewConfigurationName(name)) << name.toStdString();
+        test::TempHome home;
+        home.makeFolder("PROJECTS/" + name);
+        AppContext context;
+        context.setApplicationFolder(home.path());
+        openConfiguration(context, name);
+        EXPECT_EQ(context.activeConfigurationFolder, home.file("PROJECTS/" + name))
+            << name.toStdString();
+        EXPECT_EQ(findConfigurationFolder(home.file("PROJECTS"), name), name);
+    }
 }
 
 TEST(Configurations, NoProjectsFolderMeansNotCreatable) {
