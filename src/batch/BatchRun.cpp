@@ -175,7 +175,7 @@ BatchRowOutcome createRow(const BatchRow &row, const BatchTemplate &templateFile
     const Result<WorkFolder> building = makeWorkFolder(projectsFolder, kBuildingPrefix);
     if (!building)
         return stop(Stage::NotWritten, {building.error()});
-    const QString &folder = building->path();
+    const QString folder = building->content();
     if (Status saved =
             saveXmlDocument(parameterDocument, parameterFileIn(folder), FileAccess::OwnerOnly);
         !saved)

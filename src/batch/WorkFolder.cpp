@@ -2,8 +2,10 @@
 
 #include "common/Paths.h"
 #include "common/ToolMessages.h"
+#include "session/ProjectFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStringList>
@@ -13,6 +15,9 @@
 #include <vector>
 
 namespace lf {
+
+const QString kWorkFolderMarker = QStringLiteral(".linkforger-work");
+const QString kWorkFolderContent = QStringLiteral("content");
 
 namespace {
 
@@ -34,7 +39,27 @@ QString workFolderName(const QString &prefix) {
     return name;
 }
 
+// Whether a folder of the right name is one the tool made: its marker is a
+// file of its own, and no project file lies directly in it (a configuration
+// named like a work folder, or a user's copy of one, is never removed).
+bool isOwnWorkFolder(const QString &folder) {
+    const QDir dir(folder);
+    const QFileInfo marker(dir.filePath(kWorkFolderMarker));
+    if (!marker.isFile() || marker.isSymLink())
+        return false;
+    for (const QString &projectFile : {kParameterFileName, kRuleFileName}) {
+        const QFileInfo file(dir.filePath(projectFile));
+        if (file.exists() || file.isSymLink())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+QString WorkFolder::content() const {
+    return m_path.isEmpty() ? QString() : QDir(m_path).filePath(kWorkFolderContent);
+}
 
 WorkFolder::WorkFolder(WorkFolder &&other) noexcept
     : m_path(std::exchange(other.m_path, QString())), m_lock(std::move(other.m_lock)) {}
@@ -54,7 +79,7 @@ WorkFolder::~WorkFolder() {
 
 void WorkFolder::discard() {
     // Removed before the lock goes, so that no clean-up of another process
-    // meets it half removed.
+    // meets it half removed. Its content may have been renamed into place.
     if (!m_path.isEmpty() && QFileInfo::exists(m_path))
         QDir(m_path).removeRecursively();
     m_path.clear();
@@ -70,6 +95,18 @@ Result<WorkFolder> makeWorkFolder(const QString &parent, const QString &prefix) 
     WorkFolder folder;
     folder.m_path = QDir(parent).filePath(made->name);
     folder.m_lock = std::move(made->lock);
+    // The marker first: a process killed after this leaves a folder that the
+    // next clean-up knows for its own.
+    QFile marker(QDir(folder.m_path).filePath(kWorkFolderMarker));
+    const bool marked = marker.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    marker.close();
+    if (!marked || !QDir(folder.m_path).mkdir(kWorkFolderContent)) {
+        const QString reason = marked ? toolMessage(ToolMessage::WorkFolderContentNotMade,
+                                                    {displayPath(folder.content())})
+                                      : marker.errorString();
+        return Result<WorkFolder>::failure(
+            toolMessage(ToolMessage::WorkFolderNotMade, {displayPath(parent), reason}));
+    }
     return folder;
 }
 
@@ -77,8 +114,11 @@ void removeStaleWorkFolders(const QString &parent, const QString &prefix) {
     // The locks are held until the folders are gone.
     const std::vector<LockedFolder> stale = lockUnheldFolders(
         parent, [&prefix](const QString &name) { return isWorkFolderName(name, prefix); });
-    for (const LockedFolder &folder : stale)
-        QDir(QDir(parent).filePath(folder.name)).removeRecursively();
+    for (const LockedFolder &folder : stale) {
+        const QString path = QDir(parent).filePath(folder.name);
+        if (isOwnWorkFolder(path))
+            QDir(path).removeRecursively();
+    }
 }
 
 } // namespace lf

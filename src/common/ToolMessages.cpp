@@ -168,6 +168,17 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::VersionAnswerUnreadable, "the answer is no version: \"%1\""},
     {ToolMessage::VersionServiceUnreachable, "cannot ask the version service at %1: %2"},
     {ToolMessage::UpdateUrlRefused, "LINKFORGER_UPDATE_URL \"%1\" is no http://HOST[:PORT] address"},
+
+    // Batch: CSV cells taken whole, names kept off the tool's own files, the
+    // keys file never replaced and published once the rows are done
+    {ToolMessage::CsvCellNotUtf8, "\"%1\": row %2, column %3 is not UTF-8 text; save it as CSV UTF-8"},
+    {ToolMessage::CsvCellControlByte, "\"%1\": row %2, column %3 holds the control character 0x%4, which no configuration can keep"},
+    {ToolMessage::WorkFolderContentNotMade, "its folder \"%1\" could not be made"},
+    {ToolMessage::FileNotReplaced, "\"%1\" already exists and is never replaced; name a file that does not exist yet"},
+    {ToolMessage::CliBatchNoKeysFile, "no keys file written: no configuration was created"},
+    {ToolMessage::CliBatchKeysNotPublished, "The keys file \"%1\" was not written: %2\nThe keys of the created configurations are in \"%3\"."},
+    {ToolMessage::CliBatchKeysPending, "The keys file \"%1\" was not written: %2\nThe keys of the created configurations are in \"%3\", with those of the rows that were not created."},
+    {ToolMessage::CliBatchNotUpdatedKeys, "No device was updated, since the keys file was not written."},
 };
 // clang-format on
 

@@ -203,6 +203,17 @@ enum class ToolMessage {
     VersionServiceUnreachable, // URL, reason
     UpdateUrlRefused,          // the variable's value
 
+    // Batch: CSV cells taken whole, names kept off the tool's own files, the
+    // keys file never replaced and published once the rows are done
+    CsvCellNotUtf8,           // path, row, column
+    CsvCellControlByte,       // path, row, column, the byte in hexadecimal
+    WorkFolderContentNotMade, // folder
+    FileNotReplaced,          // path
+    CliBatchNoKeysFile,       //
+    CliBatchKeysNotPublished, // path of the keys file, reason, path where the keys are
+    CliBatchKeysPending,      // path of the keys file, reason, path where the keys are
+    CliBatchNotUpdatedKeys,   //
+
     Count // not a message: how many there are
 };
 
