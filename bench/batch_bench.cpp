@@ -108,7 +108,7 @@ QByteArray devicesCsv(int rows) {
             QStringLiteral("generate"),
             QStringLiteral("generate")};
     }
-    return lf::csvText(table);
+    return lf::csvText(table, lf::CsvReader::Import);
 }
 
 QString workRoot() {

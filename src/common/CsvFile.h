@@ -22,13 +22,29 @@ struct CsvTable {
     bool byteOrderMark = false;
 };
 
-// Parses data as UTF-8. Fails, naming pathForMessages, the record and the
-// reason, on a quote where none may stand, a quoted field that never ends, or
-// bytes that are not UTF-8.
+// Parses data as UTF-8, a file taken whole or not at all. Fails, naming
+// pathForMessages, the record and the reason, on a quote where none may
+// stand or a quoted field that never ends; naming the row (the header is row
+// 1) and the column, on a cell with bytes that are not UTF-8 (anywhere, its
+// last bytes included) or a control character other than TAB, LF and CR (a
+// NUL among them). A cell that begins with an apostrophe followed by what a
+// spreadsheet would run as a formula ("=", "+", "-", "@", TAB, CR, after any
+// further apostrophes) loses that one apostrophe, as csvText for a spreadsheet
+// added it; "'abc" stays as it is.
 Result<CsvTable> parseCsv(const QByteArray &data, const QString &pathForMessages);
+
+// Who reads a written table.
+enum class CsvReader {
+    // A person, in a spreadsheet program: a cell it would run as a formula is
+    // written with a leading apostrophe, so that it stays text (parseCsv takes
+    // the apostrophe off again).
+    Spreadsheet,
+    // Another program's import: every cell exactly as it is.
+    Import,
+};
 
 // The records as RFC 4180 text: CRLF line ends, a field quoted only when it
 // holds a comma, a quote, a line break or blanks at an end.
-QByteArray csvText(const CsvTable &table);
+QByteArray csvText(const CsvTable &table, CsvReader reader);
 
 } // namespace lf
