@@ -1,5 +1,6 @@
 #include "cli/BatchCommand.h"
 
+#include "batch/BatchKeys.h"
 #include "batch/BatchPlan.h"
 #include "batch/BatchRun.h"
 #include "cli/CommandLine.h"
@@ -12,6 +13,9 @@
 #include "platform/FileWriting.h"
 #include "platform/Pinger.h"
 #include "platform/ProgramStarter.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace lf::cli {
 
@@ -70,6 +74,20 @@ QString summaryLine(const BatchRowOutcome &outcome) {
 
 QString rowLine(int row, const QString &text) {
     return toolMessage(ToolMessage::CliBatchRowLine, {argument(row), text});
+}
+
+// The folders that making path would create, innermost first.
+QStringList missingFolders(const QString &path) {
+    QStringList missing;
+    QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    while (!QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink()) {
+        missing << folder;
+        const QString parent = QFileInfo(folder).path();
+        if (parent == folder)
+            break;
+        folder = parent;
+    }
+    return missing;
 }
 
 } // namespace
@@ -144,19 +162,32 @@ int BatchCommand::run(const CommandLine &line, CliStreams &io) {
     const Result<BatchTemplate> templateFiles = loadBatchTemplate(templateFolder);
     if (!templateFiles)
         return unusable(io, templateFiles.error());
+    const QStringList madeFolders = missingFolders(projectsFolder);
     if (const Status made = ensureFolder(projectsFolder, true); !made)
         return unusable(io, made.error());
-    // The keys are kept before any device can receive them.
+    // The keys go into a pending file beside the keys file before any row is
+    // written: a keys file that exists is refused, and one that cannot be
+    // written stops the batch with nothing left behind, not even the folders
+    // just made. The configurations hold their keys while the rows are made;
+    // the file that is published lists exactly the rows that were created.
+    QString pendingKeys;
     if (!keysFile.isEmpty()) {
-        if (const Status saved = writeFileAtomically(keysFile, csvText(plan->table),
-                                                     Durability::Synced, FileAccess::OwnerOnly);
-            !saved)
-            return unusable(io, saved.error());
+        const Result<QString> pending = startKeysFile(keysFile, plan.value());
+        if (!pending) {
+            for (const QString &folder : madeFolders)
+                QDir().rmdir(folder);
+            return unusable(io, pending.error());
+        }
+        pendingKeys = pending.value();
     }
 
     QList<BatchRowOutcome> outcomes =
         createBatchConfigurations(plan.value(), templateFiles.value(), projectsFolder, strings);
-    if (updating) {
+    // Published before any device can receive the keys.
+    Result<KeysFileOutcome> keysKept = KeysFileOutcome::NothingCreated;
+    if (!pendingKeys.isEmpty())
+        keysKept = finishKeysFile(keysFile, pendingKeys, plan.value(), outcomes);
+    if (updating && keysKept) {
         EventLoopClock clock;
         const std::unique_ptr<Pinger> pinger = makeSystemPinger();
         ProcessStarter starter;
@@ -179,8 +210,20 @@ int BatchCommand::run(const CommandLine &line, CliStreams &io) {
         io.out << summaryLine(outcome) << '\n';
         failed += outcome.failed() ? 1 : 0;
     }
-    if (!keysFile.isEmpty())
-        io.out << toolMessage(ToolMessage::CliBatchKeysWritten, {displayPath(keysFile)}) << '\n';
+    if (!keysKept) {
+        io.out.flush();
+        io.err << keysKept.error() << '\n';
+        if (updating)
+            io.err << toolMessage(ToolMessage::CliBatchNotUpdatedKeys) << '\n';
+        io.err.flush();
+        return kExitUnusable;
+    }
+    if (!keysFile.isEmpty()) {
+        io.out << (keysKept.value() == KeysFileOutcome::Published
+                       ? toolMessage(ToolMessage::CliBatchKeysWritten, {displayPath(keysFile)})
+                       : toolMessage(ToolMessage::CliBatchNoKeysFile))
+               << '\n';
+    }
     return failed > 0 ? kExitFaults : kExitOk;
 }
 

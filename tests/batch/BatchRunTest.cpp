@@ -85,9 +85,16 @@ TEST(BatchRun, EachRowCreatedOrRefusedOnItsOwn) {
         "Pump-08,too long a key,27,00112233445566778899AABBCCDDEEFF00,AS923\r\n"
         "Pump-09,rule too long for the band,28,00,EU868\r\n"
         "Pump-10,\"quoted \"\"name\"\"\",29,01,AS923\r\n"
-        "\"Pump\n11\",line break in the name,30,01,AS923\r\n");
+        "\"Pump\n11\",line break in the name,30,01,AS923\r\n"
+        " ,blank name,31,01,AS923\r\n"
+        "Pump-01 ,looks like row 2,32,01,AS923\r\n"
+        "Pump-14.,ends in a dot,33,01,AS923\r\n"
+        ".batch-0123456789AC,a work folder's name,34,01,AS923\r\n");
     ASSERT_TRUE(plan.ok()) << plan.error().toStdString();
-    fleet.home.write("PROJECTS/.batch-0123456789AB/ParGen.xml", "a killed batch's");
+    // A killed batch's work folder goes; one without the tool's marker stays.
+    fleet.home.write("PROJECTS/.batch-0123456789AB/.linkforger-work", "");
+    fleet.home.write("PROJECTS/.batch-0123456789AB/content/ParGen.xml", "a killed batch's");
+    fleet.home.write("PROJECTS/.batch-0123456789AD/content/ParGen.xml", "not the tool's");
     const QList<BatchRowOutcome> outcomes = fleet.create(plan.value());
 
     const QString exists = fleet.strings[106];
@@ -106,6 +113,10 @@ TEST(BatchRun, EachRowCreatedOrRefusedOnItsOwn) {
         {Stage::Faults, "Uplink"},
         {Stage::Created, {}},
         {Stage::Refused, fleet.strings[105]},
+        {Stage::Refused, fleet.strings[105]},
+        {Stage::Refused, fleet.strings[105]},
+        {Stage::Refused, fleet.strings[105]},
+        {Stage::Refused, fleet.strings[105]},
     };
     ASSERT_EQ(outcomes.size(), int(std::size(expected)));
     for (int i = 0; i < outcomes.size(); ++i) {
@@ -122,8 +133,9 @@ TEST(BatchRun, EachRowCreatedOrRefusedOnItsOwn) {
     }
 
     // Only the created rows left folders; no temporary folder stays behind,
-    // nor one of a killed batch.
-    EXPECT_EQ(fleet.folders(), QStringList({"Existing", "Pump-01", "Pump-10", "Template"}));
+    // nor one of a killed batch; a folder the tool did not mark stays.
+    EXPECT_EQ(fleet.folders(),
+              QStringList({".batch-0123456789AD", "Existing", "Pump-01", "Pump-10", "Template"}));
     // The values are put into a copy of the template, which stays as it was.
     EXPECT_EQ(fleet.element("Pump-01", "Eth_Conn_Device_Name"), "Pump, north\r\nhall 2");
     EXPECT_EQ(fleet.element("Pump-01", "Ethernet_IP4"), "21");
@@ -169,7 +181,8 @@ TEST(BatchRun, GeneratedKeysAreFreshAndWrittenBack) {
     for (const BatchRowOutcome &o : outcomes)
         EXPECT_EQ(o.stage, Stage::Created) << o.faults.join(" | ").toStdString();
     // The written-back table reads as the same records.
-    const Result<CsvTable> back = parseCsv(csvText(plan->table), "keys.csv");
+    const Result<CsvTable> back =
+        parseCsv(csvText(plan->table, CsvReader::Spreadsheet), "keys.csv");
     ASSERT_TRUE(back.ok());
     EXPECT_EQ(back->records, plan->table.records);
 }

@@ -24,13 +24,20 @@ struct Batch {
                    parGenXml({{"LoRa_Activation_Method", "Over-the-Air Activation [OTAA]"}}));
     }
     void devices(const QByteArray &csv) const { home.write("devices.csv", csv); }
-    ProcessResult run(const QStringList &more = {}) const {
-        return runCli(QStringList{"batch", home.file("Template"), home.file("devices.csv"), "--out",
-                                  home.file("PROJECTS")} +
-                      more);
+    ProcessResult run(const QStringList &more = {}, bool withOut = true) const {
+        QStringList arguments{"batch", home.file("Template"), home.file("devices.csv")};
+        if (withOut)
+            arguments << "--out" << home.file("PROJECTS");
+        return runCli(arguments + more);
     }
-    QStringList projects() const {
-        return QDir(home.file("PROJECTS"))
+    // Everything at the top of the home, hidden entries and dangling links too.
+    QStringList entries() const {
+        return QDir(home.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                       QDir::Name);
+    }
+    QStringList projects(const QString &folder = "PROJECTS") const {
+        return QDir(home.file(folder))
             .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     }
 };
@@ -50,19 +57,23 @@ TEST(CliBatch, OneLinePerRowAndKeysWrittenBack) {
                         "must be between 0 and 255");
     EXPECT_EQ(lines[2], "row 4 \"north\": not created: Error! Name project is not valid because "
                         "directory already exists (the same name as row 2)");
-    EXPECT_TRUE(lines[3].startsWith("keys written to "));
+    EXPECT_TRUE(lines[3].startsWith("keys written to ")) << lines[3].toStdString();
     EXPECT_EQ(batch.projects(), QStringList({"North"}));
+    // The keys of the created row, and only those: the file matches the
+    // configurations on disk.
     const QList<QByteArray> keys = batch.home.read("keys.csv").split('\n');
-    ASSERT_EQ(keys.size(), 5);
+    ASSERT_EQ(keys.size(), 3) << batch.home.read("keys.csv").toStdString();
+    EXPECT_EQ(keys[0], "name,Ethernet_IP4,LoRa_Application_Key\r");
     EXPECT_TRUE(keys[1].startsWith("North,21,")) << keys[1].toStdString();
     const QByteArray key = keys[1].mid(9, 32);
     EXPECT_TRUE(batch.home.read("PROJECTS/North/ParGen.xml").contains(key));
-    EXPECT_NE(keys[2].mid(10, 32), key);
+    EXPECT_EQ(batch.entries(),
+              QStringList({"MASTER", "PROJECTS", "Template", "devices.csv", "keys.csv"}));
 }
 
 // The keys file and every file of a configuration that carries keys
-// (ParGen.xml, bank2.bin) are the owner's alone, a keys file that an older
-// version left readable by everyone included; the others follow the umask.
+// (ParGen.xml, bank2.bin) are the owner's alone; the others follow the
+// umask.
 TEST(CliBatch, FilesWithKeysAreTheOwnersAlone) {
     const struct {
         unsigned umask;
@@ -72,8 +83,6 @@ TEST(CliBatch, FilesWithKeysAreTheOwnersAlone) {
         const ScopedUmask mask(c.umask);
         Batch batch;
         batch.home.write("Template/LoRaWAN_SetAccess.xml", ruleXml(QList<Row>{}));
-        batch.home.write("keys.csv", "an older version's keys");
-        ASSERT_EQ(::chmod(QFile::encodeName(batch.home.file("keys.csv")).constData(), 0644), 0);
         batch.devices("name,LoRa_Application_Key\nNorth,generate\nSouth,generate\n");
         const ProcessResult result = batch.run({"--keys-out", batch.home.file("keys.csv")});
         ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
@@ -90,16 +99,34 @@ TEST(CliBatch, FilesWithKeysAreTheOwnersAlone) {
 }
 
 // The keys are kept before any device can receive them: when the keys file
-// cannot be written, no configuration is made and nothing says "written".
-TEST(CliBatch, KeysThatCannotBeWrittenStopTheBatch) {
-    Batch batch;
-    batch.devices("name,LoRa_Application_Key\nNorth,generate\n");
-    const QString keys = batch.home.file("no such folder/keys.csv");
-    const ProcessResult result = batch.run({"--keys-out", keys});
-    EXPECT_EQ(result.exitCode, 2);
-    EXPECT_TRUE(result.err.contains("Cannot write")) << result.err.toStdString();
-    EXPECT_FALSE(result.out.contains("written")) << result.out.toStdString();
-    EXPECT_TRUE(batch.projects().isEmpty()) << batch.projects().join(' ').toStdString();
+// cannot be written, no configuration is made, no folder is left behind (not
+// even the PROJECTS_DIR the run would have made) and nothing says "written".
+TEST(CliBatch, KeysThatCannotBeWrittenStopTheBatchAndLeaveNothing) {
+    struct Case {
+        const char *what;
+        const char *keys; // under the home
+        const char *reason;
+    } const cases[] = {
+        {"a missing folder", "no such folder/keys.csv", "No such file or directory"},
+        {"a file where its folder should be", "devices.csv/keys.csv", "Not a directory"},
+        {"a name too long", "k%1.csv", "File name too long"},
+        {"a folder in the way", "Template", "already exists and is never replaced"},
+        {"a link to nowhere", "dangling", "already exists and is never replaced"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Batch batch;
+        batch.devices("name,LoRa_Application_Key\nNorth,generate\n");
+        ASSERT_TRUE(QFile::link(batch.home.file("nowhere"), batch.home.file("dangling")));
+        const QStringList before = batch.entries();
+        const QString keys = batch.home.file(QString::fromLatin1(c.keys).arg(QString(300, 'k')));
+        const ProcessResult result = batch.run(
+            {"--out", batch.home.file("new/PROJECTS"), "--keys-out", keys}, /*withOut=*/false);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_TRUE(result.err.contains(c.reason)) << result.err.toStdString();
+        EXPECT_FALSE(result.out.contains("written")) << result.out.toStdString();
+        EXPECT_EQ(batch.entries(), before);
+    }
 }
 
 TEST(CliBatch, RefusedBeforeAnythingIsWritten) {
@@ -122,6 +149,150 @@ TEST(CliBatch, RefusedBeforeAnythingIsWritten) {
         EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(batch.home.file("PROJECTS"))) << c.message;
     }
+}
+
+// Hostile tables: a cell that cannot be taken whole refuses the whole batch
+// before anything is written, naming its row and column; a name that could be
+// mistaken for another or for the tool's own files refuses its row as Step 1
+// refuses it.
+TEST(CliBatch, HostileTablesAreRefused) {
+    const QString notValid = "not created: Error! Name project is not valid";
+    struct Case {
+        const char *what;
+        QByteArray csv;
+        int exitCode;
+        QString message;  // on standard error for exit 2, else the row's line
+        QStringList made; // the folders under PROJECTS afterwards
+    } const cases[] = {
+        {"a byte that is not UTF-8 at a cell's end",
+         "name,Ethernet_IP4\nPump\xE9,21\n",
+         2,
+         "row 2, column 1 (name) is not UTF-8 text",
+         {}},
+        {"not UTF-8 in another column",
+         "name,Eth_Conn_Device_Name\nA,ok\nB,Hall\xC3\n",
+         2,
+         "row 3, column 2 (Eth_Conn_Device_Name) is not UTF-8 text",
+         {}},
+        {"a NUL in a name",
+         QByteArray("name\na\0b\n", 9),
+         2,
+         "row 2, column 1 (name) holds the control character 0x00",
+         {}},
+        {"a NUL at a value's end",
+         QByteArray("name,Eth_Conn_Device_Name\nA,Hall\0\n", 33),
+         2,
+         "row 2, column 2 (Eth_Conn_Device_Name) holds the control character 0x00",
+         {}},
+        {"a work folder's name",
+         "name\n.batch-0123456789AB\n",
+         1,
+         "row 2 \".batch-0123456789AB\": " + notValid,
+         {}},
+        {"a hidden name", "name\n.Pump\n", 1, "row 2 \".Pump\": " + notValid, {}},
+        {"a blank name", "name\n\" \"\n", 1, "row 2 \" \": " + notValid, {}},
+        {"a blank at the end", "name\nTEST\nTEST \n", 1, "row 3 \"TEST \": " + notValid, {"TEST"}},
+        {"a blank at the start", "name\n\" TEST\"\n", 1, "row 2 \" TEST\": " + notValid, {}},
+        {"a dot at the end", "name\nTEST.\n", 1, "row 2 \"TEST.\": " + notValid, {}},
+        {"a formula is a name like any other",
+         "name\n=1+2\n",
+         0,
+         "row 2 \"=1+2\": created, compiled",
+         {"=1+2"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Batch batch;
+        batch.devices(c.csv);
+        const ProcessResult result = batch.run();
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+        if (c.exitCode == 2) {
+            EXPECT_TRUE(result.err.contains(c.message.toUtf8())) << result.err.toStdString();
+            EXPECT_TRUE(result.err.contains(
+                QDir::toNativeSeparators(batch.home.file("devices.csv")).toUtf8()))
+                << result.err.toStdString();
+            EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(batch.home.file("PROJECTS")));
+        } else {
+            EXPECT_TRUE(QString::fromUtf8(result.out).split('\n').contains(c.message))
+                << result.out.toStdString();
+            EXPECT_EQ(batch.projects(), c.made);
+        }
+    }
+}
+
+// A keys file is opened in a spreadsheet program: a cell it would run stays
+// text there (a leading apostrophe), and batch reads the file back to the
+// same names, so the keys file of one run can be the table of another.
+TEST(CliBatch, FormulaCellsInTheKeysFileStayTextAndReadBackTheSame) {
+    Batch batch;
+    batch.devices("name,Eth_Conn_Device_Name,LoRa_Application_Key\n"
+                  "=SUM(1),\"=HYPERLINK(\"\"http://127.0.0.1\"\")\",generate\n"
+                  "+Pump,\"\tcmd\",generate\n"
+                  "-Pump,@here,generate\n"
+                  "@Pump,'=kept,generate\n"
+                  "'abc,plain,generate\n");
+    const ProcessResult first = batch.run({"--keys-out", batch.home.file("keys.csv")});
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString() << first.out.toStdString();
+    const QStringList names{"'abc", "+Pump", "-Pump", "=SUM(1)", "@Pump"};
+    EXPECT_EQ(batch.projects(), names);
+    const QList<QByteArray> keys = batch.home.read("keys.csv").split('\n');
+    ASSERT_EQ(keys.size(), 7);
+    EXPECT_TRUE(keys[1].startsWith("'=SUM(1),\"'=HYPERLINK(\"\"http://127.0.0.1\"\")\","))
+        << keys[1].toStdString();
+    EXPECT_TRUE(keys[2].startsWith("'+Pump,'\tcmd,")) << keys[2].toStdString();
+    EXPECT_TRUE(keys[3].startsWith("'-Pump,'@here,")) << keys[3].toStdString();
+    // "'=kept" was read as the text "=kept", and is written so again.
+    EXPECT_TRUE(keys[4].startsWith("'@Pump,'=kept,")) << keys[4].toStdString();
+    EXPECT_TRUE(keys[5].startsWith("'abc,plain,")) << keys[5].toStdString();
+    // What the configurations hold is the cell as it was.
+    EXPECT_TRUE(batch.home.read("PROJECTS/+Pump/ParGen.xml").contains("\tcmd<"));
+    EXPECT_TRUE(batch.home.read("PROJECTS/@Pump/ParGen.xml").contains(">=kept<"));
+
+    // The keys file as the table of another batch: the same names and keys.
+    const ProcessResult again =
+        runCli({"batch", batch.home.file("Template"), batch.home.file("keys.csv"), "--out",
+                batch.home.file("AGAIN"), "--keys-out", batch.home.file("again.csv")});
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_EQ(batch.projects("AGAIN"), names);
+    EXPECT_EQ(batch.home.read("again.csv"), batch.home.read("keys.csv"));
+    for (const QString &name : names) {
+        EXPECT_EQ(batch.home.read("AGAIN/" + name + "/ParGen.xml"),
+                  batch.home.read("PROJECTS/" + name + "/ParGen.xml"))
+            << name.toStdString();
+    }
+}
+
+// A second run of the same table creates nothing and never touches the keys
+// file of the first: named again, it is refused before anything is written;
+// with another keys file, every row is refused as already there and no keys
+// file is published.
+TEST(CliBatch, ASecondRunLeavesTheFirstRunsKeysAlone) {
+    Batch batch;
+    batch.devices("name,LoRa_Application_Key\nNorth,generate\nSouth,generate\n");
+    ASSERT_EQ(batch.run({"--keys-out", batch.home.file("keys.csv")}).exitCode, 0);
+    const QByteArray keys = batch.home.read("keys.csv");
+    const QByteArray north = batch.home.read("PROJECTS/North/ParGen.xml");
+    const QStringList entries = batch.entries();
+
+    const ProcessResult same = batch.run({"--keys-out", batch.home.file("keys.csv")});
+    EXPECT_EQ(same.exitCode, 2);
+    EXPECT_TRUE(same.err.contains("keys.csv\" already exists and is never replaced"))
+        << same.err.toStdString();
+    EXPECT_TRUE(same.out.isEmpty()) << same.out.toStdString();
+
+    const ProcessResult other = batch.run({"--keys-out", batch.home.file("other.csv")});
+    EXPECT_EQ(other.exitCode, 1);
+    const QStringList lines = QString::fromUtf8(other.out).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << other.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("row 2 \"North\": not created: Error! Name project is not "
+                                    "valid because directory already exists"));
+    EXPECT_EQ(lines[2], "no keys file written: no configuration was created");
+
+    EXPECT_EQ(batch.home.read("keys.csv"), keys);
+    EXPECT_EQ(batch.home.read("PROJECTS/North/ParGen.xml"), north);
+    EXPECT_EQ(batch.entries(), entries);
+    EXPECT_EQ(batch.projects(), QStringList({"North", "South"}));
 }
 
 #ifndef Q_OS_WIN
