@@ -105,7 +105,8 @@ const CommandDeclaration &BatchCommand::declaration() const {
                      QStringLiteral("the folder the configurations are created in"))
              .mustBeGiven(),
          valueOption(QStringLiteral("keys-out"), QStringLiteral("FILE"), ValueKind::File,
-                     QStringLiteral("the CSV file that keeps the table with its generated keys")),
+                     QStringLiteral("the CSV file, new, that keeps the created rows with their "
+                                    "generated keys")),
          flagOption(update, QStringLiteral("update each device after the configurations are "
                                            "created")),
          flagOption(QStringLiteral("keep-going"),
