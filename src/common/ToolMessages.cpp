@@ -168,6 +168,20 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::VersionAnswerUnreadable, "the answer is no version: \"%1\""},
     {ToolMessage::VersionServiceUnreachable, "cannot ask the version service at %1: %2"},
     {ToolMessage::UpdateUrlRefused, "LINKFORGER_UPDATE_URL \"%1\" is no http://HOST[:PORT] address"},
+    // What a file or folder given is, when it cannot be used
+    {ToolMessage::FileToSendUnusable, "%1; nothing was sent to the device"},
+    {ToolMessage::NameTooLong, "name too long (%1 bytes, the limit is %2)"},
+    {ToolMessage::PathNotSearchable, "the folder \"%1\" on its way may not be searched"},
+    {ToolMessage::PathPartNotAFolder, "\"%1\" on its way is not a folder"},
+    {ToolMessage::CliCannotCheckBecause, "\"%1\" cannot be checked: %2"},
+    {ToolMessage::CliFolderUnusable, "\"%1\" cannot be used: %2"},
+    {ToolMessage::CliNameTooLong, "\"%1\": %2"},
+    {ToolMessage::CliBothToStandardOutput, "%1 and %2 cannot both be written to standard output"},
+    {ToolMessage::CliKeysNotToStandardOutput, "--%1 - is refused: the keys are kept in a file, and standard output carries the rows' lines"},
+    {ToolMessage::StartUnknownOption, "unknown option %1"},
+    {ToolMessage::StartUnexpectedArgument, "unexpected argument %1"},
+    {ToolMessage::StartUsage, "usage: linkforger [--home DIR] [--exit-when-shown]\n       linkforger --help | --version"},
+    {ToolMessage::SettingsNotKept, "The settings could not be read, so the defaults are used; they are not kept when the configurator closes, since only a regular file is replaced by them.\n%1"},
 };
 // clang-format on
 
