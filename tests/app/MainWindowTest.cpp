@@ -218,7 +218,8 @@ TEST_F(MainWindowTest, NewConfigurationErrorsKeepTheDialogOpen) {
         {"test", "Error! Name project is not valid because directory already exists"},
         {"a/b", "Error! Name project is not valid"},
         {"..", "Error! Name project is not valid"},
-        {QString(300, 'n'), "Error! Name project is not valid"},
+        {QString(300, 'n'),
+         "Error! Name project is not valid: name too long (300 bytes, the limit is 255)"},
     };
     NewConfigurationDialog &dialog = window->window<NewConfigurationDialog>();
     for (const Case &c : cases) {
