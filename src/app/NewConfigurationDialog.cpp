@@ -58,7 +58,7 @@ void NewConfigurationDialog::Btn_OKClick() {
     const QString name = E_New_Proj->text();
     const CreateOutcome outcome = createConfiguration(m_context.projectsFolder, name);
     if (outcome != CreateOutcome::Created) {
-        showError(m_context.strings[messageIndex(outcome)]);
+        showError(createRefusal(outcome, name, m_context.strings));
         return;
     }
     openConfiguration(m_context, name);

@@ -14,7 +14,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -39,23 +38,9 @@ void printHelp() {
 
 // --help and --version are answered without a display: a manual-page
 // generator or a script on a server asks them.
-bool wantsTextAnswer(int argc, char *argv[]) {
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h") ||
-            !std::strcmp(argv[i], "--version"))
-            return true;
-    }
-    return false;
-}
-
-int answerInText(int argc, char *argv[]) {
+int answerInText(int argc, char *argv[], const lf::StartOptions &options) {
     const QCoreApplication application(argc, argv);
-    const lf::StartOptions options = lf::parseStartOptions(QCoreApplication::arguments());
-    if (!options.problem.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(options.problem));
-        return 2;
-    }
-    if (QCoreApplication::arguments().contains(QStringLiteral("--version"))) {
+    if (options.version) {
         const lf::ApplicationFolder folder =
             lf::resolveApplicationFolder(options.home, QCoreApplication::applicationDirPath());
         std::printf("%s %s\n%s\n", qUtf8Printable(lf::kSoftwareCode),
@@ -75,15 +60,20 @@ int main(int argc, char *argv[]) {
     // display name: on X11 Qt appends it to every caption, and the captions
     // are the windows' own texts.
     QCoreApplication::setApplicationName(QStringLiteral("linkforger"));
-    if (wantsTextAnswer(argc, argv))
-        return answerInText(argc, argv);
-    QApplication application(argc, argv);
-
-    const lf::StartOptions options = lf::parseStartOptions(QApplication::arguments());
+    // Read before any application object exists: an argument that cannot be
+    // used is refused without a display, as the command line refuses it.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const lf::StartOptions options = lf::parseStartOptions(arguments);
     if (!options.problem.isEmpty()) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(options.problem));
         return 2;
     }
+    if (options.help || options.version)
+        return answerInText(argc, argv, options);
+    QApplication application(argc, argv);
+
     lf::AppContext context;
     lf::QtMessageBoxes messages;
     lf::ModalDialogRunner dialogs;

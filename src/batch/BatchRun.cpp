@@ -142,7 +142,7 @@ BatchRowOutcome createRow(const BatchRow &row, const BatchTemplate &templateFile
                                   argument(earlier + 2)})});
     }
     if (named != CreateOutcome::Created)
-        return stop(Stage::Refused, {strings[messageIndex(named)]});
+        return stop(Stage::Refused, {createRefusal(named, row.name, strings)});
 
     Result<XmlDocument> parameters = rowParameterDocument(templateFiles, row);
     if (!parameters)

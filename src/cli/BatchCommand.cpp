@@ -139,6 +139,10 @@ int BatchCommand::run(const CommandLine &line, CliStreams &io) {
     const QString csvPath = line.positional(1);
     const QString projectsFolder = line.value(QStringLiteral("out"));
     const QString keysFile = line.value(QStringLiteral("keys-out"));
+    // Keys on standard output would run into the rows' lines there.
+    if (keysFile == QLatin1String("-"))
+        return unusable(
+            io, toolMessage(ToolMessage::CliKeysNotToStandardOutput, {QStringLiteral("keys-out")}));
     if (!isConfigurationFolderOrSay(templateFolder, io))
         return kExitUnusable;
 

@@ -5,6 +5,7 @@
 #include "common/ToolMessages.h"
 #include "image/ConfigurationCheck.h"
 #include "lang/LanguageFile.h"
+#include "platform/FileReading.h"
 #include "session/ProjectFiles.h"
 
 #include <QDir>
@@ -26,6 +27,11 @@ const CommandDeclaration &CheckCommand::declaration() const {
 int CheckCommand::run(const CommandLine &line, CliStreams &io) {
     const QString folder = line.positional(0);
     if (!QFileInfo(folder).isDir()) {
+        // "No such folder" only when nothing is there and nothing is in the
+        // way of looking (a folder on the way that may not be searched).
+        if (const QString refusal = pathRefusal(folder); !refusal.isEmpty())
+            return unusable(io, toolMessage(ToolMessage::CliCannotCheckBecause,
+                                            {displayPath(folder), refusal}));
         return unusable(io,
                         toolMessage(QFileInfo::exists(folder) ? ToolMessage::CliCannotCheckNotFolder
                                                               : ToolMessage::CliCannotCheckNoFolder,

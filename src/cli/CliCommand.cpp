@@ -6,6 +6,7 @@
 #include "image/CompileConfiguration.h"
 #include "lang/LanguageFile.h"
 #include "lang/StringTable.h"
+#include "platform/FileReading.h"
 
 #include <QFileInfo>
 
@@ -36,7 +37,10 @@ int refuseWithUsage(const CommandDeclaration &command, const QString &why, CliSt
 bool isConfigurationFolderOrSay(const QString &folder, CliStreams &io) {
     if (QFileInfo(folder).isDir())
         return true;
-    unusable(io, toolMessage(ToolMessage::CliNotConfigurationFolder, {displayPath(folder)}));
+    if (const QString refusal = pathRefusal(folder); !refusal.isEmpty())
+        unusable(io, toolMessage(ToolMessage::CliFolderUnusable, {displayPath(folder), refusal}));
+    else
+        unusable(io, toolMessage(ToolMessage::CliNotConfigurationFolder, {displayPath(folder)}));
     return false;
 }
 

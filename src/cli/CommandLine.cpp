@@ -1,7 +1,9 @@
 #include "cli/CommandLine.h"
 
 #include "cli/CliCommand.h"
+#include "common/Paths.h"
 #include "common/ToolMessages.h"
+#include "platform/FileReading.h"
 
 namespace lf::cli {
 
@@ -82,7 +84,34 @@ bool CommandLine::parse(const QStringList &arguments, CliStreams &io) {
         refuseWithUsage(m_declaration, broken, io);
         return false;
     }
+    if (const QString tooLong = firstNameTooLong(); !tooLong.isEmpty()) {
+        io.err << tooLong << '\n';
+        return false;
+    }
     return true;
+}
+
+// A path with a name that no file system takes is refused with that reason
+// before the system or Qt is asked about it.
+QString CommandLine::firstNameTooLong() const {
+    const auto isPath = [](ValueKind kind) {
+        return kind == ValueKind::File || kind == ValueKind::Folder;
+    };
+    QStringList paths;
+    const QStringList given = positionals();
+    for (qsizetype i = 0; i < m_declaration.arguments.size() && i < given.size(); ++i) {
+        if (isPath(m_declaration.arguments.at(i).kind))
+            paths << given.at(i);
+    }
+    for (const OptionDeclaration &option : m_declaration.options) {
+        if (!option.isFlag() && isPath(option.kind) && isSet(option.name))
+            paths << value(option.name);
+    }
+    for (const QString &path : paths) {
+        if (const QString reason = nameTooLongReason(path); !reason.isEmpty())
+            return toolMessage(ToolMessage::CliNameTooLong, {displayPath(path), reason});
+    }
+    return {};
 }
 
 QStringList CommandLine::positionals() const {

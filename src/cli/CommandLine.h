@@ -46,6 +46,7 @@ private:
     QString firstRefusedOption(const QStringList &arguments) const;
     // The first declared rule that the options given break; empty when none.
     QString firstBrokenRule() const;
+    QString firstNameTooLong() const;
 
     const CommandDeclaration &m_declaration;
     QCommandLineParser m_parser;

@@ -145,7 +145,8 @@ const CommandDeclaration &MapCommand::declaration() const {
                        "bytes past 1536; --svg draws the strip into FILE"),
         {{QStringLiteral("CONFIG_DIR"), ValueKind::Folder}},
         {valueOption(QStringLiteral("svg"), QStringLiteral("FILE"), ValueKind::File,
-                     QStringLiteral("draw the map, as the rule window shows it, into FILE")),
+                     QStringLiteral("draw the map, as the rule window shows it, into FILE; - "
+                                    "writes it to standard output instead of the report")),
          flagOption(QStringLiteral("json"), QStringLiteral("print the map as JSON"))},
     };
     return declared;
@@ -159,6 +160,14 @@ int MapCommand::run(const CommandLine &line, CliStreams &io) {
     if (!map)
         return unusable(io, map.error());
     const QString svgPath = line.value(QStringLiteral("svg"));
+    // "-" is standard output, which then carries the drawing alone.
+    if (svgPath == QLatin1String("-")) {
+        if (line.isSet(QStringLiteral("json")))
+            return unusable(io, toolMessage(ToolMessage::CliBothToStandardOutput,
+                                            {QStringLiteral("--svg -"), QStringLiteral("--json")}));
+        io.out << QString::fromUtf8(bufferMapSvg(map.value()));
+        return kExitOk;
+    }
     if (!svgPath.isEmpty()) {
         if (const Status written = writeBufferMapSvg(svgPath, map.value()); !written)
             return unusable(io, written.error());

@@ -4,6 +4,7 @@
 #include "common/Paths.h"
 #include "common/ToolMessages.h"
 #include "lang/StringTable.h"
+#include "platform/FileReading.h"
 #include "session/Configurations.h"
 
 #include <QDir>
@@ -31,12 +32,16 @@ int NewCommand::run(const CommandLine &line, CliStreams &io) {
         return kExitUnusable;
     // The dialog works in a PROJECTS folder it made itself; here a mistyped
     // folder must not read as a refused name.
-    if (!QFileInfo(projectsFolder).isDir())
+    if (!QFileInfo(projectsFolder).isDir()) {
+        if (const QString refusal = pathRefusal(projectsFolder); !refusal.isEmpty())
+            return unusable(io, toolMessage(ToolMessage::CliFolderUnusable,
+                                            {displayPath(projectsFolder), refusal}));
         return unusable(
             io, toolMessage(ToolMessage::CliNotProjectsFolder, {displayPath(projectsFolder)}));
+    }
     const CreateOutcome outcome = createConfiguration(projectsFolder, name);
     if (outcome != CreateOutcome::Created)
-        return unusable(io, strings[messageIndex(outcome)]);
+        return unusable(io, createRefusal(outcome, name, strings));
     io.out << displayPath(QDir(projectsFolder).filePath(name)) << '\n';
     return kExitOk;
 }

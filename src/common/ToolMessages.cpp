@@ -179,6 +179,21 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::CliBatchKeysNotPublished, "The keys file \"%1\" was not written: %2\nThe keys of the created configurations are in \"%3\"."},
     {ToolMessage::CliBatchKeysPending, "The keys file \"%1\" was not written: %2\nThe keys of the created configurations are in \"%3\", with those of the rows that were not created."},
     {ToolMessage::CliBatchNotUpdatedKeys, "No device was updated, since the keys file was not written."},
+
+    // What a file or folder given is, when it cannot be used
+    {ToolMessage::FileToSendUnusable, "%1; nothing was sent to the device"},
+    {ToolMessage::NameTooLong, "name too long (%1 bytes, the limit is %2)"},
+    {ToolMessage::PathNotSearchable, "the folder \"%1\" on its way may not be searched"},
+    {ToolMessage::PathPartNotAFolder, "\"%1\" on its way is not a folder"},
+    {ToolMessage::CliCannotCheckBecause, "\"%1\" cannot be checked: %2"},
+    {ToolMessage::CliFolderUnusable, "\"%1\" cannot be used: %2"},
+    {ToolMessage::CliNameTooLong, "\"%1\": %2"},
+    {ToolMessage::CliBothToStandardOutput, "%1 and %2 cannot both be written to standard output"},
+    {ToolMessage::CliKeysNotToStandardOutput, "--%1 - is refused: the keys are kept in a file, and standard output carries the rows' lines"},
+    {ToolMessage::StartUnknownOption, "unknown option %1"},
+    {ToolMessage::StartUnexpectedArgument, "unexpected argument %1"},
+    {ToolMessage::StartUsage, "usage: linkforger [--home DIR] [--exit-when-shown]\n       linkforger --help | --version"},
+    {ToolMessage::SettingsNotKept, "The settings could not be read, so the defaults are used; they are not kept when the configurator closes, since only a regular file is replaced by them.\n%1"},
 };
 // clang-format on
 

@@ -214,6 +214,21 @@ enum class ToolMessage {
     CliBatchKeysPending,      // path of the keys file, reason, path where the keys are
     CliBatchNotUpdatedKeys,   //
 
+    // What a file or folder given is, when it cannot be used
+    FileToSendUnusable,         // the reason, with the path (a CannotRead message)
+    NameTooLong,                // bytes, the limit
+    PathNotSearchable,          // the folder on the way
+    PathPartNotAFolder,         // the file on the way
+    CliCannotCheckBecause,      // path, reason
+    CliFolderUnusable,          // path, reason
+    CliNameTooLong,             // path, the NameTooLong reason
+    CliBothToStandardOutput,    // an option, another option
+    CliKeysNotToStandardOutput, // option
+    StartUnknownOption,         // the word given
+    StartUnexpectedArgument,    // the word given
+    StartUsage,                 //
+    SettingsNotKept,            // problem
+
     Count // not a message: how many there are
 };
 

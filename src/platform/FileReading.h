@@ -27,4 +27,19 @@ Result<qint64> regularFileSize(const QString &path);
 // reason.
 Result<bool> fileIsPresent(const QString &path);
 
+// The longest name of one file or folder that the file systems take, in
+// bytes of its encoded form.
+inline constexpr qint64 kLongestName = 255;
+
+// "name too long (N bytes, the limit is 255)" for the first part of path
+// longer than kLongestName; empty when there is none. Asked before a path
+// goes to the system or to Qt, which warns on standard error about some.
+QString nameTooLongReason(const QString &path);
+
+// Why path cannot be looked at, worded for a message: a name too long, the
+// folder on its way that may not be searched, a file on its way that is no
+// folder, or the system's reason. Empty when it can be looked at, whether or
+// not something is there: then "no such file" is the answer.
+QString pathRefusal(const QString &path);
+
 } // namespace lf

@@ -33,6 +33,9 @@ enum class FileAccess {
 // renamed over the file only when all of that worked. The old file stays whole
 // when anything fails; the failure message names the path and the system's
 // reason. A target that is a link to a file is written through the link.
+// Only regular files are replaced: a target that is a device, a FIFO or a
+// socket (after following links) is refused before anything is written, and
+// stays as it was.
 Status writeFileAtomically(const QString &path, const QByteArray &data,
                            Durability durability = Durability::Synced,
                            FileAccess access = FileAccess::Ordinary);
@@ -49,6 +52,12 @@ struct FileContent {
 // again when they did not exist), so the set is never left mixed by a failure.
 // A file put back has its old permissions too.
 Status writeFilesAtomically(const QList<FileContent> &files, Durability durability);
+
+// The refusal of a save to path for what is there now: a folder, a device,
+// a FIFO or a socket (after following links), with the path and the reason.
+// For writes that do not go through the saves above (a line appended to a
+// log), and for a check before work whose result would then be refused.
+Status checkSaveTarget(const QString &path);
 
 // The temporaries of the saves above are "<name>.lftmp.XXXXXX". One that no
 // running save holds (a killed process's) is removed when its folder is next

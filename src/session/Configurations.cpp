@@ -1,7 +1,9 @@
 #include "session/Configurations.h"
 
 #include "common/TextUtil.h"
+#include "lang/StringTable.h"
 #include "lang/TextIds.h"
+#include "platform/FileReading.h"
 #include "session/AppContext.h"
 #include "session/ProjectFiles.h"
 
@@ -45,6 +47,7 @@ int messageIndex(CreateOutcome outcome) {
     case CreateOutcome::AlreadyExists:
         return txt::newConfiguration::kAlreadyExists;
     case CreateOutcome::NotCreatable:
+    case CreateOutcome::NameTooLong:
         return txt::newConfiguration::kNameNotValid;
     case CreateOutcome::Created:
         break;
@@ -52,11 +55,21 @@ int messageIndex(CreateOutcome outcome) {
     return -1;
 }
 
+QString createRefusal(CreateOutcome outcome, const QString &name, const StringTable &strings) {
+    const QString message = strings[messageIndex(outcome)];
+    if (outcome != CreateOutcome::NameTooLong)
+        return message;
+    return message + QLatin1String(": ") + nameTooLongReason(name);
+}
+
 CreateOutcome checkNewConfigurationName(const QString &projectsFolder, const QString &name) {
     if (name.isEmpty())
         return CreateOutcome::EmptyName;
     if (!isNewConfigurationName(name))
         return CreateOutcome::NotCreatable;
+    // Told with its reason, and before Qt is handed a name it warns about.
+    if (!nameTooLongReason(name).isEmpty())
+        return CreateOutcome::NameTooLong;
     if (!findConfigurationFolder(projectsFolder, name).isEmpty())
         return CreateOutcome::AlreadyExists;
     return CreateOutcome::Created;

@@ -6,6 +6,7 @@
 namespace lf {
 
 struct AppContext;
+class StringTable;
 
 // Configurations are the folders directly under PROJECTS. Their names compare
 // ignoring ASCII letter case on every system, so a project folder behaves the
@@ -27,10 +28,15 @@ QString findConfigurationFolder(const QString &projectsFolder, const QString &na
 // no control character. Folders already there open whatever their name.
 bool isNewConfigurationName(const QString &name);
 
-enum class CreateOutcome { Created, EmptyName, AlreadyExists, NotCreatable };
+enum class CreateOutcome { Created, EmptyName, AlreadyExists, NotCreatable, NameTooLong };
 
-// The string-table message for a refused creation.
+// The string-table message for a refused creation (a name too long is "not
+// valid").
 int messageIndex(CreateOutcome outcome);
+
+// What a refused creation of name tells the user: the string table's message,
+// for a name too long with its length and the limit.
+QString createRefusal(CreateOutcome outcome, const QString &name, const StringTable &strings);
 
 // The checks of a name typed for a new configuration, without creating it:
 // Created when the name may be used, NotCreatable when it breaks the rule of

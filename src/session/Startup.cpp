@@ -3,6 +3,7 @@
 #include "common/Paths.h"
 #include "common/ToolMessages.h"
 #include "lang/LanguageFile.h"
+#include "platform/FileWriting.h"
 #include "session/AppContext.h"
 #include "session/Configurations.h"
 #include "session/SettingsFile.h"
@@ -14,14 +15,86 @@
 
 namespace lf {
 
+namespace {
+
+// Qt's own options (QGuiApplication, QApplication and the platform plugins
+// of Linux), which it takes out of the arguments itself; the first ones take
+// the next word as their value.
+const QStringList &qtOptionsWithValue() {
+    static const QStringList names{"platform",
+                                   "platformpluginpath",
+                                   "platformtheme",
+                                   "plugin",
+                                   "qwindowgeometry",
+                                   "qwindowicon",
+                                   "qwindowtitle",
+                                   "session",
+                                   "display",
+                                   "geometry",
+                                   "title",
+                                   "icon",
+                                   "name",
+                                   "visual",
+                                   "style",
+                                   "stylesheet"};
+    return names;
+}
+
+const QStringList &qtFlags() {
+    static const QStringList names{"reverse", "nograb", "dograb", "widgetcount", "sync"};
+    return names;
+}
+
+// The first argument that is neither the configurator's nor Qt's, with the
+// reason; empty when there is none.
+QString firstUnknownArgument(const QStringList &arguments) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--home")) {
+            ++i; // its value, whatever it looks like (checked below)
+            continue;
+        }
+        if (argument.startsWith(QLatin1String("--home=")) ||
+            argument == QLatin1String("--exit-when-shown") || argument == QLatin1String("--help") ||
+            argument == QLatin1String("-h") || argument == QLatin1String("--version"))
+            continue;
+        const qsizetype dashes = argument.startsWith(QLatin1String("--")) ? 2
+                                 : argument.startsWith(u'-')              ? 1
+                                                                          : 0;
+        const QString name = argument.mid(dashes);
+        if (dashes > 0 && qtOptionsWithValue().contains(name)) {
+            ++i;
+            continue;
+        }
+        if (dashes > 0 && (qtFlags().contains(name) || name.startsWith(QLatin1String("style=")) ||
+                           name.startsWith(QLatin1String("stylesheet=")) ||
+                           name.startsWith(QLatin1String("qmljsdebugger="))))
+            continue;
+        return toolMessage(dashes > 0 ? ToolMessage::StartUnknownOption
+                                      : ToolMessage::StartUnexpectedArgument,
+                           {argument});
+    }
+    return {};
+}
+
+} // namespace
+
 StartOptions parseStartOptions(const QStringList &arguments) {
     const QCommandLineOption home(QStringLiteral("home"), QString(), QStringLiteral("DIR"));
     const QCommandLineOption exitWhenShown(QStringLiteral("exit-when-shown"));
     QCommandLineParser parser;
     parser.addOptions({home, exitWhenShown});
-    // Unknown options are no error here: they may be the windowing system's.
+    // The parser's verdict on other words is not used: Qt's options are
+    // known above.
     parser.parse(arguments);
     StartOptions options;
+    if (const QString unknown = firstUnknownArgument(arguments); !unknown.isEmpty()) {
+        options.problem = unknown + u'\n' + toolMessage(ToolMessage::StartUsage);
+        return options;
+    }
+    options.help =
+        arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"));
+    options.version = arguments.contains(QLatin1String("--version"));
     const QStringList homes = parser.values(home);
     if (homes.size() > 1)
         options.problem = toolMessage(ToolMessage::StartHomeTwice);
@@ -100,7 +173,12 @@ QStringList startUp(AppContext &context, const ApplicationFolder &applicationFol
     const SettingsReading reading = readSettingsFile(context.settingsFilePath());
     context.settings = reading.settings;
     if (!reading.problem.isEmpty()) {
-        problems << toolMessage(ToolMessage::SettingsUnreadable, {reading.problem});
+        // A device or a FIFO in its place is never replaced: no promise
+        // of a new file then.
+        const bool kept = checkSaveTarget(context.settingsFilePath()).ok();
+        problems << toolMessage(kept ? ToolMessage::SettingsUnreadable
+                                     : ToolMessage::SettingsNotKept,
+                                {reading.problem});
     }
 
     const Status language =

@@ -7,13 +7,18 @@ namespace lf {
 
 struct AppContext;
 
-// The configurator's own command-line options. Anything else on the command
-// line is ignored, as the windowing system's options are.
+// The configurator's own command-line options, read from the program's
+// arguments as they come (before Qt takes its own out), so that a wrong
+// argument is refused before anything needs a display. Qt's options of the
+// windowing system (-platform NAME, -style NAME, -display D, -geometry G...,
+// with one dash or two) pass; any other argument is refused.
 struct StartOptions {
     QString home;               // --home DIR
     bool exitWhenShown = false; // --exit-when-shown: end once the main window has painted
-    // Why the options cannot be used (--home empty or given twice); empty
-    // when they can.
+    bool help = false;          // --help, -h
+    bool version = false;       // --version
+    // Why the options cannot be used (--home empty or given twice, an
+    // unknown argument, with the usage then); empty when they can.
     QString problem;
 };
 StartOptions parseStartOptions(const QStringList &arguments);

@@ -5,6 +5,7 @@
 #include "image/BankLayout.h"
 #include "platform/Clock.h"
 #include "platform/FileReading.h"
+#include "platform/FileWriting.h"
 #include "platform/ProgramStarter.h"
 
 #include <QDir>
@@ -77,20 +78,28 @@ QString updateOptionText(UpdateOption option) {
 Status checkUpdateFiles(const UpdaterFileInputs &inputs) {
     for (const QString &file : updateFiles(inputs)) {
         const QFileInfo info(file);
-        if (!info.isFile() && info.fileName() == kFirmwareFileName) {
+        // "Missing" only when nothing is there; what is there but cannot be
+        // sent (a FIFO, a folder, a folder on the way that may not be
+        // searched) is told with its reason.
+        const Result<bool> present = fileIsPresent(file);
+        if (present && !present.value() && info.fileName() == kFirmwareFileName) {
             return Status::failure(
                 toolMessage(ToolMessage::FirmwareImageMissing, {file, kFirmwareFileName}));
         }
-        if (!info.isFile())
+        if (present && !present.value())
             return Status::failure(toolMessage(ToolMessage::FileToSendMissing, {file}));
+        const Result<qint64> size =
+            present ? regularFileSize(file) : Result<qint64>::failure(present.error());
+        if (!size)
+            return Status::failure(toolMessage(ToolMessage::FileToSendUnusable, {size.error()}));
         qint64 expected = -1;
         if (info.fileName() == QLatin1String(bank::kParameterBankFileName))
             expected = bank::param::kSize;
         else if (info.fileName() == QLatin1String(bank::kAccessBankFileName))
             expected = bank::access::kSize;
-        if (expected >= 0 && info.size() != expected) {
+        if (expected >= 0 && size.value() != expected) {
             return Status::failure(toolMessage(ToolMessage::BankSizeWrong,
-                                               {file, argument(info.size()), argument(expected)}));
+                                               {file, argument(size.value()), argument(expected)}));
         }
     }
     return {};
@@ -210,6 +219,10 @@ Status appendUpdateLog(const QString &configurationFolder, const QString &line) 
     // One line appended, never the file rewritten: earlier lines stay even
     // when this write fails half-way.
     const QString path = updateLogPath(configurationFolder);
+    // A FIFO would hold the open until someone reads it; a device would take
+    // the line and keep nothing.
+    if (Status target = checkSaveTarget(path); !target)
+        return target;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text |
                    QIODevice::Unbuffered))

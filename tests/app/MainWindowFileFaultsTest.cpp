@@ -88,6 +88,44 @@ TEST_F(MainWindowFileFaults, ClosingOnAFullDiskKeepsTheSettingsFileAndSaysWhy) {
     EXPECT_EQ(test::folderContents(context.applicationFolder), before);
 }
 
+// A settings file that is a node (a FIFO, a socket, a device) is told at
+// start and left as it is when the configurator closes: the close says why
+// the settings were not written.
+TEST_F(MainWindowFileFaults, ASettingsFileThatIsNoRegularFileIsNeverReplaced) {
+    int skipped = 0;
+    for (const test::NodeCase &node : test::nodeCases()) {
+        SCOPED_TRACE(node.name);
+        test::TempHome caseHome;
+        prepareHome(caseHome.path());
+        const QString settings = caseHome.file("Linkforger.xml");
+        ASSERT_TRUE(QFile::remove(settings));
+        if (const QString cannot = test::makeNode(node.kind, settings); !cannot.isEmpty()) {
+            ++skipped;
+            continue;
+        }
+        messages.shown.clear();
+        auto window = start();
+        window->showStartupProblems();
+        const QString named = test::nodeNamed(node.kind, settings);
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_TRUE(messages.shown[0].text.contains(
+            QString("Cannot read \"%1\": it is not a regular file").arg(settings)))
+            << messages.shown[0].text.toStdString();
+        EXPECT_TRUE(
+            messages.shown[0].text.contains("they are not kept when the configurator closes"))
+            << messages.shown[0].text.toStdString();
+        messages.shown.clear();
+        window->close();
+        EXPECT_EQ(
+            messages.shown,
+            QList<Shown>(
+                {{"error", QString("Cannot write \"%1\": it is not a regular file").arg(named)}}));
+        EXPECT_TRUE(test::isStillNode(node.kind, settings));
+    }
+    if (skipped > 0)
+        GTEST_SKIP() << skipped << " cases need device nodes, which only root can make";
+}
+
 TEST_F(MainWindowFileFaults, StepFourRefusesAConfigurationThatCannotBeRead) {
     LF_AS_A_USER;
     struct Case {

@@ -77,5 +77,32 @@ TEST(WorkingFolder, TheConfiguratorAnswersHelpAndVersionWithoutADisplay) {
     EXPECT_TRUE(refused.err.contains("--home needs a value")) << refused.err.toStdString();
 }
 
+// A wrong argument is refused as the command line refuses one, before the
+// configurator looks for a display (there is none here: the platform plugin
+// would abort the run if it were asked).
+TEST(WorkingFolder, TheConfiguratorRefusesUnknownArgumentsWithoutADisplay) {
+    if (QStringLiteral(LF_APP_PATH).isEmpty())
+        GTEST_SKIP() << "this build has no windows (sanitizer build)";
+    InstalledCopy copy;
+    const QByteArray usage = "usage: linkforger [--home DIR] [--exit-when-shown]\n"
+                             "       linkforger --help | --version\n";
+    const struct {
+        QStringList arguments;
+        QByteArray err;
+    } cases[] = {
+        {{"--bogus"}, "unknown option --bogus\n" + usage},
+        {{"--home", copy.root.file("mine"), "Plant"}, "unexpected argument Plant\n" + usage},
+        {{"--version", "--bogus"}, "unknown option --bogus\n" + usage},
+    };
+    for (const auto &c : cases) {
+        const ProcessResult result = copy.run("linkforger", c.arguments);
+        EXPECT_EQ(result.exitCode, 2) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(result.out, QByteArray()) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(result.err, c.err) << c.arguments.join(' ').toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(copy.root.file("mine")));
+    EXPECT_FALSE(QFileInfo::exists(copy.root.file("home/.local/share/linkforger")));
+}
+
 } // namespace
 } // namespace lf::test

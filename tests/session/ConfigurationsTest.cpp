@@ -1,4 +1,6 @@
 #include "session/Configurations.h"
+#include "lang/LanguageFile.h"
+#include "lang/StringTable.h"
 #include "session/AppContext.h"
 #include "support/core/Fakes.h"
 
@@ -24,7 +26,9 @@ TEST(Configurations, CreationOutcomes) {
         {"..", CreateOutcome::NotCreatable},
         {".", CreateOutcome::NotCreatable},
         {"../outside", CreateOutcome::NotCreatable},
-        {QString(300, 'x'), CreateOutcome::NotCreatable}, // longer than a file system allows
+        {QString(300, 'x'), CreateOutcome::NameTooLong}, // longer than a file system allows
+        {QString(255, 'x'), CreateOutcome::Created},
+        {QString(128, QChar(0xfc)), CreateOutcome::NameTooLong}, // 256 bytes in UTF-8
         // Names that look like another or like nothing, and hidden ones (the
         // tool's work folders among them).
         {" ", CreateOutcome::NotCreatable},
@@ -59,6 +63,20 @@ TEST(Configurations, CreationOutcomes) {
     EXPECT_EQ(messageIndex(CreateOutcome::EmptyName), 107);
     EXPECT_EQ(messageIndex(CreateOutcome::AlreadyExists), 106);
     EXPECT_EQ(messageIndex(CreateOutcome::NotCreatable), 105);
+    EXPECT_EQ(messageIndex(CreateOutcome::NameTooLong), 105);
+}
+
+// A name too long says so with its length; the others are the string
+// table's messages as they are.
+TEST(Configurations, ARefusalSaysWhy) {
+    StringTable strings;
+    Load_Default_Texts(strings);
+    EXPECT_EQ(createRefusal(CreateOutcome::NameTooLong, QString(300, 'x'), strings),
+              "Error! Name project is not valid: name too long (300 bytes, the limit is 255)");
+    EXPECT_EQ(createRefusal(CreateOutcome::NotCreatable, "a/b", strings),
+              strings[messageIndex(CreateOutcome::NotCreatable)]);
+    EXPECT_EQ(createRefusal(CreateOutcome::AlreadyExists, "TEST", strings),
+              strings[messageIndex(CreateOutcome::AlreadyExists)]);
 }
 
 // The rule is for new names: a folder that already has such a name (made by

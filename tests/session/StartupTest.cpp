@@ -141,10 +141,11 @@ TEST(Startup, ApplicationFolderFromArgumentsEnvironmentOrExecutable) {
     const auto folderFor = [](const QStringList &arguments, const QString &executableFolder) {
         return resolveApplicationFolder(parseStartOptions(arguments).home, executableFolder).path;
     };
-    EXPECT_EQ(folderFor({"prog", "--home", "/tmp/from-arg", "x"}, "/opt/exe"), "/tmp/from-arg");
+    EXPECT_EQ(folderFor({"prog", "--home", "/tmp/from-arg"}, "/opt/exe"), "/tmp/from-arg");
     EXPECT_EQ(folderFor({"prog", "--home=/tmp/eq"}, "/opt/exe"), "/tmp/eq");
     // Options of the windowing system pass unharmed.
-    EXPECT_EQ(folderFor({"prog", "--unknown", "--home", "/tmp/a"}, "/opt/exe"), "/tmp/a");
+    EXPECT_EQ(folderFor({"prog", "-platform", "offscreen", "--home", "/tmp/a"}, "/opt/exe"),
+              "/tmp/a");
     EXPECT_EQ(folderFor({"prog"}, "/opt/exe"), "/tmp/from-env");
     qunsetenv("LINKFORGER_HOME");
     // An option that cannot be used is refused, never read as no option.
@@ -154,6 +155,42 @@ TEST(Startup, ApplicationFolderFromArgumentsEnvironmentOrExecutable) {
     EXPECT_TRUE(parseStartOptions({"prog", "--home", "a"}).problem.isEmpty());
     EXPECT_TRUE(parseStartOptions({"prog", "--exit-when-shown"}).exitWhenShown);
     EXPECT_FALSE(parseStartOptions({"prog", "--home", "x"}).exitWhenShown);
+}
+
+// The arguments are read as the program gets them, Qt's own still among
+// them: those of the windowing system pass, with their values; any other is
+// refused with the usage, before anything needs a display.
+TEST(Startup, UnknownArgumentsAreRefusedAndQtsOwnPass) {
+    const QString usage = "usage: linkforger [--home DIR] [--exit-when-shown]\n"
+                          "       linkforger --help | --version";
+    struct Case {
+        QStringList arguments; // after the program's name
+        QString problem;       // the first line, or "" when accepted
+    } cases[] = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"-x"}, "unknown option -x"},
+        {{"Plant"}, "unexpected argument Plant"},
+        {{"--home", "h", "extra"}, "unexpected argument extra"},
+        {{"--help", "--bogus"}, "unknown option --bogus"},
+        {{"--exit-when-shown=1"}, "unknown option --exit-when-shown=1"},
+        {{"-platform", "offscreen", "-style", "fusion", "-reverse"}, ""},
+        {{"--platform", "offscreen", "-style=fusion", "-display", ":5", "-geometry", "10x10"}, ""},
+        {{"-qwindowtitle", "--bogus", "-session", "s1", "-name", "n"}, ""},
+        {{"--home", "--bogus"}, ""}, // the folder's name, whatever it looks like
+        {{"--help"}, ""},
+        {{"-h", "--version"}, ""},
+    };
+    for (const Case &c : cases) {
+        const StartOptions options = parseStartOptions(QStringList{"prog"} + c.arguments);
+        if (c.problem.isEmpty())
+            EXPECT_EQ(options.problem, QString()) << c.arguments.join(' ').toStdString();
+        else
+            EXPECT_EQ(options.problem, c.problem + '\n' + usage)
+                << c.arguments.join(' ').toStdString();
+    }
+    EXPECT_TRUE(parseStartOptions({"prog", "-h"}).help);
+    EXPECT_FALSE(parseStartOptions({"prog", "-h"}).version);
+    EXPECT_TRUE(parseStartOptions({"prog", "--version"}).version);
 }
 
 // Each rule of the working folder's order, on its own and against the later

@@ -6,10 +6,13 @@
 #include "support/core/StandInPrograms.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace lf {
 namespace {
@@ -58,6 +61,38 @@ TEST(DeviceUpdate, EveryFileToSendMustBeThereWithItsSize) {
             EXPECT_TRUE(checked.error().contains(QLatin1String(c.fault)))
                 << c.what << ": " << checked.error().toStdString();
         }
+    }
+}
+
+// "Missing" only when nothing is there: a FIFO or a folder in a file's place
+// is told as what it is, and nothing is sent.
+TEST(DeviceUpdate, AFileToSendThatIsNoRegularFileIsNotMissing) {
+    struct Case {
+        const char *what;
+        const char *path; // under the home
+        bool folder;      // else a FIFO
+        const char *reason;
+    } cases[] = {
+        {"firmware FIFO", "MASTER/SimQ8N31.sim", false, "it is not a regular file"},
+        {"firmware folder", "MASTER/SimQ8N31.sim", true, "it is a folder"},
+        {"bank FIFO", "PROJECTS/Plant/bin/bank2.bin", false, "it is not a regular file"},
+    };
+    for (const Case &c : cases) {
+        TempHome home;
+        home.write("MASTER/SimQ8N31.sim", "image");
+        home.write("PROJECTS/Plant/bin/bank1.bin", QByteArray(2048, '\1'));
+        home.write("PROJECTS/Plant/bin/bank2.bin", QByteArray(8192, '\2'));
+        const QString path = home.file(c.path);
+        ASSERT_TRUE(QFile::remove(path));
+        if (c.folder)
+            home.makeFolder(c.path);
+        else
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        const Status checked =
+            checkUpdateFiles(inputsIn(home, UpdateOption::FirmwareAndConfiguration));
+        EXPECT_EQ(checked.error(), QString("Cannot read \"%1\": %2; nothing was sent to the device")
+                                       .arg(QDir::toNativeSeparators(path), c.reason))
+            << c.what;
     }
 }
 

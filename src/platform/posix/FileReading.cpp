@@ -91,6 +91,47 @@ Result<QByteArray> readWholeFile(const QString &path, qint64 limit) {
     return data;
 }
 
+QString nameTooLongReason(const QString &path) {
+    for (const QByteArray &part : QFile::encodeName(path).split('/')) {
+        if (part.size() > kLongestName)
+            return toolMessage(ToolMessage::NameTooLong,
+                               {argument(part.size()), argument(kLongestName)});
+    }
+    return {};
+}
+
+QString pathRefusal(const QString &path) {
+    if (QString tooLong = nameTooLongReason(path); !tooLong.isEmpty())
+        return tooLong;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) == 0 || errno == ENOENT)
+        return {};
+    const int error = errno;
+    // The system says only that some folder on the way is in the way: the
+    // walk from the start finds which.
+    QByteArray walked = name.startsWith('/') ? QByteArray("/") : QByteArray();
+    for (const QByteArray &part : name.split('/')) {
+        if (part.isEmpty())
+            continue;
+        const QByteArray next = walked.isEmpty()       ? part
+                                : walked.endsWith('/') ? walked + part
+                                                       : walked + '/' + part;
+        if (::stat(next.constData(), &info) != 0) {
+            if (errno == EACCES)
+                return toolMessage(ToolMessage::PathNotSearchable,
+                                   {displayPath(walked.isEmpty() ? QStringLiteral(".")
+                                                                 : QFile::decodeName(walked))});
+            break;
+        }
+        if (!S_ISDIR(info.st_mode) && next.size() < name.size())
+            return toolMessage(ToolMessage::PathPartNotAFolder,
+                               {displayPath(QFile::decodeName(next))});
+        walked = next;
+    }
+    return systemReason(error);
+}
+
 Result<bool> fileIsPresent(const QString &path) {
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) == 0)

@@ -59,6 +59,12 @@ bool writeAll(int fd, const char *data, qint64 size) {
     return true;
 }
 
+// Why a save refuses what it found at its target: only regular files are
+// replaced (a device, a FIFO, a socket or a folder never).
+QString notRegularReason(mode_t mode) {
+    return toolMessage(S_ISDIR(mode) ? ToolMessage::IsAFolder : ToolMessage::NotARegularFile);
+}
+
 QString folderOf(const QString &path) {
     return QFileInfo(path).absolutePath();
 }
@@ -142,8 +148,12 @@ Result<Temporary> writeTemporary(const QString &target, const QByteArray &data,
     const QByteArray targetName = encoded(target);
     struct stat old {};
     const bool replaces = ::stat(targetName.constData(), &old) == 0;
-    // A read-only file is the user's way of protecting it. (A folder in the
-    // way fails at the rename.)
+    // Looked at right before the first byte of every save: the rename would
+    // put a regular file where a device, a FIFO or a socket was. (A folder
+    // in the way fails at the rename, which never replaces one.)
+    if (replaces && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode))
+        return Result<Temporary>::failure(cannotWrite(target, notRegularReason(old.st_mode)));
+    // A read-only file is the user's way of protecting it.
     if (replaces && S_ISREG(old.st_mode) && ::access(targetName.constData(), W_OK) != 0)
         return failed(errno);
     const bool takesOldMode = replaces && S_ISREG(old.st_mode);
@@ -202,6 +212,15 @@ Result<Temporary> writeTemporary(const QString &target, const QByteArray &data,
 }
 
 } // namespace
+
+Status checkSaveTarget(const QString &path) {
+    // Named as the saves name it: through a link, the file behind it.
+    const QString target = saveTarget(path);
+    struct stat info {};
+    if (::stat(encoded(target).constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        return Status::failure(cannotWrite(target, notRegularReason(info.st_mode)));
+    return {};
+}
 
 Status writeFileAtomically(const QString &path, const QByteArray &data, Durability durability,
                            FileAccess access) {

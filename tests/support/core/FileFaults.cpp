@@ -18,8 +18,11 @@
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace lf::test {
@@ -35,6 +38,96 @@ ScopedUmask::ScopedUmask(unsigned mask) : m_old(::umask(mode_t(mask))) {}
 
 ScopedUmask::~ScopedUmask() {
     ::umask(mode_t(m_old));
+}
+
+QList<NodeCase> nodeCases() {
+    return {{NodeKind::NullDevice, "a null device"},
+            {NodeKind::FullDevice, "a full device"},
+            {NodeKind::Fifo, "a FIFO"},
+            {NodeKind::Socket, "a socket"},
+            {NodeKind::LinkToDevice, "a link to a null device"}};
+}
+
+namespace {
+
+QString makeDevice(const QString &path, unsigned minor) {
+    if (::geteuid() != 0)
+        return QStringLiteral("device nodes are made with mknod, which needs root");
+    if (::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, ::makedev(1, minor)) != 0)
+        return QStringLiteral("mknod: ") + reasonOf(errno);
+    return {};
+}
+
+mode_t typeOf(const QString &path, bool followLinks) {
+    struct stat info {};
+    const QByteArray name = QFile::encodeName(path);
+    const int result =
+        followLinks ? ::stat(name.constData(), &info) : ::lstat(name.constData(), &info);
+    return result == 0 ? info.st_mode & S_IFMT : 0;
+}
+
+} // namespace
+
+QString makeNode(NodeKind kind, const QString &path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray name = QFile::encodeName(path);
+    switch (kind) {
+    case NodeKind::NullDevice:
+        return makeDevice(path, 3);
+    case NodeKind::FullDevice:
+        return makeDevice(path, 7);
+    case NodeKind::Fifo:
+        return ::mkfifo(name.constData(), 0666) == 0 ? QString()
+                                                     : QStringLiteral("mkfifo: ") + reasonOf(errno);
+    case NodeKind::Socket: {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (name.size() >= qsizetype(sizeof address.sun_path))
+            return QStringLiteral("the scratch folder's path is too long for a socket");
+        std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr *>(&address),
+                                             sizeof address) == 0;
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd); // the socket file stays
+        return bound ? QString() : QStringLiteral("socket: ") + reasonOf(error);
+    }
+    case NodeKind::LinkToDevice:
+        if (QString made = makeDevice(path + QStringLiteral(".node"), 3); !made.isEmpty())
+            return made;
+        return QFile::link(path + QStringLiteral(".node"), path) ? QString()
+                                                                 : QStringLiteral("no link");
+    }
+    return QStringLiteral("unknown kind");
+}
+
+::testing::AssertionResult isStillNode(NodeKind kind, const QString &path) {
+    mode_t expected = S_IFCHR;
+    switch (kind) {
+    case NodeKind::NullDevice:
+    case NodeKind::FullDevice:
+        break;
+    case NodeKind::Fifo:
+        expected = S_IFIFO;
+        break;
+    case NodeKind::Socket:
+        expected = S_IFSOCK;
+        break;
+    case NodeKind::LinkToDevice:
+        if (typeOf(path, false) != S_IFLNK)
+            return ::testing::AssertionFailure() << path.toStdString() << " is no longer a link";
+        break;
+    }
+    const mode_t found = typeOf(path, true);
+    if (found != expected)
+        return ::testing::AssertionFailure() << path.toStdString() << " has the type " << std::oct
+                                             << found << ", not " << expected;
+    return ::testing::AssertionSuccess();
+}
+
+QString nodeNamed(NodeKind kind, const QString &path) {
+    return kind == NodeKind::LinkToDevice ? path + QStringLiteral(".node") : path;
 }
 
 QString reasonOf(int error) {

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 namespace lf::test {
 
 // The system's text for an errno value, as the tool's messages quote it.
@@ -82,6 +84,33 @@ public:
 private:
     unsigned m_old;
 };
+
+// ---- Targets that are no regular file ----
+//
+// What a save must never replace: device nodes (made with mknod in the
+// test's own scratch folder, never a node of the running system: root only),
+// a FIFO, a socket, and a link to a device node.
+enum class NodeKind { NullDevice, FullDevice, Fifo, Socket, LinkToDevice };
+
+struct NodeCase {
+    NodeKind kind;
+    const char *name;
+};
+// Every kind, for a table of cases.
+QList<NodeCase> nodeCases();
+
+// Makes a node of kind at path (a link's device beside it, named
+// "<path>.node"). Empty when made; otherwise why it cannot be made here (a
+// device node needs root), for GTEST_SKIP or a skipped row.
+QString makeNode(NodeKind kind, const QString &path);
+
+// Whether path still is what makeNode made: the same kind of node, a link
+// still a link to its device. Fails the test with what it found otherwise.
+::testing::AssertionResult isStillNode(NodeKind kind, const QString &path);
+
+// The path a save through path names in its message: the device behind a
+// link, the node itself otherwise.
+QString nodeNamed(NodeKind kind, const QString &path);
 
 // ---- Killed saves ----
 
