@@ -109,7 +109,7 @@ TEST(CliBatch, KeysThatCannotBeWrittenStopTheBatchAndLeaveNothing) {
     } const cases[] = {
         {"a missing folder", "no such folder/keys.csv", "No such file or directory"},
         {"a file where its folder should be", "devices.csv/keys.csv", "Not a directory"},
-        {"a name too long", "k%1.csv", "File name too long"},
+        {"a name too long", "k%1.csv", "name too long (305 bytes, the limit is 255)"},
         {"a folder in the way", "Template", "already exists and is never replaced"},
         {"a link to nowhere", "dangling", "already exists and is never replaced"},
     };
@@ -119,7 +119,9 @@ TEST(CliBatch, KeysThatCannotBeWrittenStopTheBatchAndLeaveNothing) {
         batch.devices("name,LoRa_Application_Key\nNorth,generate\n");
         ASSERT_TRUE(QFile::link(batch.home.file("nowhere"), batch.home.file("dangling")));
         const QStringList before = batch.entries();
-        const QString keys = batch.home.file(QString::fromLatin1(c.keys).arg(QString(300, 'k')));
+        QString keysName = QString::fromLatin1(c.keys);
+        keysName.replace(QLatin1String("%1"), QString(300, 'k'));
+        const QString keys = batch.home.file(keysName);
         const ProcessResult result = batch.run(
             {"--out", batch.home.file("new/PROJECTS"), "--keys-out", keys}, /*withOut=*/false);
         EXPECT_EQ(result.exitCode, 2);

@@ -29,6 +29,8 @@ struct Writer {
     const char *name;
     const char *target; // under the home
     QStringList (*arguments)(const TempHome &home);
+    // A keys file is never replaced, whatever is in its place.
+    bool refusesAnythingThere = false;
 };
 
 const Writer kWriters[] = {
@@ -40,7 +42,8 @@ const Writer kWriters[] = {
      [](const TempHome &h) {
          return QStringList{"batch",     h.file("Plant"), h.file("devices.csv"), "--out",
                             h.file("B"), "--keys-out",    h.file("keys.csv")};
-     }},
+     },
+     true},
     {"updater-file", "Ethernet_Update.xml",
      [](const TempHome &h) {
          return QStringList{"updater-file", h.file("Plant"), "--ip",
@@ -70,9 +73,14 @@ TEST(RegularFileTargets, EveryWriteOfTheCommandLineLeavesANodeAlone) {
             }
             const ProcessResult result = runCli(writer.arguments(home), withTimeout(20000));
             EXPECT_EQ(result.exitCode, 2);
-            EXPECT_EQ(QString::fromUtf8(result.err),
-                      QString("Cannot write \"%1\": it is not a regular file\n")
-                          .arg(QDir::toNativeSeparators(nodeNamed(node.kind, target))));
+            const QString expected =
+                writer.refusesAnythingThere
+                    ? QString("\"%1\" already exists and is never replaced; name a file that "
+                              "does not exist yet\n")
+                          .arg(QDir::toNativeSeparators(target))
+                    : QString("Cannot write \"%1\": it is not a regular file\n")
+                          .arg(QDir::toNativeSeparators(nodeNamed(node.kind, target)));
+            EXPECT_EQ(QString::fromUtf8(result.err), expected);
             EXPECT_TRUE(isStillNode(node.kind, target));
             // Neither bank of a pair was put in place.
             EXPECT_FALSE(QFileInfo::exists(home.file("out/bank1.bin")));
