@@ -168,6 +168,8 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::VersionAnswerUnreadable, "the answer is no version: \"%1\""},
     {ToolMessage::VersionServiceUnreachable, "cannot ask the version service at %1: %2"},
     {ToolMessage::UpdateUrlRefused, "LINKFORGER_UPDATE_URL \"%1\" is no http://HOST[:PORT] address"},
+    // Files replaced as one set (the bank pair)
+    {ToolMessage::FileSetRecordForeign, "\"%1\" is in the way: the tool keeps its record of files replaced together under that name. Move it elsewhere."},
 };
 // clang-format on
 

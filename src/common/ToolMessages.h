@@ -203,6 +203,9 @@ enum class ToolMessage {
     VersionServiceUnreachable, // URL, reason
     UpdateUrlRefused,          // the variable's value
 
+    // Files replaced as one set (the bank pair)
+    FileSetRecordForeign, // path of the record
+
     Count // not a message: how many there are
 };
 

@@ -5,7 +5,9 @@
 #include "image/BankLayout.h"
 #include "platform/Clock.h"
 #include "platform/FileReading.h"
+#include "platform/FileWriting.h"
 #include "platform/ProgramStarter.h"
+#include "session/ProjectFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,6 +77,13 @@ QString updateOptionText(UpdateOption option) {
 }
 
 Status checkUpdateFiles(const UpdaterFileInputs &inputs) {
+    // The pair as a killed compile would have left it is no pair: finished
+    // before its sizes are looked at.
+    if (inputs.option != UpdateOption::Firmware) {
+        if (Status finished = finishInterruptedFileSet(binFolderIn(inputs.configurationFolder));
+            !finished)
+            return finished;
+    }
     for (const QString &file : updateFiles(inputs)) {
         const QFileInfo info(file);
         if (!info.isFile() && info.fileName() == kFirmwareFileName) {
