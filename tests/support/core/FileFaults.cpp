@@ -228,17 +228,23 @@ QString killAtRenameUnavailable() {
     return {};
 }
 
+QStringList killedAtRename(int n, const QString &program, const QStringList &arguments) {
+    const QString renames = QStringLiteral("rename,renameat,renameat2");
+    return QStringList{straceProgram(),
+                       QStringLiteral("-o"),
+                       QStringLiteral("/dev/null"),
+                       QStringLiteral("-e"),
+                       QStringLiteral("trace=") + renames,
+                       QStringLiteral("-e"),
+                       QStringLiteral("inject=%1:signal=SIGKILL:when=%2").arg(renames).arg(n),
+                       program} +
+           arguments;
+}
+
 ProcessResult runKilledAtRename(int n, const QString &program, const QStringList &arguments,
                                 const RunOptions &options) {
-    const QString renames = QStringLiteral("rename,renameat,renameat2");
-    return runProgram(
-        straceProgram(),
-        QStringList{QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
-                    QStringLiteral("trace=") + renames, QStringLiteral("-e"),
-                    QStringLiteral("inject=%1:signal=SIGKILL:when=%2").arg(renames).arg(n),
-                    program} +
-            arguments,
-        options);
+    const QStringList command = killedAtRename(n, program, arguments);
+    return runProgram(command.first(), command.mid(1), options);
 }
 
 int killAtEveryRename(const std::function<ProcessResult(int n)> &run,

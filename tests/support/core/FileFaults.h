@@ -106,6 +106,10 @@ QProcessEnvironment slowWritesEnvironment(int pauseUs);
 // empty when they can. A test skips with that reason.
 QString killAtRenameUnavailable();
 
+// The program and arguments that run program killed at its n-th rename (for
+// a test that talks with the program itself).
+QStringList killedAtRename(int n, const QString &program, const QStringList &arguments);
+
 // Runs program with arguments as runProgram does, killed at its n-th rename.
 // Its exitCode is -1 when the kill landed.
 ProcessResult runKilledAtRename(int n, const QString &program, const QStringList &arguments,
