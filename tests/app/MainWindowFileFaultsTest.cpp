@@ -155,7 +155,7 @@ TEST(ConfiguratorKilledWhileClosing, LeavesTheOldOrTheNewSettingsFileWhole) {
         environment.insert("TMPDIR", home.file("tmp"));
         copy.setProcessEnvironment(environment);
         copy.start(QCoreApplication::applicationFilePath(),
-                   {"--gtest_filter=ConfiguratorKilledWhileClosing.*"});
+                   {"--gtest_filter=ConfiguratorKilledWhileClosing.LeavesTheOld*"});
         // Past the test framework's own lines.
         while (!copy.canReadLine() || !copy.readLine().startsWith("ready")) {
             if (!copy.canReadLine() && !copy.waitForReadyRead(30000))
