@@ -6,7 +6,9 @@
 #include "common/ToolMessages.h"
 #include "image/BankDecoder.h"
 #include "platform/FileReading.h"
+#include "platform/FileWriting.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
 
 namespace lf::cli {
@@ -24,6 +26,10 @@ const CommandDeclaration &InspectCommand::declaration() const {
 
 int InspectCommand::run(const CommandLine &line, CliStreams &io) {
     const QString path = line.positional(0);
+    // A bank of a pair whose replacement a killed compile left half done is
+    // read as the finished pair has it.
+    if (Status finished = finishInterruptedFileSet(QFileInfo(path).absolutePath()); !finished)
+        return unusable(io, finished.error());
     // A bank is known by its size: any other file is refused unread.
     const Result<qint64> size = regularFileSize(path);
     if (!size)

@@ -194,6 +194,9 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::StartUnexpectedArgument, "unexpected argument %1"},
     {ToolMessage::StartUsage, "usage: linkforger [--home DIR] [--exit-when-shown]\n       linkforger --help | --version"},
     {ToolMessage::SettingsNotKept, "The settings could not be read, so the defaults are used; they are not kept when the configurator closes, since only a regular file is replaced by them.\n%1"},
+
+    // Files replaced as one set (the bank pair)
+    {ToolMessage::FileSetRecordForeign, "\"%1\" is in the way: the tool keeps its record of files replaced together under that name. Move it elsewhere."},
 };
 // clang-format on
 

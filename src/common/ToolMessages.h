@@ -229,6 +229,9 @@ enum class ToolMessage {
     StartUsage,                 //
     SettingsNotKept,            // problem
 
+    // Files replaced as one set (the bank pair)
+    FileSetRecordForeign, // path of the record
+
     Count // not a message: how many there are
 };
 

@@ -26,6 +26,14 @@ bool isOwnTemporaryName(const QString &fileName) {
     return true;
 }
 
+QString fileSetRecordName() {
+    return QStringLiteral(".lfjournal");
+}
+
+QString targetOfTemporary(const QString &temporary) {
+    return temporary.chopped(kRandomLength + qsizetype(sizeof kTemporaryMark - 1));
+}
+
 QString temporaryNameFor(const QString &target) {
     static constexpr char kChars[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";

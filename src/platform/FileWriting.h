@@ -51,6 +51,12 @@ struct FileContent {
 // fails, the files renamed before it get their old content back (or vanish
 // again when they did not exist), so the set is never left mixed by a failure.
 // A file put back has its old permissions too.
+// Against a process killed between the renames, a set of several files is
+// recorded before the first rename in a file "<folder>/.lfjournal" (folder:
+// that of the first file as given) naming the temporaries; the next save or
+// reader of that folder finishes the renames (finishInterruptedFileSet), and
+// no clean-up removes a temporary the record names. Saves of a set into one
+// folder take their turns.
 Status writeFilesAtomically(const QList<FileContent> &files, Durability durability);
 
 // The refusal of a save to path for what is there now: a folder, a device,
@@ -59,6 +65,17 @@ Status writeFilesAtomically(const QList<FileContent> &files, Durability durabili
 // log), and for a check before work whose result would then be refused.
 Status checkSaveTarget(const QString &path);
 
+// Finishes the replacement of a file set whose process was killed between its
+// renames, as recorded in folder: the new files were whole, so the rest of
+// them is put in place and the record removed. Every reader of such a set
+// calls it before reading; mostly there is nothing to do. Fails with the path
+// and the reason when a rename fails or a file of another kind is in the way
+// of the record.
+Status finishInterruptedFileSet(const QString &folder);
+
+// The name of that record in its folder.
+QString fileSetRecordName();
+
 // The temporaries of the saves above are "<name>.lftmp.XXXXXX". One that no
 // running save holds (a killed process's) is removed when its folder is next
 // written; nothing else ever is.
@@ -66,5 +83,8 @@ bool isOwnTemporaryName(const QString &fileName);
 
 // A fresh name of that form for a temporary beside target.
 QString temporaryNameFor(const QString &target);
+
+// The target that a temporary of that form (isOwnTemporaryName) stands for.
+QString targetOfTemporary(const QString &temporary);
 
 } // namespace lf

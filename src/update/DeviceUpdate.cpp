@@ -7,6 +7,7 @@
 #include "platform/FileReading.h"
 #include "platform/FileWriting.h"
 #include "platform/ProgramStarter.h"
+#include "session/ProjectFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,6 +77,13 @@ QString updateOptionText(UpdateOption option) {
 }
 
 Status checkUpdateFiles(const UpdaterFileInputs &inputs) {
+    // The pair as a killed compile would have left it is no pair: finished
+    // before its sizes are looked at.
+    if (inputs.option != UpdateOption::Firmware) {
+        if (Status finished = finishInterruptedFileSet(binFolderIn(inputs.configurationFolder));
+            !finished)
+            return finished;
+    }
     for (const QString &file : updateFiles(inputs)) {
         const QFileInfo info(file);
         // "Missing" only when nothing is there; what is there but cannot be

@@ -132,6 +132,13 @@ QString updaterFilePath(const QString &applicationFolder) {
 
 Status saveUpdaterFile(const QString &applicationFolder, const UpdaterFileInputs &inputs,
                        UpdaterPaths paths) {
+    // The updater reads the bank pair the file names: a replacement of it
+    // that a killed compile left half done is finished first.
+    if (sendsBanks(inputs.option)) {
+        if (Status finished = finishInterruptedFileSet(binFolderIn(inputs.configurationFolder));
+            !finished)
+            return finished;
+    }
     // Not synced: it is written anew for every run of the updater, which reads
     // it at once.
     return writeFileAtomically(updaterFilePath(applicationFolder),

@@ -193,7 +193,7 @@ TEST(ConfiguratorKilledWhileClosing, LeavesTheOldOrTheNewSettingsFileWhole) {
         environment.insert("TMPDIR", home.file("tmp"));
         copy.setProcessEnvironment(environment);
         copy.start(QCoreApplication::applicationFilePath(),
-                   {"--gtest_filter=ConfiguratorKilledWhileClosing.*"});
+                   {"--gtest_filter=ConfiguratorKilledWhileClosing.LeavesTheOld*"});
         // Past the test framework's own lines.
         while (!copy.canReadLine() || !copy.readLine().startsWith("ready")) {
             if (!copy.canReadLine() && !copy.waitForReadyRead(30000))
@@ -253,6 +253,62 @@ TEST(ConfiguratorKilledWhileClosing, LeavesTheOldOrTheNewSettingsFileWhole) {
     std::printf("[   INFO   ] %d closes, %d killed (%d in the save), %d left the old file; "
                 "slowed save %d ms\n",
                 kTries, kills, landedInASave, oldLeft, closeMs);
+}
+
+// The same close killed at each rename of the copy (start-up included): the
+// settings file is the old one or the new one, whole.
+TEST(ConfiguratorKilledWhileClosing, AtEachRenameLeavesTheOldOrTheNewSettingsFileWhole) {
+    if (qEnvironmentVariableIsSet(kCloseHome)) {
+        closeWhenTold();
+        return;
+    }
+    if (const QString why = test::killAtRenameUnavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    test::TempHome home;
+    home.makeFolder("tmp");
+    const QString settings = home.file("Linkforger.xml");
+    const auto close = [&](int n, const QString &address) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(kCloseHome, home.path());
+        environment.insert(kCloseAddress, address);
+        environment.insert("TMPDIR", home.file("tmp"));
+        const QStringList filter{"--gtest_filter=ConfiguratorKilledWhileClosing.AtEach*"};
+        const QStringList command =
+            n > 0 ? test::killedAtRename(n, QCoreApplication::applicationFilePath(), filter)
+                  : QStringList{QCoreApplication::applicationFilePath()} + filter;
+        QProcess copy;
+        copy.setProcessEnvironment(environment);
+        copy.start(command.first(), command.mid(1));
+        // Told to close once it is ready; a copy killed before has ended.
+        while (copy.canReadLine() || copy.waitForReadyRead(30000)) {
+            if (copy.canReadLine() && copy.readLine().startsWith("ready")) {
+                copy.write("\n");
+                break;
+            }
+        }
+        copy.waitForFinished(30000);
+        test::ProcessResult result;
+        result.exitCode = copy.exitStatus() == QProcess::NormalExit ? copy.exitCode() : -1;
+        result.out = copy.readAll();
+        return result;
+    };
+    ASSERT_EQ(close(0, "127.0.0.100").exitCode, 0);
+    const QByteArray old = readFile(settings);
+    ASSERT_TRUE(old.contains("127.0.0.100")) << old.toStdString();
+    const QByteArray whole = QByteArray(old).replace("127.0.0.100", "127.0.0.101");
+
+    const int kills = test::killAtEveryRename([&](int n) { return close(n, "127.0.0.101"); },
+                                              [&](int n) {
+                                                  const QByteArray now = readFile(settings);
+                                                  EXPECT_TRUE(now == old || now == whole)
+                                                      << "killed at rename " << n << ": "
+                                                      << now.toStdString();
+                                                  // Each kill starts from the old file.
+                                                  writeFile(settings, old);
+                                              });
+    EXPECT_EQ(readFile(settings), whole);
+    std::printf("[   INFO   ] killed at each of the %d renames of a start and close\n", kills);
+    EXPECT_GT(kills, 0);
 }
 
 } // namespace

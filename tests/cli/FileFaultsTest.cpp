@@ -174,8 +174,8 @@ TEST(CliFileFaults, WhatIsNoRegularFileOrTooLargeIsRefusedUnread) {
 }
 
 // Killed at random moments while its writes are slowed, a compile leaves each
-// bank whole, old or new; the next run that ends replaces both and leaves no
-// temporary behind.
+// bank whole, old or new, and the pair as a reader sees it old or new; the
+// next run that ends replaces both and leaves no temporary behind.
 TEST(CliFileFaults, AKilledCompileLeavesEachBankWholeAndTheNextRunCleansUp) {
     TempHome home;
     const QString plant = home.file(QStringLiteral("Plant"));
@@ -217,6 +217,9 @@ TEST(CliFileFaults, AKilledCompileLeavesEachBankWholeAndTheNextRunCleansUp) {
     for (int attempt = 0; attempt < 40; ++attempt) {
         const int variant = attempt % 2;
         writeProject(plant, variant);
+        // The pair as a reader sees it: one that the kill before left half
+        // replaced is finished by the reader.
+        ASSERT_EQ(runCli({QStringLiteral("inspect"), bank1}).exitCode, 0);
         const QByteArray old1 = readFile(bank1);
         const QByteArray old2 = readFile(bank2);
         QProcess process;
@@ -236,6 +239,12 @@ TEST(CliFileFaults, AKilledCompileLeavesEachBankWholeAndTheNextRunCleansUp) {
         if (!temporariesIn(bin).isEmpty() ||
             (now1 == expected1[variant]) != (now2 == expected2[variant]))
             ++landedInASave;
+        // Read as a pair, it is the old one or the new one.
+        ASSERT_EQ(runCli({QStringLiteral("inspect"), bank2}).exitCode, 0);
+        const bool oldPair = readFile(bank1) == old1 && readFile(bank2) == old2;
+        const bool newPair =
+            readFile(bank1) == expected1[variant] && readFile(bank2) == expected2[variant];
+        EXPECT_TRUE(oldPair || newPair) << "attempt " << attempt;
         if (process.exitStatus() == QProcess::NormalExit) {
             EXPECT_EQ(process.exitCode(), 0);
             EXPECT_EQ(now1, expected1[variant]) << "attempt " << attempt;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <optional>
 
 #include <fcntl.h>
@@ -105,6 +106,102 @@ TEST(FileWriting, APairIsReplacedTogetherOrNotAtAll) {
             EXPECT_EQ(folder.read("bank1.bin"), *c.firstBefore) << c.name;
         }
         EXPECT_EQ(test::temporariesIn(folder.path()), QStringList()) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(folder.file(".lfjournal"))) << c.name;
+    }
+}
+
+// What a save of a pair killed between its renames leaves: the record naming
+// both temporaries, one of them already renamed. The next save of the folder,
+// or a reader, puts the rest in place; a save of another file leaves the
+// named temporary alone, since it is the only copy of the new pair.
+TEST(FileWriting, APairLeftHalfReplacedByAKillIsFinishedByItsNextSaveOrReader) {
+    // Built with its NULs (a plain C string would end at the first).
+    static constexpr char kRecord[] =
+        "linkforger file set\nbank1.bin.lftmp.AAAAAA\0bank2.bin.lftmp.BBBBBB\0";
+    const QByteArray record(kRecord, sizeof kRecord - 1);
+    const auto leaveHalfReplaced = [&record](const TempHome &home) {
+        home.write("bank1.bin", "new 1"); // renamed before the kill
+        home.write("bank2.bin", "old 2");
+        home.write("bank2.bin.lftmp.BBBBBB", "new 2");
+        home.write("bank1.bin.lftmp.CCCCCC", "old 1"); // the copy kept for a failed rename
+        home.write(".lfjournal", record);
+    };
+    struct Case {
+        const char *name;
+        std::function<Status(const TempHome &)> next;
+        QByteArray bank1, bank2;     // after it
+        QStringList temporariesLeft; // ditto
+    } cases[] = {
+        {"a reader",
+         [](const TempHome &home) { return finishInterruptedFileSet(home.path()); },
+         "new 1",
+         "new 2",
+         {"bank1.bin.lftmp.CCCCCC"}},
+        {"the next save of the pair",
+         [](const TempHome &home) {
+             return writeFilesAtomically(
+                 {{home.file("bank1.bin"), "third 1"}, {home.file("bank2.bin"), "third 2"}},
+                 Durability::Rebuildable);
+         },
+         "third 1",
+         "third 2",
+         {}},
+        {"a save of another file",
+         [](const TempHome &home) { return writeFileAtomically(home.file("notes.txt"), "n"); },
+         "new 1",
+         "old 2",
+         {"bank2.bin.lftmp.BBBBBB"}},
+    };
+    for (const Case &c : cases) {
+        TempHome home;
+        leaveHalfReplaced(home);
+        ASSERT_TRUE(c.next(home).ok()) << c.name;
+        EXPECT_EQ(home.read("bank1.bin"), c.bank1) << c.name;
+        EXPECT_EQ(home.read("bank2.bin"), c.bank2) << c.name;
+        EXPECT_EQ(test::temporariesIn(home.path()), c.temporariesLeft) << c.name;
+        // The record stays until the pair is finished, with it.
+        EXPECT_EQ(QFileInfo::exists(home.file(".lfjournal")), c.bank2 == "old 2") << c.name;
+    }
+}
+
+// A file of the record's name that the tool did not write is the user's: it
+// stays, and the pair beside it is not replaced. One cut short by a crash of
+// the system names nothing and goes.
+TEST(FileWriting, ARecordNotWrittenByTheToolIsLeftAlone) {
+    struct Case {
+        const char *name;
+        QByteArray content;
+        bool foreign;
+    } cases[] = {
+        {"the user's notes", "my notes", true},
+        {"a record cut short", "linkforger fi", false},
+        {"an empty record", "", false},
+    };
+    for (const Case &c : cases) {
+        TempHome home;
+        home.write("bank1.bin", "old 1");
+        home.write("bank2.bin", "old 2");
+        home.write(".lfjournal", c.content);
+        const Status saved = writeFilesAtomically(
+            {{home.file("bank1.bin"), "new 1"}, {home.file("bank2.bin"), "new 2"}},
+            Durability::Rebuildable);
+        EXPECT_EQ(finishInterruptedFileSet(home.path()).ok(), !c.foreign) << c.name;
+        if (c.foreign) {
+            ASSERT_FALSE(saved.ok()) << c.name;
+            EXPECT_EQ(saved.error(),
+                      QString("\"%1\" is in the way: the tool keeps its record of files replaced "
+                              "together under that name. Move it elsewhere.")
+                          .arg(home.file(".lfjournal")));
+            EXPECT_EQ(home.read(".lfjournal"), c.content) << c.name;
+            EXPECT_EQ(home.read("bank1.bin"), "old 1") << c.name;
+            EXPECT_EQ(home.read("bank2.bin"), "old 2") << c.name;
+        } else {
+            EXPECT_TRUE(saved.ok()) << c.name;
+            EXPECT_FALSE(QFileInfo::exists(home.file(".lfjournal"))) << c.name;
+            EXPECT_EQ(home.read("bank1.bin"), "new 1") << c.name;
+            EXPECT_EQ(home.read("bank2.bin"), "new 2") << c.name;
+        }
+        EXPECT_EQ(test::temporariesIn(home.path()), QStringList()) << c.name;
     }
 }
 

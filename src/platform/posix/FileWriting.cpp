@@ -5,9 +5,11 @@
 #include "platform/FileReading.h"
 #include "platform/posix/Descriptor.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStringList>
 
 #include <algorithm>
 #include <cerrno>
@@ -89,17 +91,109 @@ int syncFolder(const QString &folder) {
     return errno;
 }
 
+// ---- The record of a file set being replaced ----
+//
+// "linkforger file set\n", then each temporary's path relative to the
+// record's folder, ended by a NUL (no path holds one).
+
+constexpr char kRecordHeader[] = "linkforger file set\n";
+constexpr qint64 kRecordLimit = 64 * 1024;
+
+QString recordPath(const QString &folder) {
+    return QDir(folder).filePath(fileSetRecordName());
+}
+
+struct FileSetRecord {
+    bool present = false;
+    bool foreign = false;    // something else of that name: left alone
+    QStringList temporaries; // relative to the record's folder
+};
+
+FileSetRecord readRecord(const QString &folder) {
+    FileSetRecord record;
+    const QByteArray path = encoded(recordPath(folder));
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0)
+        return record;
+    record.present = true;
+    const QByteArray header(kRecordHeader);
+    if (!S_ISREG(info.st_mode) || info.st_size > kRecordLimit) {
+        record.foreign = true;
+        return record;
+    }
+    const Result<QByteArray> bytes = readWholeFile(recordPath(folder), kRecordLimit);
+    if (!bytes) {
+        record.foreign = true;
+        return record;
+    }
+    // A record cut short (a crash of the system before it reached the disk)
+    // is still ours; it names nothing that can be trusted.
+    if (header.startsWith(bytes.value()))
+        return record;
+    if (!bytes->startsWith(header)) {
+        record.foreign = true;
+        return record;
+    }
+    const QList<QByteArray> entries = bytes->mid(header.size()).split('\0');
+    if (entries.last().isEmpty()) {
+        for (const QByteArray &entry : entries.first(entries.size() - 1)) {
+            const QString name = QFile::decodeName(entry);
+            if (!isOwnTemporaryName(QFileInfo(name).fileName()))
+                return record;
+            record.temporaries << name;
+        }
+    }
+    return record;
+}
+
+// Waits for the turn of this process in folder: a save of a set holds the
+// lock from the clean-up to its last rename. A folder that cannot be locked
+// goes without (its renames fail on their own if it is unusable).
+Descriptor lockFolder(const QString &folder) {
+    Descriptor fd(::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    while (fd.valid() && ::flock(fd.get(), LOCK_EX) != 0 && errno == EINTR) {
+    }
+    return fd;
+}
+
+// With the folder's lock held: the renames of a killed save put through.
+Status rollForward(const QString &folder) {
+    const FileSetRecord record = readRecord(folder);
+    if (!record.present)
+        return {};
+    if (record.foreign) {
+        return Status::failure(
+            toolMessage(ToolMessage::FileSetRecordForeign, {displayPath(recordPath(folder))}));
+    }
+    const QDir dir(folder);
+    for (const QString &entry : record.temporaries) {
+        const QByteArray temporary = encoded(dir.filePath(entry));
+        struct stat info {};
+        // Gone: renamed before the kill.
+        if (::lstat(temporary.constData(), &info) != 0)
+            continue;
+        const QString target = dir.filePath(targetOfTemporary(entry));
+        if (::rename(temporary.constData(), encoded(target).constData()) != 0)
+            return Status::failure(cannotWrite(target, systemReason(errno)));
+    }
+    ::unlink(encoded(recordPath(folder)).constData());
+    return {};
+}
+
 // Removes the temporaries of saves that ended without cleaning up (a killed
-// process): names of our own form, regular files of this user, and held by no
-// running save (each save keeps a lock on its temporary).
+// process): names of our own form, regular files of this user, held by no
+// running save (each save keeps a lock on its temporary), and not named by the
+// record of a set (then they are the only whole copy of its new files).
 void removeStaleTemporaries(const QString &folder) {
     const QByteArray folderName = encoded(folder);
     DIR *dir = ::opendir(folderName.constData());
     if (dir == nullptr)
         return;
+    const FileSetRecord record = readRecord(folder);
     const int dirFd = ::dirfd(dir);
     while (const dirent *entry = ::readdir(dir)) {
-        if (!isOwnTemporaryName(QFile::decodeName(entry->d_name)))
+        const QString name = QFile::decodeName(entry->d_name);
+        if (!isOwnTemporaryName(name) || record.foreign || record.temporaries.contains(name))
             continue;
         struct stat info {};
         if (::fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
@@ -234,6 +328,15 @@ Status writeFilesAtomically(const QList<FileContent> &files, Durability durabili
         targets << saveTarget(file.path);
         folders << folderOf(targets.last());
     }
+    // A single file needs no record: its one rename is the whole change.
+    const bool isSet = files.size() > 1;
+    const QString recordFolder = isSet ? folderOf(files.first().path) : QString();
+    Descriptor turn;
+    if (isSet) {
+        turn = lockFolder(recordFolder);
+        if (Status finished = rollForward(recordFolder); !finished)
+            return finished;
+    }
     for (const QString &folder : folders)
         removeStaleTemporaries(folder);
 
@@ -268,6 +371,33 @@ Status writeFilesAtomically(const QList<FileContent> &files, Durability durabili
         restores.emplace_back(std::move(restore.value()));
     }
 
+    // From the moment the record is in place the new set is the one that
+    // counts: a kill between the renames is finished by the next save or
+    // reader. The record itself arrives by a rename, so it is never seen half
+    // written.
+    const QString record = recordPath(recordFolder);
+    if (isSet) {
+        QByteArray content(kRecordHeader);
+        const QDir dir(recordFolder);
+        for (const Temporary &temporary : written)
+            content += encoded(dir.relativeFilePath(
+                           QFileInfo(QFile::decodeName(temporary.name)).absoluteFilePath())) +
+                       '\0';
+        Result<Temporary> recorded =
+            writeTemporary(record, content, durability, FileAccess::Ordinary);
+        if (!recorded)
+            return Status::failure(recorded.error());
+        if (::rename(recorded->name.constData(), encoded(record).constData()) != 0)
+            return Status::failure(cannotWrite(record, systemReason(errno)));
+        recorded->placed();
+        if (durability == Durability::Synced) {
+            if (const int error = syncFolder(recordFolder); error != 0) {
+                ::unlink(encoded(record).constData());
+                return Status::failure(cannotWrite(recordFolder, systemReason(error)));
+            }
+        }
+    }
+
     for (std::size_t i = 0; i < written.size(); ++i) {
         if (::rename(written[i].name.constData(), encoded(targets.at(qsizetype(i))).constData()) ==
             0) {
@@ -276,6 +406,10 @@ Status writeFilesAtomically(const QList<FileContent> &files, Durability durabili
         }
         const int error = errno;
         QString message = cannotWrite(targets.at(qsizetype(i)), systemReason(error));
+        // The record goes first: the old files coming back must not be
+        // replaced again by a later run finishing the renames.
+        if (isSet)
+            ::unlink(encoded(record).constData());
         for (std::size_t k = 0; k < i; ++k) {
             const QByteArray target = encoded(targets.at(qsizetype(k)));
             const bool restored =
@@ -291,6 +425,8 @@ Status writeFilesAtomically(const QList<FileContent> &files, Durability durabili
         }
         return Status::failure(message);
     }
+    if (isSet)
+        ::unlink(encoded(record).constData());
     if (durability == Durability::Synced) {
         for (const QString &folder : folders) {
             if (const int error = syncFolder(folder); error != 0)
@@ -298,6 +434,15 @@ Status writeFilesAtomically(const QList<FileContent> &files, Durability durabili
         }
     }
     return {};
+}
+
+Status finishInterruptedFileSet(const QString &folder) {
+    // The usual case, without waiting for a lock: no record.
+    struct stat info {};
+    if (::lstat(encoded(recordPath(folder)).constData(), &info) != 0)
+        return {};
+    const Descriptor turn = lockFolder(folder);
+    return rollForward(folder);
 }
 
 } // namespace lf

@@ -301,4 +301,57 @@ QProcessEnvironment slowWritesEnvironment(int pauseUs) {
     return environment;
 }
 
+namespace {
+
+QString straceProgram() {
+    return QStandardPaths::findExecutable(QStringLiteral("strace"));
+}
+
+} // namespace
+
+QString killAtRenameUnavailable() {
+    const QString strace = straceProgram();
+    if (strace.isEmpty())
+        return QStringLiteral("no strace program in PATH (tools/install-deps.sh installs it)");
+    const ProcessResult probe = runProgram(
+        strace, {QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("true")});
+    if (probe.exitCode != 0)
+        return QStringLiteral("strace cannot trace a program here: ") +
+               QString::fromLocal8Bit(probe.err.trimmed());
+    return {};
+}
+
+QStringList killedAtRename(int n, const QString &program, const QStringList &arguments) {
+    const QString renames = QStringLiteral("rename,renameat,renameat2");
+    return QStringList{straceProgram(),
+                       QStringLiteral("-o"),
+                       QStringLiteral("/dev/null"),
+                       QStringLiteral("-e"),
+                       QStringLiteral("trace=") + renames,
+                       QStringLiteral("-e"),
+                       QStringLiteral("inject=%1:signal=SIGKILL:when=%2").arg(renames).arg(n),
+                       program} +
+           arguments;
+}
+
+ProcessResult runKilledAtRename(int n, const QString &program, const QStringList &arguments,
+                                const RunOptions &options) {
+    const QStringList command = killedAtRename(n, program, arguments);
+    return runProgram(command.first(), command.mid(1), options);
+}
+
+int killAtEveryRename(const std::function<ProcessResult(int n)> &run,
+                      const std::function<void(int n)> &afterKill) {
+    for (int n = 1; n <= 200; ++n) {
+        const ProcessResult result = run(n);
+        if (result.exitCode != -1)
+            return n - 1;
+        afterKill(n);
+        if (testing::Test::HasFatalFailure())
+            return n;
+    }
+    ADD_FAILURE() << "still killed at its 200th rename";
+    return 200;
+}
+
 } // namespace lf::test

@@ -4,6 +4,7 @@
 // process killed in the middle of a save.
 
 #include "support/core/Fakes.h"
+#include "support/core/ProgramRun.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace lf::test {
@@ -119,5 +121,32 @@ QString slowWritesLibrary();
 
 // The environment of a program whose writes pause pauseUs before each piece.
 QProcessEnvironment slowWritesEnvironment(int pauseUs);
+
+// ---- Killed at each rename ----
+//
+// strace kills a program at its n-th call of the rename family (rename,
+// renameat, renameat2: every way a save puts a file or a folder in place),
+// counted in the program's own process. A test runs it for n = 1, 2, ...
+// until a run ends without being killed, and looks at the files after each
+// kill: every moment a save can be caught between two renames is tried once.
+
+// Why programs cannot be killed so here (no strace, tracing not permitted);
+// empty when they can. A test skips with that reason.
+QString killAtRenameUnavailable();
+
+// The program and arguments that run program killed at its n-th rename (for
+// a test that talks with the program itself).
+QStringList killedAtRename(int n, const QString &program, const QStringList &arguments);
+
+// Runs program with arguments as runProgram does, killed at its n-th rename.
+// Its exitCode is -1 when the kill landed.
+ProcessResult runKilledAtRename(int n, const QString &program, const QStringList &arguments,
+                                const RunOptions &options = {});
+
+// Calls run(n) for n = 1, 2, ... until it returns a run that was not killed,
+// and afterKill(n) after each that was; returns how many were killed. A
+// program that keeps being killed past 200 renames fails the test.
+int killAtEveryRename(const std::function<ProcessResult(int n)> &run,
+                      const std::function<void(int n)> &afterKill);
 
 } // namespace lf::test
