@@ -13,6 +13,7 @@ packages=(
   hyperfine time
   libpugixml-dev
   clang libclang-rt-14-dev
+  strace
 )
 
 missing=()

@@ -203,6 +203,13 @@ enum class ToolMessage {
     VersionServiceUnreachable, // URL, reason
     UpdateUrlRefused,          // the variable's value
 
+    // One updater at a time; an update that is not recorded; a killed updater
+    UpdaterBusy,                //
+    UpdaterLockFailed,          // path of the lock file, reason
+    UpdatedNotRecorded,         // the updater's outcome, why update.log was not written
+    UpdaterEndedBySignal,       // "15 (SIGTERM)"
+    CliBatchUpdatedNotRecorded, // why update.log was not written
+
     Count // not a message: how many there are
 };
 
