@@ -235,6 +235,9 @@ void updateBatchDevices(QList<BatchRowOutcome> &outcomes, const BatchPlan &plan,
                         const std::function<void(int row, const QString &)> &progress) {
     using Update = BatchRowOutcome::Update;
     int stoppedBy = 0;
+    // Why no more updates are tried: an updater started before still runs.
+    // Waiting for it could take for ever.
+    QString updaterBusy;
     for (int i = 0; i < outcomes.size() && i < plan.rows.size(); ++i) {
         BatchRowOutcome &outcome = outcomes[i];
         const BatchRow &row = plan.rows.at(i);
@@ -242,6 +245,11 @@ void updateBatchDevices(QList<BatchRowOutcome> &outcomes, const BatchPlan &plan,
             continue;
         if (!row.deviceIp || row.deviceIp->isEmpty()) {
             outcome.update = Update::NoAddress;
+            continue;
+        }
+        if (!updaterBusy.isEmpty()) {
+            outcome.update = Update::UpdaterBusy;
+            outcome.updateMessage = updaterBusy;
             continue;
         }
         if (stoppedBy > 0) {
@@ -264,6 +272,11 @@ void updateBatchDevices(QList<BatchRowOutcome> &outcomes, const BatchPlan &plan,
         outcome.updateMessage = step.message;
         if (step.kind == UpdateStepResult::Kind::Updated) {
             outcome.update = Update::Updated;
+        } else if (step.kind == UpdateStepResult::Kind::UpdatedNotRecorded) {
+            outcome.update = Update::UpdatedNotRecorded;
+        } else if (step.kind == UpdateStepResult::Kind::UpdaterBusy) {
+            outcome.update = Update::UpdaterBusy;
+            updaterBusy = step.message;
         } else {
             outcome.update = Update::Failed;
             if (!settings.keepGoing)

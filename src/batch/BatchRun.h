@@ -56,8 +56,14 @@ struct BatchRowOutcome {
         NoAddress,
         // Not tried: an earlier update failed and the batch stopped updating.
         Stopped,
+        // Not tried: an updater started before still runs, so the batch
+        // stopped updating, --keep-going or not (updateMessage says so).
+        UpdaterBusy,
         Failed,
         Updated,
+        // The device was updated, but update.log was not written
+        // (updateMessage says why); the updating goes on.
+        UpdatedNotRecorded,
     };
     int row = 0;
     QString name;
@@ -69,7 +75,10 @@ struct BatchRowOutcome {
     QString updateMessage; // the updater's outcome or why it failed
     int stoppedBy = 0;     // Stopped: the row whose update failed
 
-    bool failed() const { return stage != Stage::Created || update == Update::Failed; }
+    bool failed() const {
+        return stage != Stage::Created || update == Update::Failed ||
+               update == Update::UpdaterBusy || update == Update::UpdatedNotRecorded;
+    }
 };
 
 // Creates every row of plan under projectsFolder, in order. A row that fails
@@ -85,6 +94,8 @@ struct BatchUpdateSettings {
     UpdateOption option = UpdateOption::FirmwareAndConfiguration;
     bool readBack = true;
     // Go on after a failed update; otherwise the rows after it are Stopped.
+    // An updater that still runs when the next update would start stops the
+    // updating either way.
     bool keepGoing = false;
 };
 

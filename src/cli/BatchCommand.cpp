@@ -59,10 +59,14 @@ QString outcomeText(const BatchRowOutcome &outcome) {
         return toolMessage(ToolMessage::CliBatchNoAddress);
     case Update::Stopped:
         return toolMessage(ToolMessage::CliBatchStopped, {argument(outcome.stoppedBy)});
+    case Update::UpdaterBusy:
     case Update::Failed:
         return toolMessage(ToolMessage::CliBatchNotUpdated, {oneLine(outcome.updateMessage)});
     case Update::Updated:
         return toolMessage(ToolMessage::CliBatchUpdated);
+    case Update::UpdatedNotRecorded:
+        return toolMessage(ToolMessage::CliBatchUpdatedNotRecorded,
+                           {oneLine(outcome.updateMessage)});
     }
     return toolMessage(ToolMessage::CliBatchCreated);
 }

@@ -119,6 +119,10 @@ int UpdaterFileCommand::run(const CommandLine &line, CliStreams &io) {
     const std::optional<UpdateArguments> read = readUpdateArguments(line, io);
     if (!read)
         return kExitUnusable;
+    // Not under an updater that still runs and may still read the file.
+    const UpdaterLock locked = lockUpdater(read->applicationFolder);
+    if (!locked.held())
+        return unusable(io, locked.refusal);
     // Written for the updater that `update` would start, wine's paths included.
     if (const Status saved = saveUpdaterFile(read->applicationFolder, read->inputs,
                                              updaterLaunch(read->applicationFolder).paths);
@@ -160,7 +164,11 @@ int UpdateCommand::run(const CommandLine &line, CliStreams &io) {
     case UpdateStepResult::Kind::DeviceFailed:
         progress(step.message);
         return kExitFaults;
+    case UpdateStepResult::Kind::UpdatedNotRecorded:
+        // Not a plain success: whoever relies on the log learns that it lacks
+        // this update.
     case UpdateStepResult::Kind::Unusable:
+    case UpdateStepResult::Kind::UpdaterBusy:
         break;
     }
     return unusable(io, step.message);

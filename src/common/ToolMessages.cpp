@@ -197,6 +197,13 @@ const ToolMessageText kToolMessages[] = {
 
     // Files replaced as one set (the bank pair)
     {ToolMessage::FileSetRecordForeign, "\"%1\" is in the way: the tool keeps its record of files replaced together under that name. Move it elsewhere."},
+
+    // One updater at a time; an update that is not recorded; a killed updater
+    {ToolMessage::UpdaterBusy, "The updater of a previous update is still running: no other updater is started, and Ethernet_Update.xml is not written, until it ends."},
+    {ToolMessage::UpdaterLockFailed, "Cannot lock \"%1\", which keeps a second updater from starting while one runs: %2"},
+    {ToolMessage::UpdatedNotRecorded, "%1 The device was updated, but the update was not recorded in the update log: %2"},
+    {ToolMessage::UpdaterEndedBySignal, "The updater ended by signal %1: it was killed or crashed."},
+    {ToolMessage::CliBatchUpdatedNotRecorded, "created, compiled, updated, not recorded: %1"},
 };
 // clang-format on
 

@@ -232,6 +232,13 @@ enum class ToolMessage {
     // Files replaced as one set (the bank pair)
     FileSetRecordForeign, // path of the record
 
+    // One updater at a time; an update that is not recorded; a killed updater
+    UpdaterBusy,                //
+    UpdaterLockFailed,          // path of the lock file, reason
+    UpdatedNotRecorded,         // the updater's outcome, why update.log was not written
+    UpdaterEndedBySignal,       // "15 (SIGTERM)"
+    CliBatchUpdatedNotRecorded, // why update.log was not written
+
     Count // not a message: how many there are
 };
 

@@ -1,6 +1,7 @@
 #include "platform/ProgramStarter.h"
 
 #include "common/ToolMessages.h"
+#include "platform/FileLock.h"
 
 #include <QDir>
 #include <QProcess>
@@ -18,7 +19,7 @@ ProcessStarter::~ProcessStarter() {
 }
 
 Status ProcessStarter::start(const QString &program, const QStringList &arguments,
-                             const QString &workingFolder) {
+                             const QString &workingFolder, const FileLock *kept) {
     if (m_process && m_process->state() != QProcess::NotRunning) {
         return Status::failure(
             toolMessage(ToolMessage::CannotStart, {QDir::toNativeSeparators(program),
@@ -30,6 +31,12 @@ Status ProcessStarter::start(const QString &program, const QStringList &argument
     m_process->setWorkingDirectory(workingFolder);
     m_process->setProcessChannelMode(QProcess::ForwardedChannels);
     m_process->setInputChannelMode(QProcess::ForwardedInputChannel);
+#ifdef Q_OS_UNIX
+    if (kept != nullptr && kept->held())
+        m_process->setChildProcessModifier([kept] { kept->keepInStartedProgram(); });
+#else
+    static_cast<void>(kept);
+#endif
     m_process->start();
     if (!m_process->waitForStarted()) {
         const QString reason = m_process->errorString();
@@ -48,6 +55,16 @@ int ProcessStarter::exitCode() const {
     if (!m_process || m_process->exitStatus() != QProcess::NormalExit)
         return -1;
     return m_process->exitCode();
+}
+
+int ProcessStarter::endingSignal() const {
+#ifdef Q_OS_UNIX
+    // After a crash QProcess keeps the number of the signal as its exit code.
+    if (m_process && m_process->state() == QProcess::NotRunning &&
+        m_process->exitStatus() == QProcess::CrashExit)
+        return m_process->exitCode();
+#endif
+    return 0;
 }
 
 } // namespace lf

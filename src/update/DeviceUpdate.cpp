@@ -31,6 +31,12 @@ std::array<quint32, 256> makeCrcTable() {
     return table;
 }
 
+// "15 (SIGTERM)", or the number alone where the system names no signal.
+QString signalText(int signal) {
+    const QString name = signalName(signal);
+    return name.isEmpty() ? argument(signal) : QStringLiteral("%1 (%2)").arg(signal).arg(name);
+}
+
 } // namespace
 
 QString updaterProgramPath(const QString &applicationFolder) {
@@ -113,11 +119,36 @@ Status checkUpdateFiles(const UpdaterFileInputs &inputs) {
     return {};
 }
 
+QString updaterLockPath(const QString &applicationFolder) {
+    return QDir(applicationFolder).filePath(QStringLiteral("Ethernet_Update.lock"));
+}
+
+UpdaterLock lockUpdater(const QString &applicationFolder) {
+    const QString path = updaterLockPath(applicationFolder);
+    FileLockAttempt attempt = lockFileWithoutWaiting(path);
+    UpdaterLock locked;
+    switch (attempt.outcome) {
+    case FileLockAttempt::Outcome::Locked:
+        locked.lock = std::move(attempt.lock);
+        break;
+    case FileLockAttempt::Outcome::Busy:
+        locked.busy = true;
+        locked.refusal = toolMessage(ToolMessage::UpdaterBusy);
+        break;
+    case FileLockAttempt::Outcome::Failed:
+        locked.refusal =
+            toolMessage(ToolMessage::UpdaterLockFailed, {displayPath(path), attempt.reason});
+        break;
+    }
+    return locked;
+}
+
 UpdaterRun runUpdater(ProgramStarter &starter, Clock &clock, const UpdaterLaunch &launch,
                       const QString &applicationFolder,
-                      const std::function<void(int seconds)> &progress) {
+                      const std::function<void(int seconds)> &progress, const FileLock *kept) {
     UpdaterRun run;
-    if (const Status started = starter.start(launch.program, launch.arguments, applicationFolder);
+    if (const Status started =
+            starter.start(launch.program, launch.arguments, applicationFolder, kept);
         !started) {
         // The system's "No such file" would not say where the updater comes
         // from; a newcomer has not got it yet.
@@ -141,12 +172,15 @@ UpdaterRun runUpdater(ProgramStarter &starter, Clock &clock, const UpdaterLaunch
     }
     run.outcome = UpdaterRun::Outcome::Ended;
     run.exitCode = starter.exitCode();
+    run.signal = starter.endingSignal();
     return run;
 }
 
 QString updaterOutcomeText(const UpdaterRun &run) {
     switch (run.outcome) {
     case UpdaterRun::Outcome::Ended:
+        if (run.signal > 0)
+            return toolMessage(ToolMessage::UpdaterEndedBySignal, {signalText(run.signal)});
         if (run.exitCode < 0)
             return toolMessage(ToolMessage::UpdaterCrashed);
         return toolMessage(ToolMessage::UpdaterEnded, {argument(run.exitCode)});
@@ -190,7 +224,8 @@ QString updateLogLine(const QDateTime &when, const UpdaterFileInputs &inputs,
     }
     switch (run.outcome) {
     case UpdaterRun::Outcome::Ended:
-        fields << QStringLiteral("exit code %1").arg(run.exitCode);
+        fields << (run.signal > 0 ? QStringLiteral("ended by signal %1").arg(signalText(run.signal))
+                                  : QStringLiteral("exit code %1").arg(run.exitCode));
         break;
     case UpdaterRun::Outcome::NotStarted:
         fields << QStringLiteral("did not start");
@@ -208,11 +243,21 @@ UpdateAttempt updateAnsweredDevice(const UpdaterFileInputs &inputs,
     UpdateAttempt attempt;
     const UpdaterLaunch launch = updaterLaunch(applicationFolder);
     attempt.prepared = checkUpdateFiles(inputs);
-    if (attempt.prepared)
-        attempt.prepared = saveUpdaterFile(applicationFolder, inputs, launch.paths);
     if (!attempt.prepared)
         return attempt;
-    attempt.run = runUpdater(starter, clock, launch, applicationFolder, progress);
+    // Held from before the file is written (an updater still running may
+    // still read it) until the log line is written; the updater keeps its
+    // own hold until it ends.
+    UpdaterLock locked = lockUpdater(applicationFolder);
+    if (!locked.held()) {
+        attempt.prepared = Status::failure(locked.refusal);
+        attempt.updaterBusy = locked.busy;
+        return attempt;
+    }
+    attempt.prepared = saveUpdaterFile(applicationFolder, inputs, launch.paths);
+    if (!attempt.prepared)
+        return attempt;
+    attempt.run = runUpdater(starter, clock, launch, applicationFolder, progress, &locked.lock);
     attempt.logged =
         appendUpdateLog(inputs.configurationFolder,
                         updateLogLine(QDateTime::currentDateTime(), inputs, attempt.run));
@@ -224,20 +269,24 @@ QString updateLogPath(const QString &configurationFolder) {
 }
 
 Status appendUpdateLog(const QString &configurationFolder, const QString &line) {
-    // One line appended, never the file rewritten: earlier lines stay even
-    // when this write fails half-way.
     const QString path = updateLogPath(configurationFolder);
     // A FIFO would hold the open until someone reads it; a device would take
     // the line and keep nothing.
     if (Status target = checkSaveTarget(path); !target)
         return target;
+    const QByteArray bytes = (line + u'\n').toUtf8();
+    // The first line makes the file in one step: a full disk leaves no empty
+    // log behind that would claim no update ever happened.
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return writeFileAtomically(path, bytes, Durability::Synced);
+    // Later lines are appended, never the file rewritten: earlier lines stay
+    // even when this write fails half-way.
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text |
                    QIODevice::Unbuffered))
         return Status::failure(
             toolMessage(ToolMessage::CannotWrite, {displayPath(path), file.errorString()}));
     const qint64 earlier = file.size();
-    const QByteArray bytes = (line + u'\n').toUtf8();
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString reason = file.errorString();
         // No half line left behind to run into the next one.
@@ -245,6 +294,10 @@ Status appendUpdateLog(const QString &configurationFolder, const QString &line) 
         return Status::failure(toolMessage(ToolMessage::CannotWrite, {displayPath(path), reason}));
     }
     return {};
+}
+
+QString updatedNotRecordedText(const UpdaterRun &run, const Status &logged) {
+    return toolMessage(ToolMessage::UpdatedNotRecorded, {updaterOutcomeText(run), logged.error()});
 }
 
 } // namespace lf

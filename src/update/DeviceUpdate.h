@@ -6,6 +6,7 @@
 // in the configuration's update.log.
 
 #include "common/Result.h"
+#include "platform/FileLock.h"
 #include "update/UpdaterFile.h"
 
 #include <QDateTime>
@@ -62,16 +63,35 @@ struct UpdaterRun {
     enum class Outcome { Ended, NotStarted, StillRunning };
     Outcome outcome = Outcome::NotStarted;
     int exitCode = -1;
-    QString error; // why it did not start
+    int signal = 0; // Ended: the signal that ended it, when not 0
+    QString error;  // why it did not start
     bool succeeded() const { return outcome == Outcome::Ended && exitCode == 0; }
 };
 
+// The lock file beside Ethernet_Update.xml in the application folder.
+QString updaterLockPath(const QString &applicationFolder);
+
+// One updater at a time, for every process of the tool that shares the
+// application folder: the lock is taken before Ethernet_Update.xml is
+// written and handed to the updater, which holds it until it ends, also
+// after the tool stopped waiting for it.
+struct UpdaterLock {
+    FileLock lock;
+    // An updater started before still runs (the refusal says so).
+    bool busy = false;
+    QString refusal; // why the lock is not held
+    bool held() const { return lock.held(); }
+};
+UpdaterLock lockUpdater(const QString &applicationFolder);
+
 // Starts the updater in the application folder as launch says and waits for
 // its end, up to 150 s, polling every 10 ms while the event loop runs.
-// progress receives the whole seconds waited whenever they change.
+// progress receives the whole seconds waited whenever they change. The
+// updater is started holding kept, when given.
 UpdaterRun runUpdater(ProgramStarter &starter, Clock &clock, const UpdaterLaunch &launch,
                       const QString &applicationFolder,
-                      const std::function<void(int seconds)> &progress = {});
+                      const std::function<void(int seconds)> &progress = {},
+                      const FileLock *kept = nullptr);
 
 // The outcome as the window and the log say it.
 QString updaterOutcomeText(const UpdaterRun &run);
@@ -87,14 +107,24 @@ QString updateLogLine(const QDateTime &when, const UpdaterFileInputs &inputs,
 // The configuration's update.log.
 QString updateLogPath(const QString &configurationFolder);
 
-// Appends the line to the configuration's update.log (created when missing).
+// Appends the line to the configuration's update.log, whole or not at all: a
+// missing log is created with the line in one step (so a failure leaves no
+// empty log), an existing one gets the line in one append, cut back when the
+// append fails part-way.
 Status appendUpdateLog(const QString &configurationFolder, const QString &line);
+
+// What is told of an update whose updater ended well but whose update.log
+// line could not be written: both.
+QString updatedNotRecordedText(const UpdaterRun &run, const Status &logged);
 
 // What became of an update after the device answered.
 struct UpdateAttempt {
-    // The files to send checked and Ethernet_Update.xml written; the updater
-    // is started only when this succeeded (nothing is logged otherwise).
+    // The files to send checked, the updater's lock taken and
+    // Ethernet_Update.xml written; the updater is started only when this
+    // succeeded (nothing is logged otherwise).
     Status prepared;
+    // Not prepared because an updater started before still runs.
+    bool updaterBusy = false;
     UpdaterRun run;
     // The update.log line; a failure here never undoes the update.
     Status logged;
@@ -103,7 +133,8 @@ struct UpdateAttempt {
 // The update step once the device has answered, the same for the window and
 // the command line: the files checked, Ethernet_Update.xml written into the
 // application folder (with the paths as the updater of updaterLaunch sees
-// them), the updater started and awaited, one update.log line.
+// them) while no other updater runs, the updater started and awaited, one
+// update.log line.
 UpdateAttempt updateAnsweredDevice(const UpdaterFileInputs &inputs,
                                    const QString &applicationFolder, ProgramStarter &starter,
                                    Clock &clock,

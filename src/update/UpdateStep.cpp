@@ -30,7 +30,9 @@ UpdateStepResult updateCompiledConfiguration(const UpdaterFileInputs &inputs,
                 tell(toolMessage(ToolMessage::UpdaterRunning, {argument(seconds)}));
         });
     if (!attempt.prepared)
-        return {Kind::Unusable, attempt.prepared.error()};
+        return {attempt.updaterBusy ? Kind::UpdaterBusy : Kind::Unusable, attempt.prepared.error()};
+    if (attempt.run.succeeded() && !attempt.logged)
+        return {Kind::UpdatedNotRecorded, updatedNotRecordedText(attempt.run, attempt.logged)};
     if (!attempt.logged)
         tell(toolMessage(ToolMessage::UpdateLogUnwritable, {attempt.logged.error()}));
     if (attempt.run.outcome == UpdaterRun::Outcome::NotStarted)

@@ -21,12 +21,17 @@ struct UpdateStepResult {
     enum class Kind {
         // The updater ended with exit code 0.
         Updated,
+        // The updater ended with exit code 0, but update.log could not be
+        // written: the message says both.
+        UpdatedNotRecorded,
         // The device did not answer, the address cannot be used, or the
         // updater ended with another code or still runs.
         DeviceFailed,
         // A file to send is missing, a file cannot be written, or the updater
         // cannot be started: nothing was sent.
         Unusable,
+        // An updater started before still runs: nothing was written or sent.
+        UpdaterBusy,
     };
     Kind kind = Kind::Unusable;
     // The outcome as the window tells it, or why it failed.
@@ -34,7 +39,7 @@ struct UpdateStepResult {
 };
 
 // Progress lines (the ping, the updater's seconds in tens, a log line that
-// could not be written) go to progress as they happen.
+// could not be written after a failed update) go to progress as they happen.
 UpdateStepResult updateCompiledConfiguration(const UpdaterFileInputs &inputs,
                                              const QString &applicationFolder, Pinger &pinger,
                                              Clock &clock, ProgramStarter &starter,

@@ -7,11 +7,16 @@
 #include "platform/DocumentFiles.h"
 #include "support/core/Fakes.h"
 #include "support/core/ProjectFiles.h"
+#include "support/core/StandInPrograms.h"
+#include "update/DeviceUpdate.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -251,6 +256,81 @@ TEST(BatchRun, UpdatesStopAtTheFirstFailureUnlessToldToGoOn) {
         EXPECT_TRUE(fleet.home.read("PROJECTS/A/update.log").contains("\t127.0.0.2\t"));
         EXPECT_FALSE(QFileInfo::exists(fleet.home.file("PROJECTS/D/update.log")));
     }
+}
+
+#ifndef Q_OS_WIN
+// An updater that outlives its limit (the test's clock passes the 150 s at
+// once) may still read Ethernet_Update.xml: with --keep-going too, no later
+// row writes it or starts another updater, and each says why.
+TEST(BatchRun, AnUpdaterThatStillRunsStopsTheUpdatesEvenWhenGoingOn) {
+    using Try = ScriptedPinger::Try;
+    Fleet fleet;
+    const Result<BatchPlan> plan = fleet.plan("name,device_ip,Ethernet_IP4\n"
+                                              "A,127.0.0.2,1\n"
+                                              "B,127.0.0.3,2\n"
+                                              "C,127.0.0.4,3\n");
+    ASSERT_TRUE(plan.ok());
+    QList<BatchRowOutcome> outcomes = fleet.create(plan.value());
+    writeShellProgram(updaterProgramPath(fleet.home.path()), "echo started >> runs.txt\n"
+                                                             "sleep 1\n");
+    FakeClock clock;
+    ScriptedPinger pinger(clock);
+    pinger.tries = {Try(64), Try(64), Try(64), Try(64), Try(64), Try(64)};
+    ProcessStarter starter;
+    BatchUpdateSettings settings;
+    settings.applicationFolder = fleet.home.path();
+    settings.masterFolder = fleet.home.file("MASTER");
+    settings.keepGoing = true;
+    updateBatchDevices(outcomes, plan.value(), settings, pinger, clock, starter, fleet.strings);
+
+    EXPECT_EQ(outcomes[0].update, Update::Failed);
+    EXPECT_TRUE(outcomes[0].updateMessage.contains("still running after 150 s"));
+    for (const int i : {1, 2}) {
+        EXPECT_EQ(outcomes[i].update, Update::UpdaterBusy) << i;
+        EXPECT_TRUE(outcomes[i].failed()) << i;
+        EXPECT_TRUE(outcomes[i].updateMessage.startsWith(
+            "The updater of a previous update is still running"))
+            << outcomes[i].updateMessage.toStdString();
+    }
+    EXPECT_TRUE(fleet.home.read("Ethernet_Update.xml").contains(">127.0.0.2<"));
+    EXPECT_FALSE(QFileInfo::exists(fleet.home.file("PROJECTS/B/update.log")));
+
+    // The stand-in's end frees the lock (and the test's folder).
+    const QDeadlineTimer deadline(20000);
+    while (!lockUpdater(fleet.home.path()).held() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(20);
+    }
+    EXPECT_EQ(fleet.home.read("runs.txt"), "started\n");
+}
+#endif
+
+// The device was updated but its log line could not be written: not a plain
+// success, and no reason to stop the updates of the rows after it.
+TEST(BatchRun, AnUnrecordedUpdateFailsItsRowAndTheUpdatesGoOn) {
+    using Try = ScriptedPinger::Try;
+    Fleet fleet;
+    const Result<BatchPlan> plan = fleet.plan("name,device_ip,Ethernet_IP4\n"
+                                              "A,127.0.0.2,1\n"
+                                              "B,127.0.0.3,2\n");
+    ASSERT_TRUE(plan.ok());
+    QList<BatchRowOutcome> outcomes = fleet.create(plan.value());
+    fleet.home.makeFolder("PROJECTS/A/update.log"); // a folder: no line can be added
+    FakeClock clock;
+    ScriptedPinger pinger(clock);
+    pinger.tries = {Try(64), Try(64), Try(64), Try(64)};
+    ScriptedStarter starter(clock);
+    BatchUpdateSettings settings;
+    settings.applicationFolder = fleet.home.path();
+    settings.masterFolder = fleet.home.file("MASTER");
+    updateBatchDevices(outcomes, plan.value(), settings, pinger, clock, starter, fleet.strings);
+    EXPECT_EQ(outcomes[0].update, Update::UpdatedNotRecorded);
+    EXPECT_TRUE(outcomes[0].failed());
+    EXPECT_TRUE(outcomes[0].updateMessage.contains("The device was updated, but the update was "
+                                                   "not recorded in the update log: Cannot write"))
+        << outcomes[0].updateMessage.toStdString();
+    EXPECT_EQ(outcomes[1].update, Update::Updated);
+    EXPECT_EQ(starter.started.size(), 2);
 }
 
 } // namespace

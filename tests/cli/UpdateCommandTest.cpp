@@ -1,12 +1,16 @@
 #include "support/core/Fakes.h"
+#include "support/core/FileFaults.h"
 #include "support/core/ProgramRun.h"
 #include "support/core/ProjectFiles.h"
 #include "support/core/StandInPrograms.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 namespace lf::test {
 namespace {
@@ -177,6 +181,65 @@ TEST(CliUpdate, ATextThatIsNoDottedAddressIsRefusedBeforeThePing) {
         EXPECT_FALSE(err.contains("Pinging")) << c.ip;
         EXPECT_FALSE(QFileInfo::exists(place.home.file("ran.txt"))) << c.ip;
         EXPECT_FALSE(QFileInfo::exists(place.home.file("Ethernet_Update.xml"))) << c.ip;
+    }
+}
+
+// The device was updated but update.log could not be written: exit 2, and
+// the message says both. A log that cannot be written at all (a folder in its
+// place), and a full disk as the system reports it to the append to an
+// existing log (strace makes the writes on the log fail with ENOSPC): the
+// earlier lines stay as they were. (A first line on a full disk leaves no
+// log at all: DeviceUpdate.AnUpdateLogLineIsWrittenWholeOrNotAtAll.)
+TEST(CliUpdate, AnUpdateThatIsNotRecordedIsNoPlainSuccess) {
+    const QString strace = QStandardPaths::findExecutable("strace");
+    struct Case {
+        const char *what;
+        bool logBefore;
+        bool folderInItsPlace;
+        const char *injected; // strace's fault, or "" for none
+        const char *reason;
+    } cases[] = {
+        {"a folder named update.log", false, true, "", "update.log\": "},
+        {"a full disk, a log before", true, false, "write", "No space left on device"},
+    };
+    for (const Case &c : cases) {
+        Workplace place;
+        place.installUpdater(0);
+        const QString log = place.home.file("PROJECTS/Plant/update.log");
+        if (c.logBefore)
+            place.home.write("PROJECTS/Plant/update.log", "an earlier update\n");
+        if (c.folderInItsPlace)
+            place.home.makeFolder("PROJECTS/Plant/update.log");
+        ProcessResult result;
+        if (QString(c.injected).isEmpty()) {
+            result = place.run("update", {"--ip", "127.0.0.1"});
+        } else {
+            if (strace.isEmpty()) {
+                std::cout << "[  SKIPPED ] " << c.what << ": strace is not installed\n";
+                continue;
+            }
+            // -P: only the calls on the log's path (and on its descriptor).
+            result = runProgram(strace, {"-f", "-qq", "-o", "/dev/null", "-P", log, "-e",
+                                         QString("trace=") + c.injected, "-e",
+                                         QString("inject=") + c.injected + ":error=ENOSPC",
+                                         QString(LF_CLI_PATH), "update", place.config(), "--home",
+                                         place.home.path(), "--ip", "127.0.0.1"});
+        }
+        if (result.err.contains("No ping can be sent") || result.err.contains("no way to send"))
+            GTEST_SKIP() << "this machine sends no ICMP echo: " << result.err.toStdString();
+        const QString err = QString::fromUtf8(result.err);
+        EXPECT_EQ(result.exitCode, 2) << c.what << ": " << err.toStdString();
+        EXPECT_TRUE(err.contains("The updater ended with exit code 0. The device was updated, but "
+                                 "the update was not recorded in the update log: Cannot write \"" +
+                                 QDir::toNativeSeparators(log)))
+            << c.what << ": " << err.toStdString();
+        EXPECT_TRUE(err.contains(c.reason)) << c.what << ": " << err.toStdString();
+        EXPECT_TRUE(place.home.read("ran.txt").size() > 0) << c.what << ": the updater ran";
+        if (c.logBefore) {
+            EXPECT_EQ(place.home.read("PROJECTS/Plant/update.log"), "an earlier update\n")
+                << c.what;
+        }
+        EXPECT_TRUE(temporariesIn(place.config()).isEmpty()) << c.what;
     }
 }
 

@@ -3,15 +3,21 @@
 #include "platform/Clock.h"
 #include "platform/ProgramStarter.h"
 #include "support/core/Fakes.h"
+#include "support/core/FileFaults.h"
+#include "support/core/ProgramRun.h"
 #include "support/core/StandInPrograms.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace lf {
@@ -291,6 +297,11 @@ TEST(DeviceUpdate, OneLogLinePerUpdateAppendedToTheConfiguration) {
     EXPECT_EQ(updateLogLine(when, both, ended),
               "2026-12-12T18:05:07+01:00\t127.0.0.1\tFirmware + Configuration\tread-back no\t"
               "bank1.bin crc32 CBF43926\tbank2.bin crc32 00000000\texit code 4");
+    UpdaterRun killed = ended;
+    killed.exitCode = -1;
+    killed.signal = 9;
+    EXPECT_TRUE(updateLogLine(when, both, killed).endsWith("\tended by signal 9 (SIGKILL)"))
+        << updateLogLine(when, both, killed).toStdString();
     UpdaterRun never;
     never.outcome = UpdaterRun::Outcome::StillRunning;
     EXPECT_EQ(updateLogLine(when, inputsIn(home, UpdateOption::Firmware), never),
@@ -310,6 +321,129 @@ TEST(DeviceUpdate, OneLogLinePerUpdateAppendedToTheConfiguration) {
     EXPECT_FALSE(refused.ok());
     EXPECT_TRUE(refused.error().contains("update.log")) << refused.error().toStdString();
 }
+
+#ifndef Q_OS_WIN
+// A real updater that ends by itself or is ended by a signal: the outcome and
+// the log line name the exit code or the signal, never "exit code -1".
+TEST(DeviceUpdate, AnUpdaterEndedByASignalIsNamedBySignal) {
+    struct Case {
+        const char *body;
+        const char *told;
+        const char *logged;
+    } cases[] = {
+        {"exit 3\n", "The updater ended with exit code 3.", "\texit code 3\n"},
+        {"kill -TERM $$\n", "The updater ended by signal 15 (SIGTERM): it was killed or crashed.",
+         "\tended by signal 15 (SIGTERM)\n"},
+        {"kill -KILL $$\n", "The updater ended by signal 9 (SIGKILL): it was killed or crashed.",
+         "\tended by signal 9 (SIGKILL)\n"},
+    };
+    for (const Case &c : cases) {
+        TempHome home;
+        home.write("PROJECTS/Plant/bin/bank1.bin", QByteArray(2048, '\1'));
+        home.write("PROJECTS/Plant/bin/bank2.bin", QByteArray(8192, '\2'));
+        test::writeShellProgram(updaterProgramPath(home.path()), c.body);
+        EventLoopClock clock;
+        ProcessStarter starter;
+        const UpdateAttempt attempt = updateAnsweredDevice(
+            inputsIn(home, UpdateOption::Configuration), home.path(), starter, clock);
+        ASSERT_TRUE(attempt.prepared.ok()) << attempt.prepared.error().toStdString();
+        EXPECT_EQ(updaterOutcomeText(attempt.run), c.told) << c.body;
+        EXPECT_TRUE(home.read("PROJECTS/Plant/update.log").endsWith(c.logged))
+            << c.body << home.read("PROJECTS/Plant/update.log").toStdString();
+    }
+}
+
+// A full disk: the line is written whole or not at all. A first line leaves
+// no empty log behind; a later one leaves the earlier lines as they were.
+TEST(DeviceUpdate, AnUpdateLogLineIsWrittenWholeOrNotAtAll) {
+    LF_ON_SMALL_DISK(64);
+    const QDir disk(test::smallDiskFolder());
+    const QByteArray earlier = QByteArray(4095, 'e') + '\n';
+    ASSERT_TRUE(disk.mkpath("Newer"));
+    test::writeFile(disk.filePath("Older/update.log"), earlier);
+    test::fillDisk(disk.path());
+    for (const bool logBefore : {false, true}) {
+        const QString folder = disk.filePath(logBefore ? "Older" : "Newer");
+        const Status logged = appendUpdateLog(folder, QString(5000, u'x'));
+        EXPECT_EQ(logged.error(),
+                  QString("Cannot write \"%1\": %2")
+                      .arg(QDir(folder).filePath("update.log"), test::reasonOf(ENOSPC)))
+            << logBefore;
+        QMap<QString, QByteArray> expected;
+        if (logBefore)
+            expected.insert("update.log", earlier);
+        EXPECT_EQ(test::folderContents(folder), expected) << logBefore;
+        EXPECT_TRUE(test::temporariesIn(folder).isEmpty()) << logBefore;
+    }
+}
+
+// Waits, the event loop running, until nothing holds the updater's lock; the
+// lock is then held by the caller. Fails the test after limitMs.
+UpdaterLock lockOnceFree(const QString &applicationFolder, int limitMs) {
+    const QDeadlineTimer deadline(limitMs);
+    for (;;) {
+        UpdaterLock locked = lockUpdater(applicationFolder);
+        if (locked.held() || !locked.busy || deadline.hasExpired())
+            return locked;
+        QCoreApplication::processEvents();
+        QThread::msleep(20);
+    }
+}
+
+// An updater that outlives the limit (the test's clock passes the 150 s at
+// once) keeps its lock until it ends: no second update writes the updater
+// file or starts an updater meanwhile, in this process or in another one of
+// the tool, and once it has ended an update works again.
+TEST(DeviceUpdate, NoSecondUpdaterWhileOneStillRuns) {
+    TempHome home;
+    home.write("MASTER/SimQ8N31.sim", "image");
+    home.write("PROJECTS/Plant/bin/bank1.bin", QByteArray(2048, '\1'));
+    home.write("PROJECTS/Plant/bin/bank2.bin", QByteArray(8192, '\2'));
+    home.write("PROJECTS/Plant/ParGen.xml", "<ParGen/>");
+    test::writeShellProgram(updaterProgramPath(home.path()), "echo started >> runs.txt\n"
+                                                             "sleep 2\n"
+                                                             "echo ended >> runs.txt\n");
+    UpdaterFileInputs first = inputsIn(home, UpdateOption::FirmwareAndConfiguration);
+    first.address = "127.0.0.1";
+    test::FakeClock pastTheLimit;
+    ProcessStarter starter;
+    const UpdateAttempt running = updateAnsweredDevice(first, home.path(), starter, pastTheLimit);
+    ASSERT_TRUE(running.prepared.ok()) << running.prepared.error().toStdString();
+    ASSERT_EQ(running.run.outcome, UpdaterRun::Outcome::StillRunning);
+    const QByteArray fileOfTheRunning = home.read("Ethernet_Update.xml");
+
+    UpdaterFileInputs second = first;
+    second.address = "127.0.0.2";
+    ProcessStarter another;
+    const UpdateAttempt refused = updateAnsweredDevice(second, home.path(), another, pastTheLimit);
+    EXPECT_TRUE(refused.updaterBusy);
+    EXPECT_EQ(refused.prepared.error(),
+              "The updater of a previous update is still running: no other updater is started, "
+              "and Ethernet_Update.xml is not written, until it ends.");
+    // Another process of the tool, as a batch or a second window would be.
+    const test::ProcessResult cli = test::runCli(
+        {"updater-file", home.file("PROJECTS/Plant"), "--ip", "127.0.0.3", "--home", home.path()});
+    EXPECT_EQ(cli.exitCode, 2) << cli.err.toStdString();
+    EXPECT_TRUE(cli.err.contains("The updater of a previous update is still running"))
+        << cli.err.toStdString();
+    EXPECT_EQ(home.read("Ethernet_Update.xml"), fileOfTheRunning);
+
+    // Free exactly when the updater has ended.
+    UpdaterLock free = lockOnceFree(home.path(), 20000);
+    ASSERT_TRUE(free.held()) << "the updater's lock was not freed: " << free.refusal.toStdString();
+    EXPECT_EQ(home.read("runs.txt"), "started\nended\n");
+    free.lock.release();
+
+    EventLoopClock clock;
+    ProcessStarter afterwards;
+    test::writeShellProgram(updaterProgramPath(home.path()), "echo again >> runs.txt\n");
+    const UpdateAttempt again = updateAnsweredDevice(second, home.path(), afterwards, clock);
+    ASSERT_TRUE(again.prepared.ok()) << again.prepared.error().toStdString();
+    EXPECT_TRUE(again.run.succeeded()) << updaterOutcomeText(again.run).toStdString();
+    EXPECT_EQ(home.read("runs.txt"), "started\nended\nagain\n");
+    EXPECT_TRUE(home.read("Ethernet_Update.xml").contains("127.0.0.2"));
+}
+#endif
 
 } // namespace
 } // namespace lf

@@ -190,8 +190,12 @@ void UpdateWindow::updateDevice() {
         }
         showWarning(text);
     }
-    if (!attempt.logged)
-        showWarning(toolMessage(ToolMessage::UpdateLogUnwritable, {attempt.logged.error()}));
+    if (!attempt.logged) {
+        // After a success the status line alone would pass for a plain one.
+        showWarning(attempt.run.succeeded()
+                        ? updatedNotRecordedText(attempt.run, attempt.logged)
+                        : toolMessage(ToolMessage::UpdateLogUnwritable, {attempt.logged.error()}));
+    }
 }
 
 void UpdateWindow::setBusy(bool busy) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "platform/FileLock.h"
 #include "platform/HttpGetter.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Pinger.h"
@@ -115,9 +116,10 @@ private:
 class ScriptedStarter : public ProgramStarter {
 public:
     explicit ScriptedStarter(const Clock &clock) : m_clock(clock) {}
-    Status start(const QString &program, const QStringList &arguments,
-                 const QString &workingFolder) override {
+    Status start(const QString &program, const QStringList &arguments, const QString &workingFolder,
+                 const FileLock *kept) override {
         started << qMakePair(program, workingFolder);
+        keptLocks << (kept != nullptr && kept->held());
         startedArguments << arguments;
         if (!startError.isEmpty())
             return Status::failure(startError);
@@ -129,9 +131,12 @@ public:
                (runMs < 0 || m_clock.nowMs() - m_startedAt < runMs);
     }
     int exitCode() const override { return code; }
+    int endingSignal() const override { return signal; }
 
     int runMs = 100;
     int code = 0;
+    int signal = 0;        // the signal that ends it, when not 0
+    QList<bool> keptLocks; // whether each start handed a held lock to the program
     QString startError;
     QList<QPair<QString, QString>> started; // program, working folder
     QList<QStringList> startedArguments;

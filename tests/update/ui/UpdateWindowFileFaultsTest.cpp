@@ -25,10 +25,10 @@ const QByteArray kEarlierLines = QByteArray(4095, 'e') + '\n';
 class DiskFillingStarter : public test::ScriptedStarter {
 public:
     using ScriptedStarter::ScriptedStarter;
-    Status start(const QString &program, const QStringList &arguments,
-                 const QString &workingFolder) override {
+    Status start(const QString &program, const QStringList &arguments, const QString &workingFolder,
+                 const FileLock *kept) override {
         test::fillDisk(test::smallDiskFolder());
-        return ScriptedStarter::start(program, arguments, workingFolder);
+        return ScriptedStarter::start(program, arguments, workingFolder, kept);
     }
 };
 
@@ -42,6 +42,8 @@ protected:
         write(disk.filePath("PROJECTS/Plant/bin/bank1.bin"), QByteArray(2048, '\1'));
         write(disk.filePath("PROJECTS/Plant/bin/bank2.bin"), QByteArray(8192, '\2'));
         write(disk.filePath("Ethernet_Update.xml"), "<old/>");
+        // As an earlier update leaves it (the lock file is never removed).
+        write(disk.filePath("Ethernet_Update.lock"), "");
         // A whole page, so that the next line needs a new one.
         write(disk.filePath("PROJECTS/Plant/update.log"), kEarlierLines);
         pinger.tries = {{64, 20}, {64, 20}};
@@ -84,9 +86,12 @@ TEST_F(BootFileFaults, AnUpdateLogThatCannotGrowIsToldAndKeepsItsLines) {
     open(update);
     ASSERT_EQ(filling.started.size(), 1);
     const QString log = QDir(context.activeConfigurationFolder).filePath("update.log");
+    // The updater ended well: the warning says both that the device was
+    // updated and that the update went unrecorded.
     EXPECT_EQ(messages.shown,
-              QList<Shown>({{"warning", QString("The update was not recorded in the update log: "
-                                                "Cannot write \"%1\": %2")
+              QList<Shown>({{"warning", QString("The updater ended with exit code 0. The device "
+                                                "was updated, but the update was not recorded in "
+                                                "the update log: Cannot write \"%1\": %2")
                                             .arg(log, reasonOf(ENOSPC))}}));
     QFile file(log);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

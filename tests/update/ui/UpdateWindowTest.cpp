@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -122,13 +123,16 @@ TEST_F(BootWindow, AFailedUpdaterIsAWarningWithTheLogPath) {
         const char *what;
         int runMs;
         int code;
+        int signal;
         const char *outcome; // "" for success: no message box
     } cases[] = {
-        {"exit code 3", 200, 3, "The updater ended with exit code 3."},
-        {"crash", 200, -1, "The updater ended abnormally (it crashed or was killed)."},
-        {"no end within 150 s", -1, 0,
+        {"exit code 3", 200, 3, 0, "The updater ended with exit code 3."},
+        {"crash", 200, -1, 0, "The updater ended abnormally (it crashed or was killed)."},
+        {"killed", 200, -1, 15,
+         "The updater ended by signal 15 (SIGTERM): it was killed or crashed."},
+        {"no end within 150 s", -1, 0, 0,
          "The updater is still running after 150 s; the configurator no longer waits for it."},
-        {"success", 200, 0, ""},
+        {"success", 200, 0, 0, ""},
     };
     const QString log = QDir::toNativeSeparators(home.file("PROJECTS/Plant/update.log"));
     for (const Case &c : cases) {
@@ -136,6 +140,7 @@ TEST_F(BootWindow, AFailedUpdaterIsAWarningWithTheLogPath) {
         deviceAnswers();
         programs.runMs = c.runMs;
         programs.code = c.code;
+        programs.signal = c.signal;
         QString status;
         open([&status](UpdateWindow &w) {
             type(w, {"127", "0", "0", "5"});
@@ -302,6 +307,39 @@ TEST_F(BootWindow, AnUpdaterThatCannotStartIsNamed) {
         << messages.shown[0].text.toStdString();
     EXPECT_EQ(messages.shown[0].text, updaterMissingText(home.path()));
     EXPECT_TRUE(projectFile("update.log").endsWith("did not start\n"));
+}
+
+// An updater of an earlier update (of this window, another window or a batch)
+// holds the lock: the window says so and neither writes the file the
+// updater may still read nor starts another; the update works once it ends.
+TEST_F(BootWindow, NoSecondUpdaterWhileOneStillRuns) {
+    home.write("Ethernet_Update.xml", "<earlier/>");
+    UpdaterLock earlier = lockUpdater(home.path());
+    ASSERT_TRUE(earlier.held()) << earlier.refusal.toStdString();
+    deviceAnswers();
+    open([](UpdateWindow &w) {
+        type(w, {"127", "0", "0", "1"});
+        return pressUpdate(w);
+    });
+    EXPECT_EQ(messages.shown,
+              (QList<Shown>{{"error", "The updater of a previous update is still running: no "
+                                      "other updater is started, and Ethernet_Update.xml is not "
+                                      "written, until it ends."}}));
+    EXPECT_TRUE(programs.started.isEmpty());
+    EXPECT_EQ(home.read("Ethernet_Update.xml"), "<earlier/>");
+    EXPECT_FALSE(QFileInfo::exists(home.file("PROJECTS/Plant/update.log")));
+
+    earlier.lock.release();
+    messages.shown.clear();
+    deviceAnswers();
+    open([](UpdateWindow &w) {
+        type(w, {"127", "0", "0", "1"});
+        return pressUpdate(w);
+    });
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('\n').toStdString();
+    ASSERT_EQ(programs.started.size(), 1);
+    EXPECT_EQ(programs.keptLocks, QList<bool>{true}) << "the updater holds the lock";
+    EXPECT_TRUE(home.read("Ethernet_Update.xml").contains("127.0.0.1"));
 }
 
 TEST_F(BootWindow, Screenshots) {
