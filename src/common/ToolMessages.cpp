@@ -168,6 +168,13 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::VersionAnswerUnreadable, "the answer is no version: \"%1\""},
     {ToolMessage::VersionServiceUnreachable, "cannot ask the version service at %1: %2"},
     {ToolMessage::UpdateUrlRefused, "LINKFORGER_UPDATE_URL \"%1\" is no http://HOST[:PORT] address"},
+    // Bounded HTTP answers of the version service
+    {ToolMessage::HttpHeadTooLong, "the answer's headers are longer than %1 bytes"},
+    {ToolMessage::HttpBodyTooLong, "the answer is longer than %1 bytes"},
+    {ToolMessage::HttpAnswerMalformed, "the server's answer is no HTTP/1.x answer"},
+    {ToolMessage::HttpRedirectRefused, "the server answered %1, a redirect, which is not followed"},
+    {ToolMessage::HttpAddressUnusable, "\"%1\" is no http:// address"},
+    {ToolMessage::HttpHostNotFound, "cannot find the host %1: %2"},
 };
 // clang-format on
 

@@ -203,6 +203,14 @@ enum class ToolMessage {
     VersionServiceUnreachable, // URL, reason
     UpdateUrlRefused,          // the variable's value
 
+    // Bounded HTTP answers of the version service
+    HttpHeadTooLong,      // bytes
+    HttpBodyTooLong,      // bytes
+    HttpAnswerMalformed,  //
+    HttpRedirectRefused,  // status code and reason phrase
+    HttpAddressUnusable,  // the address
+    HttpHostNotFound,     // host, reason
+
     Count // not a message: how many there are
 };
 
