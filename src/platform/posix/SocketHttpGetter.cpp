@@ -10,7 +10,8 @@
 
 #include "common/ToolMessages.h"
 
-#include <QMetaObject>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QObject>
 
 #include <algorithm>
@@ -44,6 +45,38 @@ struct Request {
     std::string port;
     QByteArray bytes; // the request as sent
     HttpLimits limits;
+};
+
+// An answer on its way to the getter's thread. The event is all the worker
+// hands over: Qt owns it from the post on and deletes it on that thread.
+class AnswerEvent : public QEvent {
+public:
+    static QEvent::Type type() {
+        static const auto registered = QEvent::Type(QEvent::registerEventType());
+        return registered;
+    }
+    AnswerEvent(quint64 request, HttpAnswer answer)
+        : QEvent(type()), request(request), answer(std::move(answer)) {}
+    const quint64 request;
+    const HttpAnswer answer;
+};
+
+// Receives the answers on the getter's thread.
+class AnswerReceiver : public QObject {
+public:
+    explicit AnswerReceiver(std::function<void(quint64, const HttpAnswer &)> deliver)
+        : m_deliver(std::move(deliver)) {}
+
+protected:
+    void customEvent(QEvent *event) override {
+        if (event->type() == AnswerEvent::type()) {
+            const auto *answer = static_cast<AnswerEvent *>(event);
+            m_deliver(answer->request, answer->answer);
+        }
+    }
+
+private:
+    std::function<void(quint64, const HttpAnswer &)> m_deliver;
 };
 
 // One request's state, shared by the getter and its worker thread; the last
@@ -263,15 +296,14 @@ public:
         exchange->wakeWrite = posix::Descriptor(wake[1]);
         exchange->receiver = &m_receiver;
         try {
-            std::thread([exchange, request = std::move(request), id, this] {
-                const HttpAnswer answer = fetch(request, *exchange);
+            std::thread([exchange, request = std::move(request), id] {
+                HttpAnswer answer = fetch(request, *exchange);
                 // Under the lock: the getter cannot be going while the answer
                 // is posted to it, and a posted answer goes with its receiver.
                 const std::lock_guard<std::mutex> lock(exchange->mutex);
                 if (exchange->receiver)
-                    QMetaObject::invokeMethod(
-                        exchange->receiver, [this, id, answer] { finish(id, answer); },
-                        Qt::QueuedConnection);
+                    QCoreApplication::postEvent(exchange->receiver,
+                                                new AnswerEvent(id, std::move(answer)));
             }).detach();
         } catch (const std::system_error &error) {
             return answerLater(id, {{}, QString::fromLocal8Bit(error.what())});
@@ -292,8 +324,7 @@ public:
 
 private:
     void answerLater(quint64 id, const HttpAnswer &answer) {
-        QMetaObject::invokeMethod(
-            &m_receiver, [this, id, answer] { finish(id, answer); }, Qt::QueuedConnection);
+        QCoreApplication::postEvent(&m_receiver, new AnswerEvent(id, answer));
     }
 
     void finish(quint64 id, const HttpAnswer &answer) {
@@ -312,7 +343,7 @@ private:
     quint64 m_request = 0;
     // Receives the answers on the getter's thread; goes with the getter, and
     // an answer posted to it goes with it.
-    QObject m_receiver;
+    AnswerReceiver m_receiver{[this](quint64 id, const HttpAnswer &answer) { finish(id, answer); }};
 };
 
 class SocketHttpClient : public HttpClient {
