@@ -18,8 +18,9 @@ namespace {
 // Beside kExitOk (no newer version) and kExitUnusable (an update address
 // that cannot be used).
 constexpr int kExitNewerVersion = 1;
-// The service could not be asked: no connection, an error status, no answer
-// within the limit or an answer that is no version.
+// The service could not be asked: no connection, an error status or a
+// redirect, no answer within the limit, an answer past its bounds or one
+// that is no version.
 constexpr int kExitNotAsked = 3;
 
 } // namespace

@@ -204,6 +204,14 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::UpdatedNotRecorded, "%1 The device was updated, but the update was not recorded in the update log: %2"},
     {ToolMessage::UpdaterEndedBySignal, "The updater ended by signal %1: it was killed or crashed."},
     {ToolMessage::CliBatchUpdatedNotRecorded, "created, compiled, updated, not recorded: %1"},
+
+    // Bounded HTTP answers of the version service
+    {ToolMessage::HttpHeadTooLong, "the answer's headers are longer than %1 bytes"},
+    {ToolMessage::HttpBodyTooLong, "the answer is longer than %1 bytes"},
+    {ToolMessage::HttpAnswerMalformed, "the server's answer is no HTTP/1.x answer"},
+    {ToolMessage::HttpRedirectRefused, "the server answered %1, a redirect, which is not followed"},
+    {ToolMessage::HttpAddressUnusable, "\"%1\" is no http:// address"},
+    {ToolMessage::HttpHostNotFound, "cannot find the host %1: %2"},
 };
 // clang-format on
 

@@ -239,6 +239,14 @@ enum class ToolMessage {
     UpdaterEndedBySignal,       // "15 (SIGTERM)"
     CliBatchUpdatedNotRecorded, // why update.log was not written
 
+    // Bounded HTTP answers of the version service
+    HttpHeadTooLong,      // bytes
+    HttpBodyTooLong,      // bytes
+    HttpAnswerMalformed,  //
+    HttpRedirectRefused,  // status code and reason phrase
+    HttpAddressUnusable,  // the address
+    HttpHostNotFound,     // host, reason
+
     Count // not a message: how many there are
 };
 

@@ -132,6 +132,7 @@ void VersionCheck::start(std::function<void(const VersionVerdict &verdict)> done
     m_done = done ? std::move(done) : [](const VersionVerdict &) {};
     m_limit.start();
     m_getter->get(versionServiceUrl(), kVersionServiceAccept,
+                  HttpLimits{m_limit.interval(), kVersionHeadBytes, kVersionAnswerBytes},
                   [this](const HttpAnswer &answer) { finish(verdictOf(answer)); });
 }
 

@@ -18,6 +18,11 @@ namespace lf {
 // The whole check is given up after this long; it then reports no newer
 // version, and the command line that the service could not be asked.
 inline constexpr int kVersionCheckLimitMs = 10000;
+// A version text is a few bytes: a longer answer is no version answer, and
+// is not read past this.
+inline constexpr qsizetype kVersionAnswerBytes = 4 * 1024;
+// The status line and headers of the service's answer.
+inline constexpr qsizetype kVersionHeadBytes = 16 * 1024;
 inline const QByteArray kVersionServiceAccept =
     QByteArrayLiteral("text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
 
@@ -62,8 +67,10 @@ struct VersionVerdict {
 
 // One check at a time over a getter of its own, so that no other check
 // starts, cancels or times out its request: asks the version service and
-// calls done once, with the verdict, within limitMs; a check abandoned at the
-// limit or cancelled reports no newer version (cancel() calls done).
+// calls done once, with the verdict, within limitMs; the getter is held to
+// the same limit and to the answer's byte bounds, and follows no redirect. A
+// check abandoned at the limit, cut off at a bound or cancelled reports no
+// newer version (cancel() calls done).
 class VersionCheck : public QObject {
     Q_OBJECT
 public:

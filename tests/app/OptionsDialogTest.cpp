@@ -4,11 +4,13 @@
 #include "session/SettingsFile.h"
 #include "session/Startup.h"
 #include "session/VersionCheck.h"
+#include "support/core/HostileHttpServer.h"
 #include "support/core/LocalHttpServer.h"
 #include "support/ui/WindowFixture.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
@@ -399,6 +401,40 @@ TEST_F(OptionsTest, TwoOverlappingChecksBothShowTheirAnswer) {
     EXPECT_TRUE(window->LL_Update->text().contains("New Version Available"));
     EXPECT_EQ(window->Timer_Update->interval(), 7200000);
     EXPECT_EQ(server.requests.size(), 2);
+}
+
+// The background check against services that send without end: the window
+// shows no newer version, and its thread stays free for painting meanwhile,
+// since reading the answer is done elsewhere.
+TEST_F(OptionsTest, AnEndlessServiceLeavesTheWindowFree) {
+    using Kind = test::HostileHttpServer::Kind;
+    const std::unique_ptr<HttpClient> client = makeNetworkHttpClient();
+    context.services.http = client.get();
+    context.versionCheckLimitMs = 1500;
+    writeUpdateSettings(true);
+    auto window = start();
+    for (const Kind kind : {Kind::EndlessBody, Kind::EndlessHeaders, Kind::SlowDrip}) {
+        test::HostileHttpServer server({kind, "HTTP/1.1 200 OK\r\n\r\nVer. 9.999", 0, 20});
+        const test::ScopedEnvironment setting("LINKFORGER_UPDATE_URL", server.origin().toUtf8());
+        int ticks = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+        ticker.start(10);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        window->Timer_UpdateTimer();
+        EXPECT_TRUE(eventually([&] { return window->Timer_Update->isActive(); }));
+        const qint64 tookMs = elapsed.elapsed();
+        EXPECT_FALSE(window->LL_Update->isVisibleTo(window.get()));
+        EXPECT_EQ(window->Timer_Update->interval(), 7200000);
+        EXPECT_EQ(server.connections(), 1);
+        // The drip is ended by the limit, the others by their bounds at once.
+        if (kind == Kind::SlowDrip) {
+            EXPECT_GE(tookMs, 1400);
+        }
+        // Most 10 ms ticks came while the check ran.
+        EXPECT_GE(ticks, tookMs / 10 / 2) << tookMs << " ms";
+    }
 }
 
 TEST_F(OptionsTest, Screenshots) {

@@ -1,4 +1,5 @@
 #include "support/core/Fakes.h"
+#include "support/core/HostileHttpServer.h"
 #include "support/core/LocalHttpServer.h"
 #include "support/core/ProgramRun.h"
 
@@ -85,6 +86,53 @@ TEST(CliCheckUpdate, AServiceThatNeverAnswersIsGivenUpAfterTenSeconds) {
                               (server.origin() + kServicePath).toUtf8() +
                               ": no answer within 10 s\n");
     EXPECT_EQ(server.requests.size(), 1);
+}
+
+// Services that send more than a version text, or send the question
+// elsewhere: each is cut off by its bound of bytes at once (far within the
+// 10 s limit), counted as a service that could not be asked, and the place
+// a redirect names is never asked.
+TEST(CliCheckUpdate, HostileServicesAreCutOffByTheirBounds) {
+    using Kind = HostileHttpServer::Kind;
+    LocalHttpServer elsewhere;
+    elsewhere.answer.body = "Ver. 9.999";
+    struct Case {
+        const char *what;
+        HostileHttpServer::Behaviour behaviour;
+        const char *reason;
+    } cases[] = {
+        {"a body of 1 GB",
+         {Kind::LongBody, {}, 1000LL * 1000 * 1000, 0},
+         "the answer is longer than 4096 bytes"},
+        {"an endless body", {Kind::EndlessBody, {}, 0, 0}, "the answer is longer than 4096 bytes"},
+        {"an endless chunked body",
+         {Kind::EndlessChunked, {}, 0, 0},
+         "the answer is longer than 4096 bytes"},
+        {"endless headers",
+         {Kind::EndlessHeaders, {}, 0, 0},
+         "the answer's headers are longer than 16384 bytes"},
+        {"a redirect to another port",
+         {Kind::Answer,
+          "HTTP/1.1 307 Temporary Redirect\r\nLocation: " + elsewhere.origin().toUtf8() +
+              kServicePath.toUtf8() + "\r\nContent-Length: 0\r\n\r\n",
+          0, 0},
+         "the server answered 307 Temporary Redirect, a redirect, which is not followed"},
+    };
+    for (const Case &c : cases) {
+        HostileHttpServer server(c.behaviour);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const ProcessResult result = checkUpdate(server.origin());
+        EXPECT_LT(elapsed.elapsed(), 5000) << c.what;
+        EXPECT_EQ(result.exitCode, 3) << c.what << '\n' << result.err.toStdString();
+        EXPECT_EQ(result.out, QByteArray(kNoUpdate)) << c.what;
+        EXPECT_EQ(result.err, "cannot ask the version service at " +
+                                  (server.origin() + kServicePath).toUtf8() + ": " + c.reason +
+                                  '\n')
+            << c.what;
+        EXPECT_EQ(server.connections(), 1) << c.what;
+    }
+    EXPECT_EQ(elsewhere.connections, 0);
 }
 
 // An update address that is not http://HOST[:PORT] is refused before any

@@ -2,6 +2,7 @@
 
 #include "platform/HttpGetter.h"
 #include "support/core/Fakes.h"
+#include "support/core/HostileHttpServer.h"
 #include "support/core/LocalHttpServer.h"
 
 #include <QElapsedTimer>
@@ -205,6 +206,10 @@ TEST(VersionCheck, AsksTheServiceOnceAndTellsTheVerdictOnce) {
                   "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8")
             << what;
         EXPECT_EQ(getter.cancels, 0) << what;
+        // The getter is held to the check's limit and to a version text's size.
+        EXPECT_EQ(getter.asked[0].limits.totalMs, kLimitMs) << what;
+        EXPECT_EQ(getter.asked[0].limits.bodyBytes, 4096) << what;
+        EXPECT_EQ(getter.asked[0].limits.headBytes, 16384) << what;
     }
 }
 
@@ -405,6 +410,60 @@ TEST(VersionCheckOverTheNetwork, TwoOverlappingChecksAreBothAnswered) {
     EXPECT_EQ(firstOutcome.told(), Told{"newer"});
     EXPECT_EQ(secondOutcome.told(), Told{"newer"});
     EXPECT_EQ(server.requests.size(), 2);
+}
+
+// A service that sends more than a version text, or sends it elsewhere, gives
+// no newer version, whatever its bytes say; each is stopped by a bound of
+// bytes well before the check's limit, so the limit is set far beyond the
+// test's wait.
+TEST(VersionCheckOverTheNetwork, HostileServicesGiveNoNewerVersion) {
+    using Kind = test::HostileHttpServer::Kind;
+    LocalHttpServer elsewhere;
+    elsewhere.answer.body = "Ver. 9.999";
+    const QByteArray padded = "Ver. 9.999" + QByteArray(5000, ' ');
+    struct Case {
+        const char *what;
+        test::HostileHttpServer::Behaviour behaviour;
+        std::string told;
+    } cases[] = {
+        {"a version padded past 4 KB",
+         {Kind::Answer,
+          "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(padded.size()) + "\r\n\r\n" +
+              padded,
+          0, 0},
+         "failed: the answer is longer than 4096 bytes"},
+        {"a body of 1 GB",
+         {Kind::LongBody, {}, 1000LL * 1000 * 1000, 0},
+         "failed: the answer is longer than 4096 bytes"},
+        {"an endless body",
+         {Kind::EndlessBody, {}, 0, 0},
+         "failed: the answer is longer than 4096 bytes"},
+        {"an endless chunked body",
+         {Kind::EndlessChunked, {}, 0, 0},
+         "failed: the answer is longer than 4096 bytes"},
+        {"endless headers",
+         {Kind::EndlessHeaders, {}, 0, 0},
+         "failed: the answer's headers are longer than 16384 bytes"},
+        {"a redirect to a newer version",
+         {Kind::Answer,
+          "HTTP/1.1 302 Found\r\nLocation: " + elsewhere.origin().toUtf8() +
+              "/\r\nContent-Length: 0\r\n\r\n",
+          0, 0},
+         "failed: the server answered 302 Found, a redirect, which is not followed"},
+    };
+    for (const Case &c : cases) {
+        test::HostileHttpServer server(c.behaviour);
+        const ScopedEnvironment setting(kOverride, server.origin().toUtf8());
+        const std::unique_ptr<HttpClient> client = makeNetworkHttpClient();
+        VersionCheck check(client->newGetter(), 60000);
+        Outcome outcome;
+        check.start(outcome.recorder());
+        ASSERT_TRUE(test::spinUntil([&] { return !outcome.verdicts.empty(); }, 20000)) << c.what;
+        EXPECT_EQ(outcome.told(), Told{c.told}) << c.what;
+        EXPECT_EQ(server.connections(), 1) << c.what;
+    }
+    test::spinFor(100);
+    EXPECT_EQ(elsewhere.connections, 0);
 }
 
 } // namespace

@@ -52,7 +52,7 @@ namespace {
 class AnsweringHttpGetter : public HttpGetter {
 public:
     explicit AnsweringHttpGetter(AnsweringHttpClient &client) : m_client(client) {}
-    void get(const QUrl &url, const QByteArray &accept,
+    void get(const QUrl &url, const QByteArray &accept, const HttpLimits &,
              std::function<void(const HttpAnswer &answer)> done) override {
         m_client.requested << url;
         m_client.accepts << accept;

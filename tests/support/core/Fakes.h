@@ -153,11 +153,12 @@ public:
     struct Asked {
         QUrl url;
         QByteArray accept;
+        HttpLimits limits;
     };
-    void get(const QUrl &url, const QByteArray &accept,
+    void get(const QUrl &url, const QByteArray &accept, const HttpLimits &limits,
              std::function<void(const HttpAnswer &)> done) override {
         cancel();
-        asked << Asked{url, accept};
+        asked << Asked{url, accept, limits};
         m_done = std::move(done);
     }
     void cancel() override {
