@@ -222,7 +222,7 @@ TEST_F(GermanWindows, TheOptionsOfferTheShippedGermanWithItsFlag) {
     messages.answers = {true};
     dialogs.actions << [&](QDialog &d) {
         auto &o = static_cast<OptionsDialog &>(d);
-        EXPECT_EQ(o.SL_Languages, QStringList{"Deutsch.lng"});
+        EXPECT_EQ(o.SL_Languages, (QStringList{"Deutsch.lng", "English.lng"}));
         EXPECT_EQ(o.L_L[0]->text(), "Deutsch");
         EXPECT_TRUE(o.I_L[0]->isVisibleTo(o.TS_Language));
         EXPECT_EQ(o.I_L[0]->pixmap().size(), QSize(48, 48));
