@@ -300,8 +300,8 @@ std::optional<ToolMessage> toolMessageByKey(const QString &key) {
 }
 
 void setToolMessageTexts(std::vector<QString> texts) {
-    auto shared = texts.empty() ? nullptr
-                                : std::make_shared<const std::vector<QString>>(std::move(texts));
+    auto shared =
+        texts.empty() ? nullptr : std::make_shared<const std::vector<QString>>(std::move(texts));
     const std::lock_guard lock(translationMutex);
     translation = std::move(shared);
 }

@@ -80,7 +80,8 @@ TEST(ToolMessages, ALanguageReplacesTheTextsItHasAndKeepsEnglishForTheRest) {
     std::vector<QString> texts(std::size_t(ToolMessage::CannotWrite) + 1);
     texts[std::size_t(ToolMessage::CannotWrite)] = QStringLiteral("\u201E%1\u201C: %2");
     setToolMessageTexts(texts);
-    EXPECT_EQ(toolMessage(ToolMessage::CannotWrite, {"f", "voll"}), "\u201E" "f\u201C: voll");
+    EXPECT_EQ(toolMessage(ToolMessage::CannotWrite, {"f", "voll"}), "\u201E"
+                                                                    "f\u201C: voll");
     EXPECT_EQ(toolMessage(ToolMessage::CannotRead, {"f", "r"}), "Cannot read \"f\": r");
     EXPECT_EQ(toolMessage(ToolMessage::NoConfigurationOpen), "No configuration is open");
     setToolMessageTexts({});

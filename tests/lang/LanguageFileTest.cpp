@@ -200,7 +200,7 @@ TEST(LanguageFile, MessageLinesSetMessagesByKey) {
         {"  MSG.CannotRead=" + kPilcrow + " x " + kPilcrow + " /#/ note", "CannotRead", " x "},
         {"MSG.KeysAskBeforeSave = %1\\n\\nTrotzdem?", "KeysAskBeforeSave", "%1\n\nTrotzdem?"},
         {"MSG.X = a\\\\nb \\t", "X", "a\\nb \\t"}, // "\\" is one backslash; "\t" stays
-        {"MSG.NoSuchId = y", "NoSuchId", "y"},                  // read; the table ignores it
+        {"MSG.NoSuchId = y", "NoSuchId", "y"},     // read; the table ignores it
         {"MSG. = y", {}, {}},
         {"MSG.CannotRead =", {}, {}},
         {"MSGCannotRead = y", {}, {}},
