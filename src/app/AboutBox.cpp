@@ -68,6 +68,7 @@ AboutBox::AboutBox(AppContext &context, QWidget *parent) : QDialog(parent), m_co
     }
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
 
+    setWindowTitle(toolMessage(ToolMessage::AboutTitle));
     setFixedSize(kClientWidth, kClientHeight);
 }
 
