@@ -1,6 +1,7 @@
 #include "app/AboutBox.h"
 
 #include "common/BuildInfo.h"
+#include "common/ToolMessages.h"
 #include "platform/UrlOpener.h"
 #include "session/AppContext.h"
 #include "session/Startup.h"
@@ -58,7 +59,6 @@ AboutBox::AboutBox(AppContext &context, QWidget *parent) : QDialog(parent), m_co
 
     Btn_OK = makeButton(this, "Btn_OK", kClientWidth - kMargin - kButtonWidth,
                         kClientHeight - 12 - kButtonHeight, kButtonWidth, kButtonHeight);
-    Btn_OK->setText(QStringLiteral("OK"));
     Btn_OK->setDefault(true);
     Label4 = makeLabel(this, "Label4", kTextLeft, 0, true);
 
@@ -68,18 +68,21 @@ AboutBox::AboutBox(AppContext &context, QWidget *parent) : QDialog(parent), m_co
     }
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
 
-    setWindowTitle(QStringLiteral("About..."));
+    setWindowTitle(toolMessage(ToolMessage::AboutTitle));
     setFixedSize(kClientWidth, kClientHeight);
 }
 
 void AboutBox::FormShow() {
-    setLabelText(Label1, QStringLiteral("Software ") + kSiteName + QStringLiteral(" "));
-    setLabelText(Label2, kSoftwareDescription);
-    setLabelText(Label3, QStringLiteral("Software Code : "));
+    // Its own texts, read at every opening, so they follow the language.
+    setWindowTitle(toolMessage(ToolMessage::AboutTitle));
+    Btn_OK->setText(toolMessage(ToolMessage::AboutOk));
+    setLabelText(Label1, toolMessage(ToolMessage::AboutSoftware, {kSiteName}));
+    setLabelText(Label2, toolMessage(ToolMessage::SoftwareDescription));
+    setLabelText(Label3, toolMessage(ToolMessage::AboutSoftwareCode));
     setLabelText(L_SW_Code, kSoftwareCode);
-    setLabelText(Label5, QStringLiteral("Version :"));
+    setLabelText(Label5, toolMessage(ToolMessage::AboutVersion));
     setLabelText(L_Version, kVersionText);
-    setLabelText(Label6, QStringLiteral("Document Code :"));
+    setLabelText(Label6, toolMessage(ToolMessage::AboutDocumentCode));
     setLabelText(L_Doc_Code, kDocumentCode);
     setLabelText(Label4, kWebAddress);
     // A long path is shortened in its middle; the whole one is the hint.

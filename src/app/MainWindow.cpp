@@ -4,6 +4,7 @@
 #include "app/OpenConfigurationDialog.h"
 #include "app/OptionsDialog.h"
 #include "common/BuildInfo.h"
+#include "common/ToolMessages.h"
 #include "image/CompileConfiguration.h"
 #include "lang/TextIds.h"
 #include "platform/UrlOpener.h"
@@ -13,6 +14,7 @@
 #include "session/VersionCheck.h"
 #include "ui/DialogRunner.h"
 #include "ui/Look.h"
+#include "ui/QtTranslations.h"
 #include "ui/WindowMessages.h"
 #include "update/ui/UpdateWindow.h"
 
@@ -96,9 +98,8 @@ void MainWindow::FormCreate() {
     connect(Timer_Update, &QTimer::timeout, this, &MainWindow::Timer_UpdateTimer);
     updateTimerState();
 
-    setWindowTitle(kWindowTitle);
     setLabelText(L_SW_Code, kSoftwareCode);
-    setLabelText(L_SW_Desc, kSoftwareDescription);
+    followLocaleInQt(m_context.strings.locale());
     Set_Lang();
 }
 
@@ -171,6 +172,8 @@ void MainWindow::showStartupProblems() {
 void MainWindow::Set_Lang() {
     namespace T = txt::mainWindow;
     const StringTable &t = m_context.strings;
+    setWindowTitle(toolMessage(ToolMessage::MainWindowTitle, {kSiteName, kSoftwareCode}));
+    setLabelText(L_SW_Desc, toolMessage(ToolMessage::SoftwareDescription));
     setLabelText(L_Begin, t[T::kBegin]);
     for (int step = 1; step <= 8; ++step)
         setLabelText(L_Step[step], t[T::kFirstStep + step - 1]);
@@ -202,6 +205,8 @@ void MainWindow::showConfigurationLabels() {
 }
 
 void MainWindow::Change_Language() {
+    // Qt's own texts (the message boxes' buttons, context menus) follow too.
+    followLocaleInQt(m_context.strings.locale());
     Set_Lang();
     m_windows->applyTexts();
 }

@@ -10,10 +10,13 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSvgRenderer>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -31,6 +34,26 @@ constexpr int kSlotTops[] = {40, 100, 160};
 // A language file's name without its extension.
 QString withoutExtension(const QString &fileName) {
     return fileName.left(fileName.size() - 4);
+}
+
+// The built-in language's flag, drawn at the slot's size.
+QPixmap builtinLanguageFlag() {
+    QPixmap flag(kFlagSize, kFlagSize);
+    flag.fill(Qt::transparent);
+    QPainter painter(&flag);
+    QSvgRenderer(QStringLiteral(":/app/images/English.svg")).render(&painter);
+    return flag;
+}
+
+// The flag of a language: its own picture, else for the built-in language its
+// built-in flag, else the default flag; a null pixmap when there is none.
+QPixmap languageFlag(const QStringList &languageFolders, const QString &language) {
+    const QString picture = flagPicturePath(languageFolders, language);
+    const bool own = !picture.isEmpty() &&
+                     !QFileInfo(picture).fileName().startsWith(QLatin1String("DefaultFlag"));
+    if (!own && language.compare(QLatin1String(kBuiltinLanguage), Qt::CaseInsensitive) == 0)
+        return builtinLanguageFlag();
+    return picture.isEmpty() ? QPixmap() : QPixmap(picture);
 }
 } // namespace
 
@@ -72,7 +95,8 @@ OptionsDialog::OptionsDialog(AppContext &context, QWidget *parent)
         I_L[std::size_t(k)] = flag;
         L_L[std::size_t(k)] = name;
     }
-    L_No_Lang = makeLabel(TS_Language, "L_No_Lang", 12, 40, false, Qt::black);
+    // Below the built-in language's slot, the only one shown then.
+    L_No_Lang = makeLabel(TS_Language, "L_No_Lang", 12, kSlotTops[1], false, Qt::black);
     // The folder's path may be long: the line wraps within the page.
     L_No_Lang->setWordWrap(true);
     L_No_Lang->setTextFormat(Qt::PlainText);
@@ -149,7 +173,9 @@ void OptionsDialog::FormShow() {
 }
 
 void OptionsDialog::Create_Lang_List() {
-    SL_Languages = languageFileNames(m_context.languageFolders());
+    // The built-in language is always offered, so there is a way back to it.
+    SL_Languages = offeredLanguageFiles(m_context.languageFolders());
+    m_noLanguageFile = languageFileNames(m_context.languageFolders()).isEmpty();
     Show_Page = 1;
     Update_Lang_Page(Show_Page);
 }
@@ -174,15 +200,12 @@ void OptionsDialog::Update_Lang_Page(int Num_Page) {
                  t[T::kPage] + QString::number(Num_Page) + t[T::kPageOf] + QString::number(pages));
     Btn_Prev->setVisible(Num_Page != 1);
     Btn_Next->setVisible(Num_Page != pages);
-    const bool none = SL_Languages.isEmpty();
-    L_No_Lang->setVisible(none);
-    L_Page_Lang->setVisible(!none);
-    if (none) {
+    L_No_Lang->setVisible(m_noLanguageFile);
+    if (m_noLanguageFile) {
         L_No_Lang->setText(toolMessage(ToolMessage::NoLanguageFile,
                                        {QDir::toNativeSeparators(m_context.languageFolder)}));
         const int width = kClientWidth - 2 * 12 - 8;
         L_No_Lang->resize(width, L_No_Lang->heightForWidth(width));
-        Btn_Next->hide();
     }
     const int used =
         qBound(0, int(SL_Languages.size()) - kSlotsPerPage * (Num_Page - 1), kSlotsPerPage);
@@ -197,11 +220,11 @@ void OptionsDialog::Update_Lang_Page(int Num_Page) {
         const QString language = languageName(kSlotsPerPage * (Num_Page - 1) + k);
         setLabelText(name, language);
         name->show();
-        const QString picture = flagPicturePath(m_context.languageFolders(), language);
-        if (picture.isEmpty()) {
+        const QPixmap picture = languageFlag(m_context.languageFolders(), language);
+        if (picture.isNull()) {
             flag->hide();
         } else {
-            flag->setPixmap(QPixmap(picture));
+            flag->setPixmap(picture);
             flag->show();
         }
     }

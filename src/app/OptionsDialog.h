@@ -39,6 +39,7 @@ public:
     void Btn_Check_UpdateClick();
     void Btn_OKClick();
 
+    // The language files found, and "English.lng" for the built-in language.
     QStringList SL_Languages;
     int Show_Page = 1;
     QString Language_In_Use;
@@ -82,6 +83,8 @@ private:
     void showCheckResult(bool newer);
 
     std::unique_ptr<VersionCheck> m_check;
+    // No language file is installed: L_No_Lang says where they go.
+    bool m_noLanguageFile = false;
 };
 
 } // namespace lf

@@ -49,9 +49,13 @@ bool loadStringTable(StringTable &table, const QString &languageFile, CliStreams
     if (languageFile.isEmpty())
         return true;
     const Status loaded = Load_Language_File(table, languageFile);
-    if (!loaded)
+    if (!loaded) {
         unusable(io, loaded.error());
-    return loaded.ok();
+        return false;
+    }
+    // The command's own messages follow the file too (check's warnings).
+    useToolMessagesOf(table);
+    return true;
 }
 
 QString englishText(int index) {

@@ -10,44 +10,64 @@ namespace lf::cli {
 
 namespace {
 
-// The shown entries that the file leaves at the built-in text, as lines to
-// paste into it. An entry that the file sets is translated, even when its
-// text is the English one ("OK" stays "OK" in many languages).
-int reportMissing(const QString &path, const QMap<int, QString> &entries, CliStreams &io) {
+// The shown entries and the tool's messages that the file leaves at the
+// built-in text, as lines to paste into it. An entry that the file sets is
+// translated, even when its text is the English one ("OK" stays "OK" in many
+// languages).
+int reportMissing(const QString &path, const LanguageFileTexts &file, CliStreams &io) {
     StringTable english;
     Load_Default_Texts(english);
     int missing = 0;
     int sameAsEnglish = 0;
     for (int index : shownTextIndices()) {
-        const auto entry = entries.constFind(index);
-        if (entry == entries.cend()) {
+        const auto entry = file.entries.constFind(index);
+        if (entry == file.entries.cend()) {
             io.out << languageLine(index, english[index]) << '\n';
             ++missing;
         } else if (entry.value() == english[index]) {
             ++sameAsEnglish;
         }
     }
+    for (int id = 0; id < kToolMessagesCount; ++id) {
+        const QString key = toolMessageKey(ToolMessage(id));
+        const QString text = englishToolMessage(ToolMessage(id));
+        const auto message = file.messages.constFind(key);
+        if (message == file.messages.cend()) {
+            io.out << messageLine(key, text) << '\n';
+            ++missing;
+        } else if (message.value() == text) {
+            ++sameAsEnglish;
+        }
+    }
     io.out.flush();
-    io.err << toolMessage(
-        ToolMessage::CliTextsMissing,
-        {argument(missing), argument(shownTextIndices().size()), displayPath(path)});
+    io.err << toolMessage(ToolMessage::CliTextsMissing,
+                          {argument(missing),
+                           argument(shownTextIndices().size() + kToolMessagesCount),
+                           displayPath(path)});
     if (sameAsEnglish > 0)
         io.err << toolMessage(ToolMessage::CliSetToEnglish, {argument(sameAsEnglish)});
     io.err << '\n';
     return missing > 0 ? kExitFaults : kExitOk;
 }
 
-// The entries that the file sets and the tool never shows. An entry that
-// keeps its built-in text (the blanks of a template made by "strings")
-// changes nothing and is left out.
-int reportUnused(const QString &path, const QMap<int, QString> &entries, CliStreams &io) {
+// The entries that the file sets and the tool never shows, and the messages
+// of keys that name none (misspelt, or of a message the tool no longer has).
+// An entry that keeps its built-in text (the blanks of a template made by
+// "strings") changes nothing and is left out.
+int reportUnused(const QString &path, const LanguageFileTexts &file, CliStreams &io) {
     StringTable builtIn;
     Load_Default_Texts(builtIn);
     int unused = 0;
-    for (auto entry = entries.cbegin(); entry != entries.cend(); ++entry) {
+    for (auto entry = file.entries.cbegin(); entry != file.entries.cend(); ++entry) {
         if (isShownText(entry.key()) || entry.value() == builtIn[entry.key()])
             continue;
         io.out << languageLine(entry.key(), entry.value()) << '\n';
+        ++unused;
+    }
+    for (auto message = file.messages.cbegin(); message != file.messages.cend(); ++message) {
+        if (toolMessageByKey(message.key()))
+            continue;
+        io.out << messageLine(message.key(), message.value()) << '\n';
         ++unused;
     }
     io.out.flush();
@@ -81,11 +101,11 @@ int StringsCommand::run(const CommandLine &line, CliStreams &io) {
     if (missing || line.isSet(QStringLiteral("unused"))) {
         const QString path =
             line.value(missing ? QStringLiteral("missing") : QStringLiteral("unused"));
-        const Result<QMap<int, QString>> entries = readLanguageEntries(path);
-        if (!entries)
-            return unusable(io, entries.error());
-        return missing ? reportMissing(path, entries.value(), io)
-                       : reportUnused(path, entries.value(), io);
+        const Result<LanguageFileTexts> file = readLanguageFile(path);
+        if (!file)
+            return unusable(io, file.error());
+        return missing ? reportMissing(path, file.value(), io)
+                       : reportUnused(path, file.value(), io);
     }
 
     StringTable table;
@@ -93,6 +113,16 @@ int StringsCommand::run(const CommandLine &line, CliStreams &io) {
         return kExitUnusable;
     for (int index = 0; index < table.size(); ++index)
         io.out << languageLine(index, table.text(index)) << '\n';
+    // Then the tool's own messages, each by its key, in the file's language
+    // where it has one.
+    for (int id = 0; id < kToolMessagesCount; ++id) {
+        const std::size_t at = std::size_t(id);
+        const QString translated = at < table.messages().size() ? table.messages()[at] : QString();
+        io.out << messageLine(toolMessageKey(ToolMessage(id)),
+                              translated.isEmpty() ? englishToolMessage(ToolMessage(id))
+                                                   : translated)
+               << '\n';
+    }
     return kExitOk;
 }
 

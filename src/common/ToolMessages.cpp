@@ -1,5 +1,12 @@
 #include "common/ToolMessages.h"
 
+#include "common/ToolMessageNames.h"
+
+#include <QHash>
+
+#include <memory>
+#include <mutex>
+
 namespace lf {
 
 // One message a line, in enum order.
@@ -18,10 +25,10 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::LanguageUnreadable, "The language file could not be read, so the English texts are used.\n%1"},
     {ToolMessage::ShowsDefaults, "%1\n\nThe window shows the default values: OK replaces the file with them, Cancel leaves it unchanged."},
     {ToolMessage::TextsTooLong, "\"%1\" holds texts longer than their fields:\n%2\nOK saves them shortened; Cancel leaves the file unchanged."},
-    {ToolMessage::TextTooLong, "%1: %2 characters, the field holds %3"},
-    {ToolMessage::RowsBeyondGrid, "%1: the file holds %2 rows but the table can show only %3 with the present port setting. The %4 rows beyond (N %5 to %6) are not shown and saving the table with OK drops them."},
+    {ToolMessage::TextTooLong, "%1: {%2|%2 character|%2 characters}, the field holds %3"},
+    {ToolMessage::RowsBeyondGrid, "%1: the file holds {%2|%2 row|%2 rows} but the table can show only %3 with the present port setting. {%4|The row beyond (N %5) is not shown and saving the table with OK drops it.|The %4 rows beyond (N %5 to %6) are not shown and saving the table with OK drops them.}"},
     {ToolMessage::RowsBeyondWarning, "Warning!! %1"},
-    {ToolMessage::HexTextTooLong, "\"%1\": the element %2 holds %3 characters; its field takes at most %4 hexadecimal digits (%5 bytes)"},
+    {ToolMessage::HexTextTooLong, "\"%1\": the element %2 holds {%3|%3 character|%3 characters}; its field takes at most %4 hexadecimal digits ({%5|%5 byte|%5 bytes})"},
     {ToolMessage::TooManyRules, "\"%1\": the list %2 holds more than %3 enabled rules; the device's table has room for %3"},
     {ToolMessage::NothingCompiled, "No bank has been compiled; nothing was written"},
     {ToolMessage::NoConfigurationOpen, "No configuration is open"},
@@ -29,7 +36,7 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::CannotStart, "Cannot start \"%1\": %2"},
     {ToolMessage::StillRunningBefore, "the program started before is still running"},
     {ToolMessage::FileToSendMissing, "\"%1\" is missing, so nothing was sent to the device"},
-    {ToolMessage::BankSizeWrong, "\"%1\" holds %2 bytes instead of %3, so nothing was sent to the device"},
+    {ToolMessage::BankSizeWrong, "\"%1\" holds {%2|%2 byte|%2 bytes} instead of %3, so nothing was sent to the device"},
     {ToolMessage::Pinging, "Pinging %1 ..."},
     {ToolMessage::UpdaterRunning, "The updater is running (%1 s) ..."},
     {ToolMessage::UpdaterEnded, "The updater ended with exit code %1."},
@@ -46,14 +53,14 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::PingNotStarted, "The ping program \"%1\" could not be started: %2"},
     {ToolMessage::NoLanguageFile, "No language file is installed: put <language>.lng files into \"%1\"."},
     {ToolMessage::CheckingForUpdate, "Checking ..."},
-    {ToolMessage::RulesBelowGap, "%1: rule %2 has no Start Byte, but %3 rules follow it, and saving ends the table at the first row without Start Byte. Fill in its Start Byte or delete the row."},
+    {ToolMessage::RulesBelowGap, "%1: rule %2 has no Start Byte, but {%3|1 rule follows|%3 rules follow} it, and saving ends the table at the first row without Start Byte. Fill in its Start Byte or delete the row."},
     {ToolMessage::PayloadMisfit, "Uplink rule %1: Num. Byte \"%2\", the limit is %3."},
     {ToolMessage::DiscardEdits, "The changes made in this window are not saved. Discard them?"},
     {ToolMessage::KeyShort, "%1 has %2 of its %3 hexadecimal digits: the device receives it with zeros in front."},
     {ToolMessage::KeyNotHex, "%1 holds characters that are not hexadecimal digits: the device receives a zero byte for each pair that holds one."},
     {ToolMessage::KeysAskBeforeSave, "%1\n\nSave anyway?"},
     {ToolMessage::PasteNotHex, "The text pasted into %1 is not hexadecimal: only the digits 0-9 and A-F may stand in it (blanks, \":\", \"-\" and a leading \"0x\" are removed)."},
-    {ToolMessage::PasteTooLong, "The text pasted into %1 has %2 hexadecimal digits, but only %3 fit."},
+    {ToolMessage::PasteTooLong, "The text pasted into %1 has {%2|%2 hexadecimal digit|%2 hexadecimal digits}, but only {%3|%3 fits|%3 fit}."},
     {ToolMessage::GenerateRandomKey, "Generate a Random Key"},
     {ToolMessage::MapOverlap, "%1: bytes %2 to %3 are covered by more than one rule: N %4"},
     {ToolMessage::MapPastEnd, "%1: rule %2 reaches past byte %3, the buffer's last (bytes %4 to %5)"},
@@ -67,7 +74,7 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::CsvNotWellFormed, "\"%1\" is not a well-formed CSV file: %2 (record %3)"},
     {ToolMessage::CsvNotUtf8, "\"%1\" is not UTF-8 text; save it as CSV UTF-8"},
     {ToolMessage::CsvNoHeader, "\"%1\" holds no header row"},
-    {ToolMessage::CsvRecordWidth, "\"%1\": row %2 has %3 fields, the header has %4"},
+    {ToolMessage::CsvRecordWidth, "\"%1\": row %2 has {%3|%3 field|%3 fields}, the header has %4"},
     {ToolMessage::BatchNoNameColumn, "\"%1\" has no column %2, which names each configuration's folder"},
     {ToolMessage::BatchUnknownColumn, "\"%1\": the column \"%2\" is neither an element of ParGen.xml nor name or device_ip"},
     {ToolMessage::BatchColumnTwice, "\"%1\": the column \"%2\" is given twice"},
@@ -110,9 +117,9 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::CliChecksumMismatch, "\"%1\": the checksum does not match"},
     {ToolMessage::CliTextsMissing, "%1 of %2 shown texts missing in %3"},
     {ToolMessage::CliSetToEnglish, "; %1 set to the English text, counted as translated"},
-    {ToolMessage::CliNeverShown, "%1 entries of %2 are never shown"},
+    {ToolMessage::CliNeverShown, "{%1|%1 entry|%1 entries} of %2 {%1|is|are} never shown"},
     {ToolMessage::CliBatchNeedsIpColumn, "--update needs a column %1 in \"%2\""},
-    {ToolMessage::CliBatchKeysNotKept, "\"%1\" asks for %2 generated keys; give --keys-out FILE so that they are kept"},
+    {ToolMessage::CliBatchKeysNotKept, "\"%1\" asks for {%2|%2 generated key|%2 generated keys}; give --keys-out FILE so that {%2|it is|they are} kept"},
     {ToolMessage::CliBatchKeysWritten, "keys written to \"%1\""},
     {ToolMessage::CliBatchRowLine, "row %1: %2"},
     {ToolMessage::CliBatchRow, "row %1 \"%2\": %3"},
@@ -146,7 +153,7 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::XmlBadReference, "an undefined or malformed reference"},
     {ToolMessage::XmlEndsEarly, "the text ends before the document is complete"},
     {ToolMessage::OutOfMemory, "out of memory"},
-    {ToolMessage::BankSizeUnknown, "%1 bytes: neither a parameter bank (%2 bytes) nor an access-table bank (%3 bytes)"},
+    {ToolMessage::BankSizeUnknown, "{%1|%1 byte|%1 bytes}: neither a parameter bank (%2 bytes) nor an access-table bank (%3 bytes)"},
     {ToolMessage::BankCountBeyondTable, "more than the %1 records of the table"},
     {ToolMessage::MapDrawingTitle, "Buffer map, bytes 0 to %1"},
     {ToolMessage::PingDatagramSockets, "ICMP datagram"},
@@ -212,24 +219,99 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::HttpRedirectRefused, "the server answered %1, a redirect, which is not followed"},
     {ToolMessage::HttpAddressUnusable, "\"%1\" is no http:// address"},
     {ToolMessage::HttpHostNotFound, "cannot find the host %1: %2"},
+
+    // The windows' own texts beyond the string table
+    {ToolMessage::MainWindowTitle, "%1 - Configurator %2 Serial / LoRaWAN "},
+    {ToolMessage::SoftwareDescription, "Serial / LoRaWAN - Converter"},
+    {ToolMessage::AboutTitle, "About..."},
+    {ToolMessage::AboutSoftware, "Software %1 "},
+    {ToolMessage::AboutSoftwareCode, "Software Code : "},
+    {ToolMessage::AboutVersion, "Version :"},
+    {ToolMessage::AboutDocumentCode, "Document Code :"},
+    {ToolMessage::AboutOk, "OK"},
 };
 // clang-format on
 
 const int kToolMessagesCount = int(std::size(kToolMessages));
 static_assert(std::size(kToolMessages) == std::size_t(ToolMessage::Count),
               "every message has its text");
+static_assert(std::size(kToolMessageNames) == std::size_t(ToolMessage::Count),
+              "every message has its name");
+
+namespace {
+
+// The language's texts: swapped whole, so a message being filled keeps the
+// list it started with.
+std::mutex translationMutex;
+std::shared_ptr<const std::vector<QString>> translation;
+
+std::shared_ptr<const std::vector<QString>> currentTranslation() {
+    const std::lock_guard lock(translationMutex);
+    return translation;
+}
+
+// The placeholder number at text[i] ("%3" gives 3), or 0.
+int placeholderAt(const QString &text, qsizetype i) {
+    if (i + 1 >= text.size() || text.at(i) != u'%' || !text.at(i + 1).isDigit())
+        return 0;
+    return text.at(i + 1).digitValue();
+}
+
+// Whether the argument counts exactly one.
+bool isOne(const QString &argument) {
+    bool ok = false;
+    const qlonglong value = argument.trimmed().toLongLong(&ok);
+    return ok && value == 1;
+}
+
+// The text with each choice {%N|one|other} replaced by the form that
+// argument N asks for. A brace that opens no such choice stays as it is.
+QString choosePluralForms(const QString &text, const QStringList &arguments) {
+    if (!text.contains(QLatin1String("{%")))
+        return text;
+    QString result;
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i + 3 < text.size(); ++i) {
+        if (text.at(i) != u'{')
+            continue;
+        const int n = placeholderAt(text, i + 1);
+        if (n < 1 || text.at(i + 3) != u'|')
+            continue;
+        // The forms hold no brace: a choice ends at the first "}" after its
+        // second "|".
+        const qsizetype bar = text.indexOf(u'|', i + 4);
+        const qsizetype end = bar < 0 ? -1 : text.indexOf(u'}', bar + 1);
+        if (end < 0 || text.indexOf(u'}', i + 4) < bar)
+            continue;
+        const bool one = n <= arguments.size() && isOne(arguments.at(n - 1));
+        result += QStringView(text).sliced(copied, i - copied);
+        result += one ? QStringView(text).sliced(i + 4, bar - i - 4)
+                      : QStringView(text).sliced(bar + 1, end - bar - 1);
+        copied = end + 1;
+        i = end;
+    }
+    result += QStringView(text).sliced(copied);
+    return result;
+}
+
+} // namespace
 
 QString toolMessage(ToolMessage id, const QStringList &arguments) {
-    const QString text = QString::fromUtf8(kToolMessages[int(id)].text);
+    if (const auto texts = currentTranslation();
+        texts && std::size_t(id) < texts->size() && !(*texts)[std::size_t(id)].isEmpty())
+        return fillToolMessage((*texts)[std::size_t(id)], arguments);
+    return fillToolMessage(englishToolMessage(id), arguments);
+}
+
+QString fillToolMessage(const QString &message, const QStringList &arguments) {
+    const QString text = choosePluralForms(message, arguments);
     QString result;
     result.reserve(text.size() + 16 * arguments.size());
     // The text between placeholders goes in whole; a long report (check's
     // warnings) builds hundreds of these.
     qsizetype copied = 0;
     for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text.at(i) != u'%' || !text.at(i + 1).isDigit())
-            continue;
-        const int n = text.at(i + 1).digitValue();
+        const int n = placeholderAt(text, i);
         if (n < 1 || n > arguments.size())
             continue;
         result += QStringView(text).sliced(copied, i - copied);
@@ -239,6 +321,34 @@ QString toolMessage(ToolMessage id, const QStringList &arguments) {
     }
     result += QStringView(text).sliced(copied);
     return result;
+}
+
+QString englishToolMessage(ToolMessage id) {
+    return QString::fromUtf8(kToolMessages[int(id)].text);
+}
+
+QString toolMessageKey(ToolMessage id) {
+    return QString::fromLatin1(kToolMessageNames[int(id)]);
+}
+
+std::optional<ToolMessage> toolMessageByKey(const QString &key) {
+    static const QHash<QString, int> ids = [] {
+        QHash<QString, int> byName;
+        for (int id = 0; id < int(ToolMessage::Count); ++id)
+            byName.insert(QString::fromLatin1(kToolMessageNames[id]), id);
+        return byName;
+    }();
+    const auto found = ids.constFind(key);
+    if (found == ids.cend())
+        return std::nullopt;
+    return ToolMessage(found.value());
+}
+
+void setToolMessageTexts(std::vector<QString> texts) {
+    auto shared =
+        texts.empty() ? nullptr : std::make_shared<const std::vector<QString>>(std::move(texts));
+    const std::lock_guard lock(translationMutex);
+    translation = std::move(shared);
 }
 
 } // namespace lf

@@ -4,10 +4,19 @@
 // notices, file errors, refusals, warnings), all in one list so that a
 // translator finds them together and a language switch has one place to look.
 // Each text is English with %1, %2 ... for the paths, reasons and numbers the
-// caller supplies.
+// caller supplies. A text that counts says so with a choice of two forms,
+// {%N|one|other}: the first when argument N is 1, the second otherwise
+// ("{%1|%1 entry|%1 entries}"); a form may hold placeholders of its own.
+//
+// A language file translates a message by its id's name (MSG.CannotRead); the
+// process uses one language's texts at a time (setToolMessageTexts), and a
+// message the language lacks stays English.
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
+#include <vector>
 
 namespace lf {
 
@@ -247,6 +256,16 @@ enum class ToolMessage {
     HttpAddressUnusable,  // the address
     HttpHostNotFound,     // host, reason
 
+    // The windows' own texts beyond the string table
+    MainWindowTitle,     // site name, software code
+    SoftwareDescription, // the main window's subtitle and the About box's
+    AboutTitle,          //
+    AboutSoftware,       // site name
+    AboutSoftwareCode,   //
+    AboutVersion,        //
+    AboutDocumentCode,   //
+    AboutOk,             //
+
     Count // not a message: how many there are
 };
 
@@ -259,9 +278,26 @@ struct ToolMessageText {
 extern const ToolMessageText kToolMessages[];
 extern const int kToolMessagesCount;
 
-// The message with its placeholders filled in one pass, so that a path holding
-// "%2" stays as it is.
+// The message in the language in use with its plural choices made and its
+// placeholders filled in one pass, so that a path holding "%2" stays as it is.
 QString toolMessage(ToolMessage id, const QStringList &arguments = {});
+
+// The same for a text of the message list's form, in whatever language.
+QString fillToolMessage(const QString &text, const QStringList &arguments);
+
+// The id's name, the message's key in a language file ("CannotRead"), and the
+// id of a key; nothing for a key that names no message.
+QString toolMessageKey(ToolMessage id);
+std::optional<ToolMessage> toolMessageByKey(const QString &key);
+
+// The built-in English text of a message, plural choices and placeholders
+// unfilled: what a translator translates.
+QString englishToolMessage(ToolMessage id);
+
+// The texts toolMessage uses from now on, one per id in enum order; an empty
+// text or an id past the list's end keeps the English text. An empty list is
+// English throughout.
+void setToolMessageTexts(std::vector<QString> texts);
 
 // Numbers as placeholders.
 inline QString argument(qint64 number) {

@@ -1,11 +1,13 @@
 #include "lang/LanguageFile.h"
 
 #include "common/TextUtil.h"
+#include "common/ToolMessages.h"
 #include "lang/BuiltinTexts.h"
 #include "platform/FileReading.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringDecoder>
 
 namespace lf {
@@ -55,6 +57,7 @@ void Load_Default_Texts(StringTable &table) {
     for (const IndexedText &entry : builtinTexts())
         texts[entry.index] = QString::fromUtf8(entry.text);
     table.reset(std::move(texts));
+    table.setLocale(QStringLiteral("en"));
 }
 
 QStringList languageFileNames(const QStringList &languageFolders) {
@@ -114,20 +117,12 @@ QString decodeLanguageText(const QByteArray &bytes) {
 #endif
 }
 
-std::optional<LanguageEntry> parseLanguageLine(const QString &line, int bound) {
-    const QString trimmed = trimControl(line);
-    if (!trimmed.startsWith(QLatin1String("STR")))
-        return std::nullopt;
-    const qsizetype equals = trimmed.indexOf(u'=');
-    if (equals < 0)
-        return std::nullopt;
-    // The index is everything between "STR" and the first "=", so "STR12=x"
-    // sets entry 12 just as "STR12 = x" does.
-    const std::optional<int> index = parseDecimal(trimControl(trimmed.mid(3, equals - 3)));
-    if (!index || *index < 0 || *index >= bound)
-        return std::nullopt;
+namespace {
 
-    QString text = trimControl(trimmed.mid(equals + 1));
+// The text after a line's "=": trimmed, without a comment, unwrapped from
+// its pilcrows; nothing when it is empty.
+std::optional<QString> entryText(const QString &afterEquals) {
+    QString text = trimControl(afterEquals);
     if (text.isEmpty())
         return std::nullopt;
     const qsizetype comment = text.indexOf(kCommentMark);
@@ -141,41 +136,180 @@ std::optional<LanguageEntry> parseLanguageLine(const QString &line, int bound) {
     const qsizetype pilcrow = text.indexOf(QChar(kPilcrow));
     if (pilcrow >= 0)
         text.truncate(pilcrow);
-    return LanguageEntry{*index, text};
+    return text;
+}
+
+const QString kMessagePrefix = QStringLiteral("MSG.");
+const QString kLocalePrefix = QStringLiteral("LOCALE");
+
+QString unescapeMessage(const QString &text) {
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'\\' && i + 1 < text.size() &&
+            (text.at(i + 1) == u'n' || text.at(i + 1) == u'\\')) {
+            result += text.at(i + 1) == u'n' ? u'\n' : u'\\';
+            ++i;
+        } else {
+            result += text.at(i);
+        }
+    }
+    return result;
+}
+
+QString escapeMessage(const QString &text) {
+    QString result = text;
+    result.replace(u'\\', QLatin1String("\\\\"));
+    result.replace(u'\n', QLatin1String("\\n"));
+    return result;
+}
+
+// The locale of a LOCALE line ("LOCALE = de"), or nothing.
+std::optional<QString> parseLocaleLine(const QString &line) {
+    const QString trimmed = trimControl(line);
+    if (!trimmed.startsWith(kLocalePrefix))
+        return std::nullopt;
+    const qsizetype equals = trimmed.indexOf(u'=');
+    if (equals < 0 || !trimControl(trimmed.mid(6, equals - 6)).isEmpty())
+        return std::nullopt;
+    return entryText(trimmed.mid(equals + 1));
+}
+
+} // namespace
+
+std::optional<LanguageEntry> parseLanguageLine(const QString &line, int bound) {
+    const QString trimmed = trimControl(line);
+    if (!trimmed.startsWith(QLatin1String("STR")))
+        return std::nullopt;
+    const qsizetype equals = trimmed.indexOf(u'=');
+    if (equals < 0)
+        return std::nullopt;
+    // The index is everything between "STR" and the first "=", so "STR12=x"
+    // sets entry 12 just as "STR12 = x" does.
+    const std::optional<int> index = parseDecimal(trimControl(trimmed.mid(3, equals - 3)));
+    if (!index || *index < 0 || *index >= bound)
+        return std::nullopt;
+    const std::optional<QString> text = entryText(trimmed.mid(equals + 1));
+    if (!text)
+        return std::nullopt;
+    return LanguageEntry{*index, *text};
+}
+
+std::optional<MessageEntry> parseMessageLine(const QString &line) {
+    const QString trimmed = trimControl(line);
+    if (!trimmed.startsWith(kMessagePrefix))
+        return std::nullopt;
+    const qsizetype equals = trimmed.indexOf(u'=');
+    if (equals < 0)
+        return std::nullopt;
+    const QString key =
+        trimControl(trimmed.mid(kMessagePrefix.size(), equals - kMessagePrefix.size()));
+    if (key.isEmpty())
+        return std::nullopt;
+    const std::optional<QString> text = entryText(trimmed.mid(equals + 1));
+    if (!text)
+        return std::nullopt;
+    return MessageEntry{key, unescapeMessage(*text)};
 }
 
 QString languageLine(int index, const QString &text) {
     return QStringLiteral("STR%1 = %2%3%2").arg(index).arg(QChar(kPilcrow), text);
 }
 
-QMap<int, QString> languageEntries(const QByteArray &bytes, int bound) {
+QString messageLine(const QString &key, const QString &text) {
+    return QStringLiteral("MSG.%1 = %2%3%2").arg(key, QChar(kPilcrow), escapeMessage(text));
+}
+
+LanguageFileTexts parseLanguageFile(const QByteArray &bytes, int bound) {
     const QString text = decodeLanguageText(bytes);
-    QMap<int, QString> entries;
+    LanguageFileTexts found;
     qsizetype start = 0;
     while (start <= text.size()) {
         qsizetype end = start;
         while (end < text.size() && text.at(end) != u'\r' && text.at(end) != u'\n')
             ++end;
-        if (const auto entry = parseLanguageLine(text.mid(start, end - start), bound))
-            entries.insert(entry->index, entry->text);
+        const QString line = text.mid(start, end - start);
+        if (const auto entry = parseLanguageLine(line, bound))
+            found.entries.insert(entry->index, entry->text);
+        else if (const auto message = parseMessageLine(line))
+            found.messages.insert(message->key, message->text);
+        else if (const auto locale = parseLocaleLine(line))
+            found.locale = *locale;
         if (end + 1 < text.size() && text.at(end) == u'\r' && text.at(end + 1) == u'\n')
             ++end;
         start = end + 1;
     }
-    return entries;
+    return found;
+}
+
+Result<LanguageFileTexts> readLanguageFile(const QString &path, int bound) {
+    const Result<QByteArray> bytes = readWholeFile(path);
+    if (!bytes)
+        return Result<LanguageFileTexts>::failure(bytes.error());
+    return parseLanguageFile(bytes.value(), bound);
 }
 
 Result<QMap<int, QString>> readLanguageEntries(const QString &path, int bound) {
-    const Result<QByteArray> bytes = readWholeFile(path);
-    if (!bytes)
-        return Result<QMap<int, QString>>::failure(bytes.error());
-    return languageEntries(bytes.value(), bound);
+    const Result<LanguageFileTexts> read = readLanguageFile(path, bound);
+    if (!read)
+        return Result<QMap<int, QString>>::failure(read.error());
+    return read.value().entries;
 }
 
 void applyLanguageFile(StringTable &table, const QByteArray &bytes) {
-    const QMap<int, QString> entries = languageEntries(bytes, table.bound());
-    for (auto entry = entries.cbegin(); entry != entries.cend(); ++entry)
+    const LanguageFileTexts found = parseLanguageFile(bytes, table.bound());
+    for (auto entry = found.entries.cbegin(); entry != found.entries.cend(); ++entry)
         table.replace(entry.key(), entry.value());
+    for (auto message = found.messages.cbegin(); message != found.messages.cend(); ++message) {
+        if (const std::optional<ToolMessage> id = toolMessageByKey(message.key()))
+            table.replaceMessage(int(*id), message.value());
+    }
+    if (!found.locale.isEmpty())
+        table.setLocale(found.locale);
+}
+
+void useToolMessagesOf(const StringTable &table) {
+    setToolMessageTexts(table.messages());
+}
+
+QString knownLanguageLocale(const QString &language) {
+    // A language file is named by its language, in its own words or in English.
+    static const QHash<QString, QString> locales = {
+        {QStringLiteral("english"), QStringLiteral("en")},
+        {QStringLiteral("deutsch"), QStringLiteral("de")},
+        {QStringLiteral("german"), QStringLiteral("de")},
+        {QStringLiteral("fran\u00E7ais"), QStringLiteral("fr")},
+        {QStringLiteral("francais"), QStringLiteral("fr")},
+        {QStringLiteral("french"), QStringLiteral("fr")},
+        {QStringLiteral("italiano"), QStringLiteral("it")},
+        {QStringLiteral("italian"), QStringLiteral("it")},
+        {QStringLiteral("espa\u00F1ol"), QStringLiteral("es")},
+        {QStringLiteral("espanol"), QStringLiteral("es")},
+        {QStringLiteral("spanish"), QStringLiteral("es")},
+        {QStringLiteral("portugu\u00EAs"), QStringLiteral("pt")},
+        {QStringLiteral("portuguese"), QStringLiteral("pt")},
+        {QStringLiteral("nederlands"), QStringLiteral("nl")},
+        {QStringLiteral("dutch"), QStringLiteral("nl")},
+        {QStringLiteral("polski"), QStringLiteral("pl")},
+        {QStringLiteral("polish"), QStringLiteral("pl")},
+        {QStringLiteral("\u010De\u0161tina"), QStringLiteral("cs")},
+        {QStringLiteral("czech"), QStringLiteral("cs")},
+        {QStringLiteral("dansk"), QStringLiteral("da")},
+        {QStringLiteral("danish"), QStringLiteral("da")},
+        {QStringLiteral("svenska"), QStringLiteral("sv")},
+        {QStringLiteral("swedish"), QStringLiteral("sv")},
+        {QStringLiteral("norsk"), QStringLiteral("nb")},
+        {QStringLiteral("norwegian"), QStringLiteral("nb")},
+        {QStringLiteral("suomi"), QStringLiteral("fi")},
+        {QStringLiteral("finnish"), QStringLiteral("fi")},
+        {QStringLiteral("magyar"), QStringLiteral("hu")},
+        {QStringLiteral("hungarian"), QStringLiteral("hu")},
+        {QStringLiteral("t\u00FCrk\u00E7e"), QStringLiteral("tr")},
+        {QStringLiteral("turkish"), QStringLiteral("tr")},
+        {QStringLiteral("\u0440\u0443\u0441\u0441\u043A\u0438\u0439"), QStringLiteral("ru")},
+        {QStringLiteral("russian"), QStringLiteral("ru")},
+    };
+    return locales.value(language.toLower());
 }
 
 Status Load_Language_File(StringTable &table, const QString &path) {
@@ -192,12 +326,33 @@ Status Select_Language(StringTable &table, QString &language, const QString &lan
 
 Status Select_Language(StringTable &table, QString &language, const QStringList &languageFolders) {
     Load_Default_Texts(table);
-    if (const QString path = findLanguageFile(languageFolders, language); !path.isEmpty())
-        return Load_Language_File(table, path);
-    language = QStringLiteral("English");
-    if (const QString english = findLanguageFile(languageFolders, language); !english.isEmpty())
-        return Load_Language_File(table, english);
-    return {};
+    QString path = findLanguageFile(languageFolders, language);
+    if (path.isEmpty()) {
+        language = QString::fromLatin1(kBuiltinLanguage);
+        path = findLanguageFile(languageFolders, language);
+    }
+    Status read;
+    if (!path.isEmpty()) {
+        // A file without a LOCALE line is known by its name.
+        table.setLocale(QString());
+        read = Load_Language_File(table, path);
+        if (table.locale().isEmpty())
+            table.setLocale(knownLanguageLocale(language));
+        if (!read)
+            Load_Default_Texts(table);
+    }
+    useToolMessagesOf(table);
+    return read;
+}
+
+QStringList offeredLanguageFiles(const QStringList &languageFolders) {
+    QStringList names = languageFileNames(languageFolders);
+    const QString builtin = QString::fromLatin1(kBuiltinLanguage) + QStringLiteral(".lng");
+    if (!names.contains(builtin, Qt::CaseInsensitive)) {
+        names << builtin;
+        names.sort(Qt::CaseInsensitive);
+    }
+    return names;
 }
 
 } // namespace lf

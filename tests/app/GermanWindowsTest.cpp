@@ -2,10 +2,15 @@
 // ones a translator is told about, the options offer the file, and nothing is
 // cut off in the windows' fixed sizes.
 #include "app/MainWindow.h"
+#include "app/NewConfigurationDialog.h"
 #include "app/OpenConfigurationDialog.h"
 #include "app/OptionsDialog.h"
+#include "common/BuildInfo.h"
+#include "common/ToolMessages.h"
+#include "lang/BuiltinTexts.h"
 #include "lang/ShownTexts.h"
 #include "lorawan/ui/RuleGrid.h"
+#include "params/ui/HexKeyEdit.h"
 #include "params/ui/ParameterWindow.h"
 #include "session/SettingsFile.h"
 #include "support/core/ProjectFiles.h"
@@ -20,10 +25,15 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTextDocumentFragment>
 
 #include <gtest/gtest.h>
@@ -222,7 +232,7 @@ TEST_F(GermanWindows, TheOptionsOfferTheShippedGermanWithItsFlag) {
     messages.answers = {true};
     dialogs.actions << [&](QDialog &d) {
         auto &o = static_cast<OptionsDialog &>(d);
-        EXPECT_EQ(o.SL_Languages, QStringList{"Deutsch.lng"});
+        EXPECT_EQ(o.SL_Languages, (QStringList{"Deutsch.lng", "English.lng"}));
         EXPECT_EQ(o.L_L[0]->text(), "Deutsch");
         EXPECT_TRUE(o.I_L[0]->isVisibleTo(o.TS_Language));
         EXPECT_EQ(o.I_L[0]->pixmap().size(), QSize(48, 48));
@@ -254,6 +264,164 @@ TEST_F(GermanWindows, Screenshots) {
     everyWindow(*window, [](QWidget &w, const QString &name) {
         test::saveScreenshot(w, QStringLiteral("de_") + name);
     });
+}
+
+// A pseudo-language that writes every text of the string table and every
+// message of the tool in full-width letters ("Ｓａｖｅ ａｎｙｗａｙ?"): many
+// German words are the English ones, so only such a mark tells a translated
+// text from one that never went through the language file, also where one
+// message is filled into another. The letter of a placeholder ("%d") stays.
+QString pseudoText(const QString &text) {
+    QString pseudo;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        const bool latin = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        pseudo += latin && !(i > 0 && text.at(i - 1) == u'%') ? QChar(c + 0xFEE0) : QChar(c);
+    }
+    return pseudo;
+}
+
+QByteArray pseudoLanguageFile() {
+    QStringList lines{QStringLiteral("LOCALE = de")};
+    for (const IndexedText &entry : builtinTexts())
+        lines << languageLine(entry.index, pseudoText(QString::fromUtf8(entry.text)));
+    for (int id = 0; id < kToolMessagesCount; ++id)
+        lines << messageLine(toolMessageKey(ToolMessage(id)),
+                             pseudoText(englishToolMessage(ToolMessage(id))));
+    return "\xEF\xBB\xBF" + lines.join(u'\n').toUtf8() + '\n';
+}
+
+// The text when, without the names that no language translates, it still
+// holds a plain Latin letter: an English text left untranslated. Else empty.
+QString untranslated(const QString &text, const QStringList &names) {
+    QString rest = text;
+    for (const QString &name : names)
+        rest.remove(name);
+    static const QRegularExpression latinLetter(QStringLiteral("[A-Za-z]"));
+    return rest.contains(latinLetter) ? text : QString();
+}
+
+// Every text a person reads in the window: captions, labels, buttons, hints,
+// tabs, column titles, list items, placeholder texts. What the user typed or
+// the project files hold (fields, grid cells, the list of configurations) is
+// data; the parameter window's list items are written into the files as they
+// are and stay English by design.
+QStringList readableTexts(QWidget &window) {
+    QStringList texts{window.windowTitle()};
+    const bool designListItems = window.objectName() == QLatin1String("FParGen");
+    for (QWidget *w : window.findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(&window))
+            continue;
+        texts << w->toolTip();
+        if (auto *label = qobject_cast<QLabel *>(w))
+            texts << QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            texts << button->text();
+        else if (auto *tabs = qobject_cast<QTabBar *>(w))
+            for (int i = 0; i < tabs->count(); ++i)
+                texts << tabs->tabText(i) << tabs->tabToolTip(i);
+        else if (auto *table = qobject_cast<QTableWidget *>(w))
+            for (int c = 0; c < table->columnCount(); ++c) {
+                if (QTableWidgetItem *header = table->horizontalHeaderItem(c);
+                    header && !table->isColumnHidden(c))
+                    texts << header->text() << header->toolTip();
+            }
+        else if (auto *list = qobject_cast<QComboBox *>(w); list && !designListItems)
+            for (int i = 0; i < list->count(); ++i)
+                texts << list->itemText(i);
+        else if (auto *edit = qobject_cast<QLineEdit *>(w))
+            texts << edit->placeholderText();
+    }
+    return texts;
+}
+
+// Every window and every question the walk meets, in a language that marks
+// its texts: nothing unmarked but names, paths, numbers and the design's list
+// items.
+TEST_F(GermanWindows, EveryTextOfEveryWindowAndQuestionComesFromTheLanguage) {
+    home.write(QStringLiteral("LANGUAGE/Pseudo.lng"), pseudoLanguageFile());
+    const QStringList names{QDir::toNativeSeparators(home.path()),
+                            home.path(),
+                            kSiteName,
+                            kSoftwareCode,
+                            kDocumentCode,
+                            kVersionText,
+                            kWebAddress,
+                            QStringLiteral("Plant"),
+                            QStringLiteral("Pseudo"),
+                            QStringLiteral("English"),
+                            QStringLiteral("Deutsch")};
+    auto window = start(QStringLiteral("Pseudo"));
+    const auto check = [&](const QString &where, const QStringList &texts) {
+        for (const QString &text : texts) {
+            EXPECT_EQ(untranslated(text, names), QString())
+                << where.toStdString() << ": " << text.toStdString();
+        }
+    };
+    // Questions and refusals on the way: a step without a configuration, an
+    // empty name, a language change, a short key, edits left unsaved.
+    window->show();
+    window->Btn_Prm_Gen->click();
+    dialogs.actions << [](QDialog &d) {
+        static_cast<NewConfigurationDialog &>(d).Btn_OK->click();
+        return int(QDialog::Rejected);
+    };
+    window->Btn_New->click();
+    everyWindow(*window, [&](QWidget &w, const QString &name) {
+        check(name, readableTexts(w));
+        if (name == QLatin1String("options_language")) {
+            auto &options = static_cast<OptionsDialog &>(w);
+            messages.answers = {false};
+            options.LangClick(2); // English, refused
+        }
+        if (name == QLatin1String("pargen")) {
+            auto *key = w.findChild<HexKeyEdit *>(QStringLiteral("E_LoRa_JoinEUI"));
+            ASSERT_NE(key, nullptr);
+            key->setText(QStringLiteral("12"));
+            key->pasteText(QStringLiteral("xyz"));
+            messages.answers = {false, true};
+            w.findChild<QPushButton *>(QStringLiteral("Btn_OK"))->click();     // save anyway? No
+            w.findChild<QPushButton *>(QStringLiteral("Btn_Cancel"))->click(); // discard? Yes
+        }
+    });
+    QStringList kinds;
+    for (const auto &shown : messages.shown)
+        kinds << shown.kind;
+    EXPECT_EQ(kinds, (QStringList{"error", "error", "confirm", "error", "confirm", "confirm"}));
+    check(QStringLiteral("message boxes"), messages.texts());
+}
+
+// Qt's own texts follow the language's locale: the buttons of every message
+// box and the context menu of an edit field.
+TEST_F(GermanWindows, QtsOwnTextsFollowTheLanguage) {
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                       QStringLiteral("/qtbase_de.qm")))
+        GTEST_SKIP() << "Qt's German translation is not installed (qt6-translations-l10n)";
+    const auto yesText = [] {
+        QMessageBox box(QMessageBox::Question, QString(), QString(),
+                        QMessageBox::Yes | QMessageBox::No);
+        return box.button(QMessageBox::Yes)->text().remove(u'&');
+    };
+    auto english = start(QStringLiteral("English"));
+    EXPECT_EQ(yesText(), "Yes");
+    english.reset();
+    auto window = start(QStringLiteral("Deutsch"));
+    EXPECT_EQ(yesText(), "Ja");
+    EXPECT_EQ(window->windowTitle(),
+              toolMessage(ToolMessage::MainWindowTitle, {kSiteName, kSoftwareCode}));
+    EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("Konfigurator")));
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy").remove(u'&'), "Kopieren");
+    // Back to English through the options: Qt follows at once.
+    messages.answers = {true};
+    dialogs.actions << [](QDialog &d) {
+        auto &o = static_cast<OptionsDialog &>(d);
+        o.LangClick(o.SL_Languages.indexOf(QStringLiteral("English.lng")) + 1);
+        return int(QDialog::Rejected);
+    };
+    window->Btn_Opz->click();
+    EXPECT_EQ(yesText(), "Yes");
+    EXPECT_EQ(toolMessage(ToolMessage::DiscardEdits),
+              "The changes made in this window are not saved. Discard them?");
 }
 
 } // namespace

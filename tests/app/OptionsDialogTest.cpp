@@ -134,15 +134,62 @@ TEST_F(OptionsTest, FlagsFallBackToTheDefaultThenToNone) {
 TEST_F(OptionsTest, AnEmptyLanguageFolderSaysWhereFilesGo) {
     auto window = start();
     openOptions(*window, [this](OptionsDialog &o) {
-        EXPECT_TRUE(shownSlots(o).isEmpty());
+        // The built-in language alone, and where the files go below it.
+        EXPECT_EQ(shownSlots(o), QStringList{"English"});
         EXPECT_TRUE(o.L_No_Lang->isVisibleTo(o.TS_Language));
         EXPECT_TRUE(o.L_No_Lang->text().contains(QDir::toNativeSeparators(home.file("LANGUAGE"))));
+        EXPECT_GE(o.L_No_Lang->y(), o.L_L[0]->geometry().bottom());
         EXPECT_FALSE(o.Btn_Next->isVisibleTo(o.TS_Language));
         EXPECT_FALSE(o.Btn_Prev->isVisibleTo(o.TS_Language));
-        o.LangClick(1); // leads nowhere
+        o.LangClick(2); // leads nowhere
         return int(QDialog::Rejected);
     });
     EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// The way back: the built-in language is offered once, with a flag, whether
+// or not a file of its name is there, and choosing it gives the built-in
+// texts again.
+TEST_F(OptionsTest, TheBuiltInEnglishIsAlwaysOfferedOnceWithAFlag) {
+    struct Case {
+        const char *englishFile; // nullptr: none
+        QStringList offered;
+        QString begin; // L_Begin once English is chosen again
+    };
+    const Case cases[] = {
+        {nullptr, {"Deutsch.lng", "English.lng"}, "Begin"},
+        {"English", {"Deutsch.lng", "English.lng"}, "Start here"},
+        {"english", {"Deutsch.lng", "english.lng"}, "Start here"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.englishFile ? c.englishFile : "no English file");
+        test::TempHome fresh;
+        context.setApplicationFolder(fresh.path());
+        fresh.write("LANGUAGE/Deutsch.lng", "STR0 = Anfang\n");
+        if (c.englishFile)
+            fresh.write(QStringLiteral("LANGUAGE/%1.lng").arg(c.englishFile),
+                        "STR0 = Start here\n");
+        auto window = start();
+        messages.answers = {true, true};
+        openOptions(*window, [&](OptionsDialog &o) {
+            EXPECT_EQ(o.SL_Languages, c.offered);
+            o.LangClick(1);
+            EXPECT_EQ(window->L_Begin->text(), "Anfang");
+            o.Btn_OK->click();
+            return o.result();
+        });
+        ASSERT_EQ(context.settings.language, "Deutsch");
+        openOptions(*window, [&](OptionsDialog &o) {
+            EXPECT_EQ(o.SL_Languages, c.offered);
+            EXPECT_TRUE(o.I_L[1]->isVisibleTo(o.TS_Language));
+            EXPECT_EQ(o.I_L[1]->pixmap().size(), QSize(48, 48));
+            o.LangClick(2);
+            o.Btn_OK->click();
+            return o.result();
+        });
+        EXPECT_EQ(window->L_Begin->text(), c.begin);
+        EXPECT_EQ(context.settings.language.toLower(), "english");
+    }
 }
 
 TEST_F(OptionsTest, ChoosingALanguageSwitchesEveryWindowAtOnceAndOkKeepsIt) {
@@ -202,12 +249,12 @@ TEST_F(OptionsTest, InstalledLanguagesJoinTheUsersOwnAndTheUsersFileWins) {
     auto window = start();
     messages.answers = {true, true};
     openOptions(*window, [&](OptionsDialog &o) {
-        EXPECT_EQ(o.SL_Languages, (QStringList{"Deutsch.lng", "Italiano.lng"}));
-        EXPECT_EQ(shownSlots(o), (QStringList{"Deutsch", "Italiano"}));
+        EXPECT_EQ(o.SL_Languages, (QStringList{"Deutsch.lng", "English.lng", "Italiano.lng"}));
+        EXPECT_EQ(shownSlots(o), (QStringList{"Deutsch", "English", "Italiano"}));
         EXPECT_TRUE(o.I_L[0]->isVisibleTo(o.TS_Language)); // the installed flag
         o.LangClick(1);
         EXPECT_EQ(window->L_Begin->text(), "Anfang");
-        o.LangClick(2);
+        o.LangClick(3);
         EXPECT_EQ(window->L_Begin->text(), "Inizio");
         return int(QDialog::Rejected);
     });

@@ -204,7 +204,7 @@ TEST(BatchRun, ATableThatCannotBePlanned) {
         {"name,name\nx,y\n", "the column \"name\" is given twice"},
         {"name,LoRa_Payload_Size\nx,51\n", "\"LoRa_Payload_Size\" cannot be given"},
         {"name,Eth_Conn_DHCP_WiFi\nx,1\n", "\"Eth_Conn_DHCP_WiFi\" cannot be given"},
-        {"name,Ethernet_IP1\nx,1\ny\n", "row 3 has 1 fields, the header has 2"},
+        {"name,Ethernet_IP1\nx,1\ny\n", "row 3 has 1 field, the header has 2"},
     };
     for (const Case &c : cases) {
         const Result<BatchPlan> plan = fleet.plan(c.csv);

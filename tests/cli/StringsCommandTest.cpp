@@ -1,3 +1,4 @@
+#include "common/ToolMessages.h"
 #include "support/core/Fakes.h"
 #include "support/core/ProgramRun.h"
 
@@ -17,13 +18,20 @@ TEST(CliStrings, PrintsEveryEntryAsATemplateLine) {
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_FALSE(result.out.contains('\r'));
     const QList<QByteArray> lines = result.out.split('\n');
-    ASSERT_EQ(lines.size(), 6401); // 6400 lines, each ended by LF
+    // 6400 entries, then one line per message of the tool, each ended by LF.
+    ASSERT_EQ(lines.size(), 6400 + kToolMessagesCount + 1);
     EXPECT_TRUE(lines.last().isEmpty());
     for (int i = 0; i < 6400; ++i) {
         const QByteArray prefix = "STR" + QByteArray::number(i) + " = \xC2\xB6";
         ASSERT_TRUE(lines[i].startsWith(prefix) && lines[i].endsWith("\xC2\xB6"))
             << lines[i].toStdString();
     }
+    for (int id = 0; id < kToolMessagesCount; ++id) {
+        const QByteArray prefix = "MSG." + toolMessageKey(ToolMessage(id)).toUtf8() + " = \xC2\xB6";
+        ASSERT_TRUE(lines[6400 + id].startsWith(prefix)) << lines[6400 + id].toStdString();
+    }
+    EXPECT_EQ(lines[6400 + int(ToolMessage::KeysAskBeforeSave)],
+              QByteArray("MSG.KeysAskBeforeSave = \xC2\xB6%1\\n\\nSave anyway?\xC2\xB6"));
     EXPECT_EQ(lines[9], QByteArray("STR9 = \xC2\xB6None Configuration Opened \xC2\xB6"));
     EXPECT_EQ(lines[100], QByteArray("STR100 = \xC2\xB6"
                                      "Create New Configuration\xC2\xB6"));
@@ -124,10 +132,32 @@ TEST(CliStrings, UnusedListsWhatTheFileSetsAndTheToolNeverShows) {
     EXPECT_EQ(runCli({"strings", "--missing", home.file("Template.lng")}).exitCode, 0);
 }
 
+TEST(CliStrings, MessagesAreMissingOrUnusedByTheirKeys) {
+    test::TempHome home;
+    home.write("Mine.lng", "MSG.CannotRead = \xC2\xB6Nicht lesbar: %1\xC2\xB6\n"
+                           "MSG.DiscardEdits = The changes made in this window are not saved. "
+                           "Discard them?\n"
+                           "MSG.CannotReed = Tippfehler\n");
+    const test::ProcessResult missing = runCli({"strings", "--missing", home.file("Mine.lng")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_FALSE(missing.out.contains("MSG.CannotRead ="));
+    EXPECT_FALSE(missing.out.contains("MSG.DiscardEdits =")); // set to English on purpose
+    EXPECT_TRUE(missing.out.contains("\nMSG.CannotWrite = \xC2\xB6"
+                                     "Cannot write \"%1\": %2\xC2\xB6\n"));
+    EXPECT_TRUE(missing.err.contains("1 set to the English text")) << missing.err.toStdString();
+    const test::ProcessResult unused = runCli({"strings", "--unused", home.file("Mine.lng")});
+    EXPECT_EQ(unused.out, QByteArray("MSG.CannotReed = \xC2\xB6Tippfehler\xC2\xB6\n"));
+    EXPECT_TRUE(unused.err.contains("1 entry of")) << unused.err.toStdString();
+    EXPECT_TRUE(unused.err.contains("is never shown")) << unused.err.toStdString();
+}
+
+// A message added to the tool without its German fails here with the lines
+// to translate and add to data/LANGUAGE/Deutsch.lng, English as they stand.
 TEST(CliStrings, ShippedGermanIsCompleteAndSetsNothingInVain) {
     const QString german = QStringLiteral(LF_SHIPPED_LANGUAGE_DIR "/Deutsch.lng");
     const test::ProcessResult missing = runCli({"strings", "--missing", german});
-    EXPECT_EQ(missing.exitCode, 0) << missing.out.toStdString() << missing.err.toStdString();
+    EXPECT_EQ(missing.exitCode, 0) << "Deutsch.lng lacks (translate and add):\n"
+                                   << missing.out.toStdString() << missing.err.toStdString();
     EXPECT_TRUE(missing.out.isEmpty());
     const test::ProcessResult unused = runCli({"strings", "--unused", german});
     EXPECT_EQ(unused.exitCode, 0);

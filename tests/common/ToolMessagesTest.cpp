@@ -2,6 +2,8 @@
 
 #include "support/core/Printers.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 namespace lf {
@@ -23,6 +25,69 @@ TEST(ToolMessages, PlaceholdersAreFilledInOnePass) {
               "device's table has room for 256");
     // A placeholder without an argument stays visible rather than vanishing.
     EXPECT_EQ(toolMessage(ToolMessage::CannotRead, {"f"}), "Cannot read \"f\": %2");
+}
+
+// {%N|one|other}: the first form when argument N counts exactly one.
+TEST(ToolMessages, PluralChoicesFollowTheirArgument) {
+    struct Case {
+        const char *text;
+        QStringList arguments;
+        const char *expected;
+    } cases[] = {
+        {"{%1|%1 entry|%1 entries} of %2", {"1", "f"}, "1 entry of f"},
+        {"{%1|%1 entry|%1 entries} of %2", {"2", "f"}, "2 entries of f"},
+        {"{%1|%1 entry|%1 entries} of %2", {"0", "f"}, "0 entries of f"},
+        {"{%1|%1 entry|%1 entries} of %2", {"11", "f"}, "11 entries of f"},
+        {"{%1|%1 entry|%1 entries} of %2", {"-1", "f"}, "-1 entries of f"},
+        // The count chosen by its own argument, twice in one text.
+        {"%1: {%3|one rule follows|%3 rules follow}, {%2|it is|they are} shown",
+         {"Uplink", "1", "4"},
+         "Uplink: 4 rules follow, it is shown"},
+        // An argument holding a choice or a placeholder stays as it is.
+        {"{%1|a|b} %2", {"1", "{%1|x|y} %1"}, "a {%1|x|y} %1"},
+        // Braces that open no choice, and a choice without its argument.
+        {"{x|y} {%1} {%1|a} {%3|one|other}", {"1"}, "{x|y} {1} {1|a} other"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(fillToolMessage(QString::fromUtf8(c.text), c.arguments), c.expected) << c.text;
+
+    EXPECT_EQ(toolMessage(ToolMessage::CliNeverShown, {argument(1), "De.lng"}),
+              "1 entry of De.lng is never shown");
+    EXPECT_EQ(toolMessage(ToolMessage::CliNeverShown, {argument(2), "De.lng"}),
+              "2 entries of De.lng are never shown");
+    EXPECT_EQ(toolMessage(ToolMessage::RulesBelowGap, {"LoRaWAN-Uplink", "3", argument(1)}),
+              "LoRaWAN-Uplink: rule 3 has no Start Byte, but 1 rule follows it, and saving ends "
+              "the table at the first row without Start Byte. Fill in its Start Byte or delete "
+              "the row.");
+}
+
+// A language file names a message by its id's name; every name is one.
+TEST(ToolMessages, EveryIdHasItsOwnKey) {
+    QSet<QString> keys;
+    for (int id = 0; id < kToolMessagesCount; ++id) {
+        const QString key = toolMessageKey(ToolMessage(id));
+        EXPECT_FALSE(key.isEmpty() || keys.contains(key)) << id;
+        keys.insert(key);
+        EXPECT_EQ(toolMessageByKey(key), std::optional(ToolMessage(id))) << key.toStdString();
+    }
+    EXPECT_EQ(toolMessageKey(ToolMessage::CannotRead), "CannotRead");
+    EXPECT_EQ(toolMessageKey(ToolMessage(kToolMessagesCount - 1)).isEmpty(), false);
+    EXPECT_FALSE(toolMessageByKey("Count").has_value());
+    EXPECT_FALSE(toolMessageByKey("cannotread").has_value());
+}
+
+TEST(ToolMessages, ALanguageReplacesTheTextsItHasAndKeepsEnglishForTheRest) {
+    std::vector<QString> texts(std::size_t(ToolMessage::CannotWrite) + 1);
+    texts[std::size_t(ToolMessage::CannotWrite)] = QStringLiteral("\u201E%1\u201C: %2");
+    setToolMessageTexts(texts);
+    EXPECT_EQ(toolMessage(ToolMessage::CannotWrite, {"f", "voll"}), "\u201E"
+                                                                    "f\u201C: voll");
+    EXPECT_EQ(toolMessage(ToolMessage::CannotRead, {"f", "r"}), "Cannot read \"f\": r");
+    EXPECT_EQ(toolMessage(ToolMessage::NoConfigurationOpen), "No configuration is open");
+    setToolMessageTexts({});
+    EXPECT_EQ(toolMessage(ToolMessage::CannotWrite, {"f", "full"}), "Cannot write \"f\": full");
+    EXPECT_EQ(englishToolMessage(ToolMessage::CliNeverShown),
+              "{%1|%1 entry|%1 entries} of %2 {%1|is|are} never shown");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "lang/LanguageFile.h"
+#include "common/ToolMessages.h"
 #include "lang/BuiltinTexts.h"
 #include "support/core/Fakes.h"
 
@@ -185,6 +186,89 @@ TEST(LanguageFile, BytesReadExactlyAsTheFile) {
     for (int i = 0; i < StringTable::kSize; ++i)
         ASSERT_EQ(fromBytes[i], fromFile[i]) << i;
     EXPECT_EQ(fromBytes[1], " Ende ");
+}
+
+// The tool's own messages: "MSG." and the id's name, the same text rules as
+// an STR line, and "\n" for a line break.
+TEST(LanguageFile, MessageLinesSetMessagesByKey) {
+    struct Case {
+        QString line;
+        QString key; // empty: the line sets no message
+        QString text;
+    } cases[] = {
+        {"MSG.CannotRead = Nicht lesbar: %1", "CannotRead", "Nicht lesbar: %1"},
+        {"  MSG.CannotRead=" + kPilcrow + " x " + kPilcrow + " /#/ note", "CannotRead", " x "},
+        {"MSG.KeysAskBeforeSave = %1\\n\\nTrotzdem?", "KeysAskBeforeSave", "%1\n\nTrotzdem?"},
+        {"MSG.X = a\\\\nb \\t", "X", "a\\nb \\t"}, // "\\" is one backslash; "\t" stays
+        {"MSG.NoSuchId = y", "NoSuchId", "y"},     // read; the table ignores it
+        {"MSG. = y", {}, {}},
+        {"MSG.CannotRead =", {}, {}},
+        {"MSGCannotRead = y", {}, {}},
+        {"STR5 = y", {}, {}},
+    };
+    for (const Case &c : cases) {
+        const auto entry = parseMessageLine(c.line);
+        EXPECT_EQ(entry.has_value(), !c.key.isEmpty()) << c.line.toStdString();
+        if (entry) {
+            EXPECT_EQ(entry->key, c.key) << c.line.toStdString();
+            EXPECT_EQ(entry->text, c.text) << c.line.toStdString();
+            // The line written for it reads back the same.
+            const auto again = parseMessageLine(messageLine(entry->key, entry->text));
+            ASSERT_TRUE(again.has_value());
+            EXPECT_EQ(again->text, entry->text);
+        }
+    }
+}
+
+TEST(LanguageFile, AFileSetsMessagesAndLocaleBesideTheEntries) {
+    StringTable table;
+    Load_Default_Texts(table);
+    EXPECT_EQ(table.locale(), "en");
+    applyLanguageFile(table, "STR0 = Anfang\nLOCALE = de_AT\nMSG.CannotRead = Nicht lesbar: %1\n"
+                             "MSG.Unknown = z\n");
+    EXPECT_EQ(table[0], "Anfang");
+    EXPECT_EQ(table.locale(), "de_AT");
+    ASSERT_GT(table.messages().size(), std::size_t(ToolMessage::CannotRead));
+    EXPECT_EQ(table.messages()[std::size_t(ToolMessage::CannotRead)], "Nicht lesbar: %1");
+    EXPECT_TRUE(std::all_of(table.messages().begin() + 1, table.messages().end(),
+                            [](const QString &text) { return text.isEmpty(); }));
+    Load_Default_Texts(table);
+    EXPECT_TRUE(table.messages().empty());
+    EXPECT_EQ(table.locale(), "en");
+}
+
+// The language becomes the process's: its messages and its locale, from the
+// file's LOCALE line or else from its name; back to English, back to the
+// built-in messages.
+TEST(SelectLanguage, MessagesAndLocaleFollowTheLanguage) {
+    test::TempHome home;
+    home.write("Deutsch.lng", "STR0 = Anfang\nMSG.NoConfigurationOpen = Keine Konfiguration\n");
+    home.write("Klingon.lng", "MSG.NoConfigurationOpen = tlhIngan\n");
+    home.write("Schwyzerd\xC3\xBCtsch.lng", "LOCALE = de_CH\n");
+    struct Case {
+        QString language;
+        QString locale;
+        QString message;
+    } cases[] = {
+        {"Deutsch", "de", "Keine Konfiguration"},
+        {"Klingon", "", "tlhIngan"},
+        {QStringLiteral("Schwyzerd\u00FCtsch"), "de_CH", "No configuration is open"},
+        {"English", "en", "No configuration is open"},
+        {"Missing", "en", "No configuration is open"},
+    };
+    for (const Case &c : cases) {
+        StringTable table;
+        QString language = c.language;
+        ASSERT_TRUE(Select_Language(table, language, home.path()).ok());
+        EXPECT_EQ(table.locale(), c.locale) << c.language.toStdString();
+        EXPECT_EQ(toolMessage(ToolMessage::NoConfigurationOpen), c.message)
+            << c.language.toStdString();
+    }
+    EXPECT_EQ(knownLanguageLocale(QStringLiteral("FRAN\u00C7AIS")), "fr");
+    EXPECT_EQ(knownLanguageLocale(QStringLiteral("Klingon")), "");
+    EXPECT_EQ(knownLanguageLocale(QStringLiteral("Fran\u00E7ais")), "fr");
+    for (const char *name : {"Italiano", "Espa\xC3\xB1ol", "German", "english"})
+        EXPECT_FALSE(knownLanguageLocale(QString::fromUtf8(name)).isEmpty()) << name;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "lang/ShownTexts.h"
+#include "common/ToolMessages.h"
 #include "lang/BuiltinTexts.h"
 #include "lang/LanguageFile.h"
 #include "lang/TextIds.h"
@@ -124,6 +125,49 @@ TEST(ShippedGerman, TranslatesEveryShownTextAndKeepsItsShape) {
     EXPECT_EQ(table[746], QStringLiteral("Parit\u00E4t"));
     EXPECT_EQ(table[316] + "English" + table[317] + "Deutsch" + table[318],
               QStringLiteral("M\u00F6chten Sie die Sprache wechseln von English zu Deutsch?"));
+}
+
+// The placeholders a message's text uses, choices included ("%1", "%3").
+QSet<QString> placeholders(const QString &text) {
+    QSet<QString> found;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) == u'%' && text.at(i + 1).isDigit())
+            found.insert(text.mid(i, 2));
+    }
+    return found;
+}
+
+// Every message of the tool in German, keeping what the code fills in. A
+// message added without its German fails here with the lines to translate
+// and add to data/LANGUAGE/Deutsch.lng.
+TEST(ShippedGerman, TranslatesEveryMessageOfTheToolAndKeepsItsPlaceholders) {
+    const Result<LanguageFileTexts> file = readLanguageFile(kGerman);
+    ASSERT_TRUE(file.ok()) << file.error().toStdString();
+    EXPECT_EQ(file->locale, "de");
+    QStringList missing;
+    for (int id = 0; id < kToolMessagesCount; ++id) {
+        const QString key = toolMessageKey(ToolMessage(id));
+        const QString original = englishToolMessage(ToolMessage(id));
+        const auto found = file->messages.constFind(key);
+        if (found == file->messages.cend()) {
+            missing << messageLine(key, original);
+            continue;
+        }
+        const QString &german = found.value();
+        const std::string what = key.toStdString() + ": " + german.toStdString();
+        EXPECT_EQ(placeholders(german), placeholders(original)) << what;
+        EXPECT_EQ(leading(german), leading(original)) << what;
+        EXPECT_EQ(trailing(german), trailing(original)) << what;
+        EXPECT_EQ(count(german, u'\n'), count(original, u'\n')) << what;
+        // Filled with words, nothing of the message's syntax is left over.
+        QStringList words;
+        for (int n = 1; n <= 9; ++n)
+            words << QStringLiteral("w%1").arg(n);
+        const QString filled = fillToolMessage(german, words);
+        EXPECT_FALSE(filled.contains(QLatin1String("{%")) || filled.contains(u'%')) << what;
+    }
+    EXPECT_TRUE(missing.isEmpty()) << "Deutsch.lng lacks these messages (translate and add):\n"
+                                   << missing.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -185,7 +185,7 @@ TEST_F(RuleCheckTest, RulesBelowABlankStartByteAreAGapThatCheckReports) {
         {"a downlink gap at the top",
          {},
          {downlinkRow("", ""), downlinkRow("3", "1")},
-         {"LoRaWAN Downlink: rule 0 has no Start Byte, but 1 rules follow it, and saving ends the "
+         {"LoRaWAN Downlink: rule 0 has no Start Byte, but 1 rule follows it, and saving ends the "
           "table at the first row without Start Byte. Fill in its Start Byte or delete the row."}},
     };
     for (const Case &c : cases) {
@@ -206,7 +206,8 @@ TEST_F(RuleCheckTest, RulesBelowABlankStartByteAreAGapThatCheckReports) {
     ASSERT_TRUE(found.ok()) << found.error().toStdString();
     ASSERT_EQ(found->size(), 2);
     EXPECT_TRUE(found->at(0).startsWith("Error row 1")) << found->at(0).toStdString();
-    EXPECT_TRUE(found->at(1).startsWith("LoRaWAN Uplink: rule 1 has no Start Byte, but 1 rules"));
+    EXPECT_TRUE(
+        found->at(1).startsWith("LoRaWAN Uplink: rule 1 has no Start Byte, but 1 rule follows"));
 }
 
 } // namespace

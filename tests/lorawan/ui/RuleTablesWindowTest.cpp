@@ -6,8 +6,8 @@
 #include "lorawan/RuleTables.h"
 #include "lorawan/ui/BufferMapStrip.h"
 #include "lorawan/ui/RuleGrid.h"
-#include "support/core/ProjectFiles.h"
 #include "support/core/ProgramRun.h"
+#include "support/core/ProjectFiles.h"
 #include "support/ui/WindowFixture.h"
 
 #include <QCoreApplication>
@@ -169,8 +169,8 @@ TEST_F(SetAccessTest, SaveThenShowAgainReproducesEveryCellAndKeepsHiddenPorts) {
                   EXPECT_EQ(w.activeGrid(), w.ACG_LoRa_Uplink);
                   EXPECT_EQ(w.ACG_LoRa_Uplink->currentGridRow(), 5);
                   EXPECT_EQ(messages.texts(),
-                            QStringList{"LoRaWAN Uplink: rule 4 has no Start Byte, but 1 rules "
-                                        "follow it, and saving ends the table at the first row "
+                            QStringList{"LoRaWAN Uplink: rule 4 has no Start Byte, but 1 rule "
+                                        "follows it, and saving ends the table at the first row "
                                         "without Start Byte. Fill in its Start Byte or delete "
                                         "the row."});
                   messages.shown.clear();
@@ -643,7 +643,8 @@ TEST_F(SetAccessTest, BufferMapScreenshots) {
     // The SVG of the command line, drawn as a viewer would draw it.
     const QString svgPath = QDir(QStringLiteral(LF_SCREENSHOT_DIR)).filePath("buffer_map.svg");
     QDir().mkpath(QStringLiteral(LF_SCREENSHOT_DIR));
-    const test::ProcessResult result = test::runCli({"map", home.file("PROJECTS/Plant"), "--svg", svgPath});
+    const test::ProcessResult result =
+        test::runCli({"map", home.file("PROJECTS/Plant"), "--svg", svgPath});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     QSvgRenderer renderer(svgPath);
     ASSERT_TRUE(renderer.isValid());
