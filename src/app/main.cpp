@@ -7,6 +7,7 @@
 #include "platform/ProgramStarter.h"
 #include "session/AppContext.h"
 #include "session/Startup.h"
+#include "ui/Look.h"
 #include "ui/QtServices.h"
 
 #include <QApplication>
@@ -78,6 +79,7 @@ int main(int argc, char *argv[]) {
     if (wantsTextAnswer(argc, argv))
         return answerInText(argc, argv);
     QApplication application(argc, argv);
+    lf::installFocusMarks(application);
 
     const lf::StartOptions options = lf::parseStartOptions(QApplication::arguments());
     if (!options.problem.isEmpty()) {

@@ -168,6 +168,8 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::VersionAnswerUnreadable, "the answer is no version: \"%1\""},
     {ToolMessage::VersionServiceUnreachable, "cannot ask the version service at %1: %2"},
     {ToolMessage::UpdateUrlRefused, "LINKFORGER_UPDATE_URL \"%1\" is no http://HOST[:PORT] address"},
+    // The rule window by keyboard: no rule lost without a word
+    {ToolMessage::InsertRowLastRowInUse, "%1: the last row (N %2) is in use, and Insert Row would push its rule off the table. Delete a row first."},
 };
 // clang-format on
 

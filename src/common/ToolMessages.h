@@ -203,6 +203,9 @@ enum class ToolMessage {
     VersionServiceUnreachable, // URL, reason
     UpdateUrlRefused,          // the variable's value
 
+    // The rule window by keyboard: no rule lost without a word
+    InsertRowLastRowInUse, // the table's name, N of its last row
+
     Count // not a message: how many there are
 };
 

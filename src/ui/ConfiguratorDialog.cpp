@@ -86,14 +86,29 @@ void ConfiguratorDialog::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    // Every opening, not only the first, puts the window in the middle of
-    // its owner (of the screen without one).
+    centreOnOwner();
+    // The keyboard starts on the first field, not where the last opening
+    // ended (OK or Cancel); FormShow may choose another.
+    if (QWidget *first = firstField(*this))
+        first->setFocus(Qt::OtherFocusReason);
+    FormShow();
+}
+
+void ConfiguratorDialog::centreOnOwner() {
+    // Every opening, not only the first, puts the window with its frame in
+    // the middle of its owner (of the screen without one).
     const QRect area = parentWidget() ? parentWidget()->window()->frameGeometry()
                        : screen()     ? screen()->availableGeometry()
                                       : QRect();
-    if (area.isValid())
-        move(area.center() - rect().center());
-    FormShow();
+    if (!area.isValid())
+        return;
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    QRect framed(QPoint(), size().grownBy(margins));
+    framed.moveCenter(area.center());
+    setGeometry(QRect(framed.topLeft() + QPoint(margins.left(), margins.top()), size()));
 }
 
 void ConfiguratorDialog::keyPressEvent(QKeyEvent *event) {
@@ -103,7 +118,7 @@ void ConfiguratorDialog::keyPressEvent(QKeyEvent *event) {
 }
 
 void ConfiguratorDialog::reject() {
-    if (hasUnsavedEdits() && !ask(toolMessage(ToolMessage::DiscardEdits)))
+    if (hasUnsavedEdits() && !ask(toolMessage(ToolMessage::DiscardEdits), DefaultAnswer::No))
         return;
     QDialog::reject();
 }
@@ -116,13 +131,13 @@ void ConfiguratorDialog::showWarning(const QString &message) {
     lf::showWarning(m_context, message);
 }
 
-bool ConfiguratorDialog::ask(const QString &question) {
-    return lf::ask(m_context, question);
+bool ConfiguratorDialog::ask(const QString &question, DefaultAnswer byDefault) {
+    return lf::ask(m_context, question, byDefault);
 }
 
 void ConfiguratorDialog::saveAndAccept(const QString &path, bool unreadableWhenOpened,
                                        const std::function<Status()> &save) {
-    if (unreadableWhenOpened && !ask(replaceUnreadableFileQuestion(path)))
+    if (unreadableWhenOpened && !ask(replaceUnreadableFileQuestion(path), DefaultAnswer::No))
         return;
     const Status saved = save();
     if (!saved) {
