@@ -22,6 +22,14 @@ constexpr int kButtonHeight = 28;
 constexpr int kButtonTop = 6;
 constexpr int kButtonGap = 8;
 
+// The window manager's frame around a window: its title bar and borders.
+QMargins frameMargins(const QWidget &window) {
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                    frame.right() - client.right(), frame.bottom() - client.bottom());
+}
+
 // The question asked before a window replaces a file that it could not read
 // when it opened: the user may still want that file repaired by hand.
 QString replaceUnreadableFileQuestion(const QString &path) {
@@ -102,10 +110,11 @@ void ConfiguratorDialog::centreOnOwner() {
                                       : QRect();
     if (!area.isValid())
         return;
-    const QRect frame = frameGeometry();
-    const QRect client = geometry();
-    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
-                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    // Before its first showing a window has no frame yet: the owner's, drawn
+    // by the same window manager, stands in for it.
+    QMargins margins = frameMargins(*this);
+    if (margins.isNull() && parentWidget())
+        margins = frameMargins(*parentWidget()->window());
     QRect framed(QPoint(), size().grownBy(margins));
     framed.moveCenter(area.center());
     setGeometry(QRect(framed.topLeft() + QPoint(margins.left(), margins.top()), size()));

@@ -789,6 +789,28 @@ TEST_F(SetAccessTest, BufferMapScreenshots) {
         return int(QDialog::Rejected);
     });
 
+    // Every rule of both tables, and a single one: rule 0 is the current
+    // row's, outlined.
+    QList<test::Row> up;
+    QList<test::Row> down;
+    for (int n = 0; n < rules::kFixedPortRuleRows; ++n) {
+        up << test::uplinkRow("Y", QString::number(n * 6), "6");
+        down << test::downlinkRow("Y", QString::number(n * 6 + 3), "3");
+    }
+    const struct {
+        const char *name;
+        QByteArray rules;
+    } shots[] = {{"lorawan_buffer_map_full", test::ruleXml(up, down)},
+                 {"lorawan_buffer_map_one_rule", test::ruleXml({up.first()}, {})}};
+    for (const auto &shot : shots) {
+        writeRules(shot.rules);
+        open([&shot](RuleTablesWindow &w) {
+            w.ACG_LoRa_Uplink->setCurrentGridCell(1, 2);
+            test::saveScreenshot(w, QLatin1String(shot.name));
+            return int(QDialog::Rejected);
+        });
+    }
+
     // The SVG of the command line, drawn as a viewer would draw it.
     const QString svgPath = QDir(QStringLiteral(LF_SCREENSHOT_DIR)).filePath("buffer_map.svg");
     QDir().mkpath(QStringLiteral(LF_SCREENSHOT_DIR));
