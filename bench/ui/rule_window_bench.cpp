@@ -30,7 +30,7 @@ public:
     void error(const QString &) override { ++shown; }
     void warning(const QString &) override { ++shown; }
     void information(const QString &) override { ++shown; }
-    bool confirm(const QString &) override { return ++shown, false; }
+    bool confirm(const QString &, lf::DefaultAnswer) override { return ++shown, false; }
     int shown = 0;
 };
 

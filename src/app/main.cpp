@@ -7,6 +7,7 @@
 #include "platform/ProgramStarter.h"
 #include "session/AppContext.h"
 #include "session/Startup.h"
+#include "ui/Look.h"
 #include "ui/QtServices.h"
 
 #include <QApplication>
@@ -73,6 +74,7 @@ int main(int argc, char *argv[]) {
     if (options.help || options.version)
         return answerInText(argc, argv, options);
     QApplication application(argc, argv);
+    lf::installFocusMarks(application);
 
     lf::AppContext context;
     lf::QtMessageBoxes messages;

@@ -229,6 +229,9 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::AboutVersion, "Version :"},
     {ToolMessage::AboutDocumentCode, "Document Code :"},
     {ToolMessage::AboutOk, "OK"},
+
+    // The rule window by keyboard: no rule lost without a word
+    {ToolMessage::InsertRowLastRowInUse, "%1: the last row (N %2) is in use, and Insert Row would push its rule off the table. Delete a row first."},
 };
 // clang-format on
 

@@ -266,6 +266,9 @@ enum class ToolMessage {
     AboutDocumentCode,   //
     AboutOk,             //
 
+    // The rule window by keyboard: no rule lost without a word
+    InsertRowLastRowInUse, // the table's name, N of its last row
+
     Count // not a message: how many there are
 };
 

@@ -160,7 +160,7 @@ QByteArray bufferMapSvg(const BufferMap &map, int width) {
     svg.writeEndElement();
     for (const RuleList list : kRuleLists) {
         const MapRect lane = drawing.laneRect(list);
-        text(4, lane.y + 12, QStringLiteral("start"), mapcolours::kAxis,
+        text(BufferMapDrawing::kLabelLeft, lane.y + 12, QStringLiteral("start"), mapcolours::kAxis,
              toolMessage(list == RuleList::Uplink ? ToolMessage::MapUplink
                                                   : ToolMessage::MapDownlink));
         rect(QStringLiteral("lane"), lane, mapcolours::kLane);
@@ -224,7 +224,7 @@ QByteArray bufferMapSvg(const BufferMap &map, int width) {
         svg.writeAttribute(QStringLiteral("x1"), number(tick.x));
         svg.writeAttribute(QStringLiteral("y1"), number(axisY));
         svg.writeAttribute(QStringLiteral("x2"), number(tick.x));
-        svg.writeAttribute(QStringLiteral("y2"), number(axisY + 3));
+        svg.writeAttribute(QStringLiteral("y2"), number(axisY + BufferMapDrawing::kTickLength));
         svg.writeAttribute(QStringLiteral("stroke"), colour(mapcolours::kAxis));
         svg.writeEndElement();
         text(tick.x, axisY + 12,

@@ -61,13 +61,20 @@ struct MapTick {
 
 class BufferMapDrawing {
 public:
-    static constexpr int kLabelWidth = 60;
+    // The lane names stand kLabelLeft from the strip's left edge (the
+    // window's edge in the rule window), in the kLabelWidth before the bytes.
+    static constexpr int kLabelLeft = 8;
+    static constexpr int kLabelWidth = 72;
     static constexpr int kRightMargin = 8;
     static constexpr int kTop = 3;
     static constexpr int kLaneHeight = 18;
     static constexpr int kLaneGap = 3;
     static constexpr int kAxisHeight = 16;
     static constexpr int kHeight = kTop + 2 * kLaneHeight + kLaneGap + kAxisHeight;
+    // A tick mark's length below the axis, and the room between it and the
+    // top of its digits.
+    static constexpr int kTickLength = 3;
+    static constexpr int kTickGap = 3;
     // Tick labels stand at least this far apart.
     static constexpr int kMinTickSpacing = 56;
 

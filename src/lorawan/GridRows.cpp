@@ -33,6 +33,14 @@ void Grid_Insert_Row(int row, TextGrid &grid, bool mark) {
         grid.setCellText(row, 1, QStringLiteral("Y"));
 }
 
+bool gridRowInUse(const TextGrid &grid, int row) {
+    for (int c = 1; c < grid.gridColumnCount(); ++c) {
+        if (!grid.isCheckBoxColumn(c) && !trimControl(grid.cellText(row, c)).isEmpty())
+            return true;
+    }
+    return false;
+}
+
 void Grid_Copy_Row(const TextGrid &grid, int row, QStringList &clipboard) {
     clipboard.clear();
     for (int c = 1; c < grid.gridColumnCount(); ++c)
@@ -46,10 +54,7 @@ PasteOutcome Grid_Paste_Row(TextGrid &grid, int row, bool copied, const QStringL
     const int dataColumns = grid.gridColumnCount() - 1;
     if (clipboard.size() != dataColumns)
         return PasteOutcome::ClipboardDoesNotFit;
-    bool inUse = false;
-    for (int c = 1; c <= dataColumns && !inUse; ++c)
-        inUse = !grid.isCheckBoxColumn(c) && !trimControl(grid.cellText(row, c)).isEmpty();
-    if (inUse && !overwrite)
+    if (gridRowInUse(grid, row) && !overwrite)
         return PasteOutcome::RowInUse;
     const TextGridChanges changes(grid);
     for (int c = 1; c <= dataColumns; ++c)

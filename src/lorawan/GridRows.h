@@ -15,8 +15,13 @@ namespace lf {
 void Grid_Delete_Row(int row, TextGrid &grid);
 
 // Moves row and the rows below it down by one (the last row's texts are lost)
-// and empties row; with mark, its data column 1 receives "Y".
+// and empties row; with mark, its data column 1 receives "Y". The rule window
+// refuses the insert first when the last row is in use (gridRowInUse).
 void Grid_Insert_Row(int row, TextGrid &grid, bool mark);
+
+// Whether a row holds a rule: a non-blank text in a column that is not a
+// check box (check boxes alone never make a row count as in use).
+bool gridRowInUse(const TextGrid &grid, int row);
 
 // Replaces the clipboard with the texts of the row's data columns.
 void Grid_Copy_Row(const TextGrid &grid, int row, QStringList &clipboard);

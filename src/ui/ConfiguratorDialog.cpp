@@ -22,6 +22,14 @@ constexpr int kButtonHeight = 28;
 constexpr int kButtonTop = 6;
 constexpr int kButtonGap = 8;
 
+// The window manager's frame around a window: its title bar and borders.
+QMargins frameMargins(const QWidget &window) {
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                    frame.right() - client.right(), frame.bottom() - client.bottom());
+}
+
 // The question asked before a window replaces a file that it could not read
 // when it opened: the user may still want that file repaired by hand.
 QString replaceUnreadableFileQuestion(const QString &path) {
@@ -86,14 +94,30 @@ void ConfiguratorDialog::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    // Every opening, not only the first, puts the window in the middle of
-    // its owner (of the screen without one).
+    centreOnOwner();
+    // The keyboard starts on the first field, not where the last opening
+    // ended (OK or Cancel); FormShow may choose another.
+    if (QWidget *first = firstField(*this))
+        first->setFocus(Qt::OtherFocusReason);
+    FormShow();
+}
+
+void ConfiguratorDialog::centreOnOwner() {
+    // Every opening, not only the first, puts the window with its frame in
+    // the middle of its owner (of the screen without one).
     const QRect area = parentWidget() ? parentWidget()->window()->frameGeometry()
                        : screen()     ? screen()->availableGeometry()
                                       : QRect();
-    if (area.isValid())
-        move(area.center() - rect().center());
-    FormShow();
+    if (!area.isValid())
+        return;
+    // Before its first showing a window has no frame yet: the owner's, drawn
+    // by the same window manager, stands in for it.
+    QMargins margins = frameMargins(*this);
+    if (margins.isNull() && parentWidget())
+        margins = frameMargins(*parentWidget()->window());
+    QRect framed(QPoint(), size().grownBy(margins));
+    framed.moveCenter(area.center());
+    setGeometry(QRect(framed.topLeft() + QPoint(margins.left(), margins.top()), size()));
 }
 
 void ConfiguratorDialog::keyPressEvent(QKeyEvent *event) {
@@ -103,7 +127,7 @@ void ConfiguratorDialog::keyPressEvent(QKeyEvent *event) {
 }
 
 void ConfiguratorDialog::reject() {
-    if (hasUnsavedEdits() && !ask(toolMessage(ToolMessage::DiscardEdits)))
+    if (hasUnsavedEdits() && !ask(toolMessage(ToolMessage::DiscardEdits), DefaultAnswer::No))
         return;
     QDialog::reject();
 }
@@ -116,13 +140,13 @@ void ConfiguratorDialog::showWarning(const QString &message) {
     lf::showWarning(m_context, message);
 }
 
-bool ConfiguratorDialog::ask(const QString &question) {
-    return lf::ask(m_context, question);
+bool ConfiguratorDialog::ask(const QString &question, DefaultAnswer byDefault) {
+    return lf::ask(m_context, question, byDefault);
 }
 
 void ConfiguratorDialog::saveAndAccept(const QString &path, bool unreadableWhenOpened,
                                        const std::function<Status()> &save) {
-    if (unreadableWhenOpened && !ask(replaceUnreadableFileQuestion(path)))
+    if (unreadableWhenOpened && !ask(replaceUnreadableFileQuestion(path), DefaultAnswer::No))
         return;
     const Status saved = save();
     if (!saved) {

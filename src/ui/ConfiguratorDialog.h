@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Result.h"
+#include "platform/MessageBoxes.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -81,10 +82,11 @@ protected:
         return false;
     }
     // Every message a window shows goes through these (ui/WindowMessages): an
-    // error or a warning with OK, and a question with Yes and No (true for Yes).
+    // error or a warning with OK, and a question with Yes and No (true for
+    // Yes; Enter answers byDefault).
     void showError(const QString &message);
     void showWarning(const QString &message);
-    bool ask(const QString &question);
+    bool ask(const QString &question, DefaultAnswer byDefault = DefaultAnswer::Yes);
 
     void showEvent(QShowEvent *event) override;
     // Enter on a focused push button presses it, as Space does.
@@ -93,6 +95,8 @@ protected:
     AppContext &m_context;
 
 private:
+    void centreOnOwner();
+
     QWidget *m_titlePanel = nullptr;
     QWidget *m_body = nullptr;
     ButtonStrip *m_buttons = nullptr;

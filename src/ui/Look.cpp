@@ -1,5 +1,6 @@
 #include "ui/Look.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +25,34 @@ void applyFormLook(QWidget &window) {
     window.setPalette(palette);
     window.setAutoFillBackground(true);
     window.setFont(formFont());
+}
+
+namespace {
+class FocusMarks : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget->isWindow())
+                widget->setAttribute(Qt::WA_KeyboardFocusChange);
+        }
+        return false;
+    }
+};
+} // namespace
+
+void installFocusMarks(QApplication &application) {
+    application.installEventFilter(new FocusMarks(&application));
+}
+
+QWidget *firstField(QWidget &window) {
+    for (QWidget *w = window.nextInFocusChain(); w && w != &window; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() &&
+            w->isVisibleTo(&window) && !w->focusProxy() && window.isAncestorOf(w))
+            return w;
+    }
+    return nullptr;
 }
 
 QLabel *makeLabel(QWidget *parent, const char *name, int left, int top, bool bold, QColor colour) {

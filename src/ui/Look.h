@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 
+class QApplication;
 class QCheckBox;
 class QKeyEvent;
 class QUrl;
@@ -36,6 +37,16 @@ QPushButton *makeButton(QWidget *parent, const char *name, int left, int top, in
 void setLabelText(QLabel *label, const QString &text);
 // Makes a label a link to url showing text, and grows it to fit.
 void setLinkText(QLabel *label, const QUrl &url, const QString &text);
+
+// Every window of the application, message boxes included, marks its focused
+// control from each showing on, not only after the first Tab: styles draw the
+// mark only in a window where the keyboard has moved the focus, and Qt
+// forgets that whenever a window is shown.
+void installFocusMarks(QApplication &application);
+
+// The first control of window that Tab reaches (enabled, shown, taking the
+// focus by Tab), or nullptr.
+QWidget *firstField(QWidget &window);
 
 // Enter or Return while a push button of window has the focus presses it;
 // true when it did. The buttons are not "auto default", so that Enter in a

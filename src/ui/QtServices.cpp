@@ -35,9 +35,11 @@ void QtMessageBoxes::information(const QString &text) {
     QMessageBox::information(owner(), title(), text);
 }
 
-bool QtMessageBoxes::confirm(const QString &text) {
-    return QMessageBox::question(owner(), title(), text, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+bool QtMessageBoxes::confirm(const QString &text, DefaultAnswer byDefault) {
+    return QMessageBox::question(owner(), title(), text, QMessageBox::Yes | QMessageBox::No,
+                                 byDefault == DefaultAnswer::No
+                                     ? QMessageBox::No
+                                     : QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 void DesktopUrlOpener::open(const QUrl &url) {

@@ -13,7 +13,7 @@ public:
     void error(const QString &text) override;
     void warning(const QString &text) override;
     void information(const QString &text) override;
-    bool confirm(const QString &text) override;
+    bool confirm(const QString &text, DefaultAnswer byDefault) override;
 };
 
 class DesktopUrlOpener : public UrlOpener {

@@ -13,8 +13,8 @@ void showWarning(const AppContext &context, const QString &message) {
     context.services.messages->warning(message);
 }
 
-bool ask(const AppContext &context, const QString &question) {
-    return context.services.messages->confirm(question);
+bool ask(const AppContext &context, const QString &question, DefaultAnswer byDefault) {
+    return context.services.messages->confirm(question, byDefault);
 }
 
 } // namespace lf

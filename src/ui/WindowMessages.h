@@ -6,6 +6,8 @@
 // and ask are these; a window that is not one (the main window) calls them
 // directly.
 
+#include "platform/MessageBoxes.h"
+
 #include <QString>
 
 namespace lf {
@@ -14,7 +16,8 @@ struct AppContext;
 
 void showError(const AppContext &context, const QString &message);
 void showWarning(const AppContext &context, const QString &message);
-// True for Yes.
-bool ask(const AppContext &context, const QString &question);
+// True for Yes. Enter answers byDefault.
+bool ask(const AppContext &context, const QString &question,
+         DefaultAnswer byDefault = DefaultAnswer::Yes);
 
 } // namespace lf

@@ -146,13 +146,14 @@ TEST(BufferMapDrawing, BytesPixelsTicksAndBars) {
     tables.uplink = {uplinkRow("0", "1000"), uplinkRow("1000", "1")};
     tables.downlink = {downlinkRow("500", "100")};
     const BufferMap map = buildBufferMap(tables, true);
-    const BufferMapDrawing drawing(map, 60 + 1001 + 8); // one pixel a byte
+    const int left = BufferMapDrawing::kLabelWidth;       // byte 0 starts after the lane names
+    const BufferMapDrawing drawing(map, left + 1001 + 8); // one pixel a byte
     EXPECT_EQ(drawing.endByte(), 1001);
-    EXPECT_DOUBLE_EQ(drawing.xOf(0), 60);
-    EXPECT_EQ(drawing.byteAt(60.5), 0);
-    EXPECT_EQ(drawing.byteAt(1060.5), 1000);
-    EXPECT_EQ(drawing.byteAt(59.9), std::nullopt);
-    EXPECT_EQ(drawing.byteAt(1061.0), std::nullopt);
+    EXPECT_DOUBLE_EQ(drawing.xOf(0), left);
+    EXPECT_EQ(drawing.byteAt(left + 0.5), 0);
+    EXPECT_EQ(drawing.byteAt(left + 1000.5), 1000);
+    EXPECT_EQ(drawing.byteAt(left - 0.1), std::nullopt);
+    EXPECT_EQ(drawing.byteAt(left + 1001.0), std::nullopt);
     EXPECT_EQ(drawing.laneAt(BufferMapDrawing::kTop + 1), RuleList::Uplink);
     EXPECT_EQ(drawing.laneAt(drawing.laneTop(RuleList::Downlink) + 1), RuleList::Downlink);
     EXPECT_EQ(drawing.laneAt(drawing.laneTop(RuleList::Downlink) - 1), std::nullopt);
@@ -160,11 +161,11 @@ TEST(BufferMapDrawing, BytesPixelsTicksAndBars) {
     // Painted by first byte: the bar starting last lies on top.
     ASSERT_EQ(drawing.bars().size(), 3);
     EXPECT_EQ(drawing.bars()[1].rule->list, RuleList::Downlink);
-    EXPECT_DOUBLE_EQ(drawing.bars()[2].rect.x, 1060);
+    EXPECT_DOUBLE_EQ(drawing.bars()[2].rect.x, left + 1000);
     EXPECT_DOUBLE_EQ(drawing.bars()[2].rect.width, 1);
 
     // In a narrow strip a byte is less than a pixel; its bar keeps one.
-    const BufferMapDrawing narrow(map, 60 + 100 + 8);
+    const BufferMapDrawing narrow(map, left + 100 + 8);
     EXPECT_DOUBLE_EQ(narrow.bars()[2].rect.width, 1);
 
     EXPECT_EQ(tickStep(1001, 1001, 56), 100);

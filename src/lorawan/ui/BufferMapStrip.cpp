@@ -186,7 +186,9 @@ void BufferMapStrip::paintEvent(QPaintEvent *) {
     for (const RuleList list : kRuleLists) {
         const MapRect lane = d.laneRect(list);
         p.setPen(colourOf(mapcolours::kAxis));
-        p.drawText(QRectF(2, lane.y, BufferMapDrawing::kLabelWidth - 4, lane.height),
+        p.drawText(QRectF(BufferMapDrawing::kLabelLeft, lane.y,
+                          BufferMapDrawing::kLabelWidth - BufferMapDrawing::kLabelLeft - 4,
+                          lane.height),
                    Qt::AlignVCenter | Qt::AlignLeft,
                    toolMessage(list == RuleList::Uplink ? ToolMessage::MapUplink
                                                         : ToolMessage::MapDownlink));
@@ -234,11 +236,12 @@ void BufferMapStrip::paintEvent(QPaintEvent *) {
     }
 
     if (m_current) {
+        // Around the bar, not on it: its label stays whole however narrow.
         for (const MapBar &bar : d.bars()) {
             if (bar.rule->list == m_current->first && bar.rule->n == m_current->second) {
                 p.setPen(QPen(colourOf(mapcolours::kCurrent), 2));
                 p.setBrush(Qt::NoBrush);
-                p.drawRect(rectOf(bar.rect).adjusted(1, 1, -1, -1));
+                p.drawRect(rectOf(bar.rect).adjusted(-1, -1, 1, 1));
             }
         }
     }
@@ -249,12 +252,15 @@ void BufferMapStrip::paintEvent(QPaintEvent *) {
         p.drawLine(QPointF(area->x, area->y), QPointF(area->x, axisY + 4));
     }
     p.setPen(colourOf(mapcolours::kAxis));
+    // The digits start below the tick marks, whatever the font's ascent.
+    const double digitsBaseline = axisY + BufferMapDrawing::kTickLength +
+                                  BufferMapDrawing::kTickGap + QFontMetricsF(font()).capHeight();
     for (const MapTick &tick : d.ticks()) {
-        p.drawLine(QPointF(tick.x, axisY), QPointF(tick.x, axisY + 3));
+        p.drawLine(QPointF(tick.x, axisY), QPointF(tick.x, axisY + BufferMapDrawing::kTickLength));
         const QString label = QString::number(tick.byte);
         const double textWidth = metrics.horizontalAdvance(label);
         const double left = tick.byte == 0 ? tick.x : tick.x - textWidth / 2;
-        p.drawText(QPointF(left, axisY + 3 + metrics.ascent()), label);
+        p.drawText(QPointF(left, digitsBaseline), label);
     }
     if (d.bars().isEmpty())
         p.drawText(rectOf(d.laneRect(RuleList::Uplink)).adjusted(6, 0, 0, 0),
@@ -263,10 +269,11 @@ void BufferMapStrip::paintEvent(QPaintEvent *) {
         // The warnings in short, under the lane names: the tooltip there
         // lists them.
         p.setPen(warning);
-        p.drawText(
-            QRectF(2, axisY, BufferMapDrawing::kLabelWidth - 4, BufferMapDrawing::kAxisHeight - 1),
-            Qt::AlignVCenter | Qt::AlignLeft,
-            QStringLiteral("\u26A0 %1").arg(m_map.overlaps.size() + m_map.pastEnd.size()));
+        p.drawText(QRectF(BufferMapDrawing::kLabelLeft, axisY,
+                          BufferMapDrawing::kLabelWidth - BufferMapDrawing::kLabelLeft - 4,
+                          BufferMapDrawing::kAxisHeight - 1),
+                   Qt::AlignVCenter | Qt::AlignLeft,
+                   QStringLiteral("\u26A0 %1").arg(m_map.overlaps.size() + m_map.pastEnd.size()));
     }
 }
 

@@ -1,9 +1,11 @@
 #include "lorawan/ui/RuleGrid.h"
 
 #include "common/TextUtil.h"
+#include "lorawan/RuleTables.h"
 #include "ui/Look.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -250,23 +252,77 @@ int RuleGrid::visibleColumnCount() const {
     return visible;
 }
 
+int RuleGrid::lastUsedGridRow() const {
+    int row = 1;
+    while (row < gridRowCount() && !trimControl(cellText(row, rules::kStartByte)).isEmpty())
+        ++row;
+    return row - 1;
+}
+
+int RuleGrid::lastDataColumn() const {
+    int column = columnCount() - 1;
+    while (column > 0 && isColumnHidden(column))
+        --column;
+    return column;
+}
+
+bool RuleGrid::atEndOfTabWalk(bool next) const {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return true;
+    const int row = current.row() + 1;
+    if (!next)
+        return row <= 1 && current.column() <= firstDataColumn();
+    // Below the table, Tab still walks the row the cursor is in, so that a
+    // new rule can be typed there cell by cell.
+    return row >= lastUsedGridRow() && current.column() >= lastDataColumn();
+}
+
+void RuleGrid::leave(bool next) {
+    QWidget::focusNextPrevChild(next);
+}
+
 bool RuleGrid::focusNextPrevChild(bool next) {
-    const int lastRow = rowCount() - 1;
-    int lastColumn = columnCount() - 1;
-    while (lastColumn > 0 && isColumnHidden(lastColumn))
-        --lastColumn;
-    const bool atEnd = next ? currentRow() == lastRow && currentColumn() == lastColumn
-                            : currentRow() <= 0 && currentColumn() <= realColumn(1);
-    if (atEnd || !tabKeyNavigation())
+    if (!tabKeyNavigation() || atEndOfTabWalk(next))
         return QWidget::focusNextPrevChild(next);
     return QTableWidget::focusNextPrevChild(next);
 }
 
+void RuleGrid::focusInEvent(QFocusEvent *event) {
+    QTableWidget::focusInEvent(event);
+    if (rowCount() == 0 || firstDataColumn() < 0)
+        return;
+    if (event->reason() == Qt::TabFocusReason)
+        setCurrentCell(0, firstDataColumn());
+    else if (event->reason() == Qt::BacktabFocusReason)
+        setCurrentCell(qMax(lastUsedGridRow(), 1) - 1, lastDataColumn());
+}
+
+QModelIndex RuleGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = currentIndex();
+    const int first = firstDataColumn();
+    if (first < 0)
+        return QTableWidget::moveCursor(action, modifiers);
+    if (current.isValid()) {
+        // Tab and Shift+Tab wrap from row to row over the data columns only.
+        if (action == MoveNext && current.column() >= lastDataColumn() &&
+            current.row() + 1 < rowCount())
+            return model()->index(current.row() + 1, first);
+        if (action == MovePrevious && current.column() <= first)
+            return current.row() > 0 ? model()->index(current.row() - 1, lastDataColumn())
+                                     : current;
+    }
+    const QModelIndex moved = QTableWidget::moveCursor(action, modifiers);
+    if (moved.isValid() && moved.column() < first)
+        return model()->index(moved.row(), first);
+    return moved;
+}
+
 void RuleGrid::keyPressEvent(QKeyEvent *event) {
-    // Ctrl+Tab and Ctrl+PageUp/PageDown belong to the tab pages around the grid.
     if (event->modifiers() & Qt::ControlModifier) {
         if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
-            event->ignore(); // the tab widget switches on Ctrl+Tab itself
+            leave(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+            event->accept();
             return;
         }
         if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
@@ -298,6 +354,14 @@ void RuleGrid::keyPressEvent(QKeyEvent *event) {
 }
 
 void RuleGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {
+    // Tab in the editor of the walk's last cell (Shift+Tab in its first)
+    // commits the cell and leaves the grid, as Tab does outside an editor.
+    const bool next = hint == QAbstractItemDelegate::EditNextItem;
+    if ((next || hint == QAbstractItemDelegate::EditPreviousItem) && atEndOfTabWalk(next)) {
+        QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        leave(next);
+        return;
+    }
     // Enter in an in-place editor commits the cell (SubmitModelCache); that
     // Enter is then offered once as keyPressed, as if the grid had received it.
     const bool byEnter = hint == QAbstractItemDelegate::SubmitModelCache;

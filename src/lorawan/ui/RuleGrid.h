@@ -64,6 +64,10 @@ public:
     int realColumn(int visibleColumn) const;
     int visibleColumnCount() const;
 
+    // The last row of the table as it will be saved: the row before the
+    // first row without Start Byte (0 when row 1 has none).
+    int lastUsedGridRow() const;
+
 Q_SIGNALS:
     // A check-box cell changed by a click or the space bar.
     void checkBoxToggled(int row, int column);
@@ -73,10 +77,19 @@ Q_SIGNALS:
     void keyPressed(QKeyEvent *event);
 
 protected:
+    // Ctrl+Tab and Ctrl+Shift+Tab leave the grid, as in Qt's multi-line
+    // editors; Ctrl+PageUp/PageDown switch the tab pages around it.
     void keyPressEvent(QKeyEvent *event) override;
-    // Tab moves between cells, but leaves the grid past its last cell (and
-    // Shift+Tab before its first), so that the keyboard reaches the buttons.
+    // Tab moves between cells, but leaves the grid after the last cell of the
+    // table's last used row (or of the current row, below it) and Shift+Tab
+    // before its first cell, so that the keyboard reaches the buttons.
     bool focusNextPrevChild(bool next) override;
+    // Entering by Tab starts at the first cell, by Shift+Tab at the last cell
+    // of the Tab walk.
+    void focusInEvent(QFocusEvent *event) override;
+    // The row numbers never take the cursor: the moves that would reach
+    // column 0 stop at the first data column instead.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
@@ -84,6 +97,12 @@ private:
     QTableWidgetItem *makeItem(int column) const;
     QColor columnColour(int column) const;
     void toggle(int tableRow, int column);
+    int firstDataColumn() const { return realColumn(1); }
+    int lastDataColumn() const;
+    // Whether Tab (next) or Shift+Tab leaves the grid from the current cell.
+    bool atEndOfTabWalk(bool next) const;
+    // Moves the focus to the widget after (or before) the grid.
+    void leave(bool next);
 
     QList<Column> m_columns;
     int m_changeDepth = 0;

@@ -305,7 +305,7 @@ void RuleTablesWindow::Btn_DelRowClick() {
     const int row = grid->currentGridRow();
     if (row < 1)
         return;
-    if (!ask(m_context.strings[T::kDeleteRowQuestion] + QString::number(row)))
+    if (!ask(m_context.strings[T::kDeleteRowQuestion] + QString::number(row), DefaultAnswer::No))
         return;
     Grid_Delete_Row(row, *grid);
 }
@@ -313,8 +313,17 @@ void RuleTablesWindow::Btn_DelRowClick() {
 void RuleTablesWindow::Btn_InsRowClick() {
     RuleGrid *grid = activeGrid();
     const int row = grid->currentGridRow();
-    if (row >= 1)
-        Grid_Insert_Row(row, *grid, true);
+    if (row < 1)
+        return;
+    // The insert drops the last row; a rule there would be lost unseen.
+    const int last = grid->gridRowCount() - 1;
+    if (gridRowInUse(*grid, last)) {
+        const RuleList list = grid == ACG_LoRa_Uplink ? RuleList::Uplink : RuleList::Downlink;
+        showWarning(toolMessage(ToolMessage::InsertRowLastRowInUse,
+                                {ruleListName(list, m_context.strings), argument(last - 1)}));
+        return;
+    }
+    Grid_Insert_Row(row, *grid, true);
 }
 
 void RuleTablesWindow::Btn_CopyRowClick() {
@@ -345,7 +354,7 @@ void RuleTablesWindow::Btn_PasteRowClick() {
         showError(m_context.strings[G::kClipboardDoesNotFit]);
         break;
     case PasteOutcome::RowInUse:
-        if (ask(m_context.strings[G::kOverwriteRow]))
+        if (ask(m_context.strings[G::kOverwriteRow], DefaultAnswer::No))
             Grid_Paste_Row(*grid, row, copied, clipboard, true);
         break;
     }

@@ -358,7 +358,7 @@ bool ParameterWindow::hexKeysAccepted() {
     QStringList lines;
     for (const HexKeyShortfall &shortfall : shortfalls)
         lines << hexKeyShortfallText(shortfall, m_context.strings);
-    if (ask(toolMessage(ToolMessage::KeysAskBeforeSave, {lines.join(u'\n')})))
+    if (ask(toolMessage(ToolMessage::KeysAskBeforeSave, {lines.join(u'\n')}), DefaultAnswer::No))
         return true;
     for (const auto &[field, caption] : hexKeyFields()) {
         if (caption == shortfalls.first().captionText)

@@ -246,6 +246,7 @@ TEST_F(SetAccessTest, MalformedFilesAreReportedWithTheirPlaceAndNothingIsWritten
     ASSERT_EQ(messages.shown.size(), 3);
     EXPECT_EQ(messages.shown[2].kind, "confirm");
     EXPECT_TRUE(messages.shown[2].text.contains("LoRaWAN_SetAccess.xml"));
+    EXPECT_EQ(messages.askedWithNoByDefault, QStringList{messages.shown[2].text});
     EXPECT_EQ(rules(), "<LoRaWAN_Set_Access>\n<LoRaWAN_Uplink>\n<row Enable=\"Y\"\n");
 }
 
@@ -286,6 +287,9 @@ TEST_F(SetAccessTest, RowButtonsWorkOnTheActiveGridAndPasteStaysInItsGrid) {
               (QList<Shown>{{"confirm", "Are you sure to delete the Row number 1"},
                             {"confirm", "Are you sure to delete the Row number 1"},
                             {"error", "Error!!! Copy a valid row before Paste it"}}));
+    // A reflex Enter keeps the row.
+    EXPECT_EQ(messages.askedWithNoByDefault,
+              QStringList(2, "Are you sure to delete the Row number 1"));
 }
 
 TEST_F(SetAccessTest, PasteAsksBeforeOverwritingARowInUseAndRefusesAForeignClipboard) {
@@ -317,6 +321,7 @@ TEST_F(SetAccessTest, PasteAsksBeforeOverwritingARowInUseAndRefusesAForeignClipb
                             overwrite,
                             {"error", "Error in the Copy values!!! Copy a valid row before "
                                       "Paste it"}}));
+    EXPECT_EQ(messages.askedWithNoByDefault, QStringList(2, overwrite.text));
 }
 
 TEST_F(SetAccessTest, ClicksKeysAndDoubleClicksOnTheGrid) {
@@ -499,8 +504,18 @@ TEST_F(SetAccessTest, TheKeyboardLeavesTheGridsAndReachesEverything) {
         QTest::keyClick(up, Qt::Key_Tab);
         EXPECT_EQ(w.focusWidget(), up);
         EXPECT_EQ(up->currentColumn(), rules::kStartByte);
-        // Ctrl+Tab and Ctrl+PageDown switch the tables.
+        // Ctrl+Tab and Ctrl+Shift+Tab leave the grid from any cell, as in a
+        // multi-line editor, and keep the table.
         QTest::keyClick(up, Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_NE(w.focusWidget(), up);
+        EXPECT_EQ(w.PC_LoRa->currentWidget(), w.TS_LoRa_Uplink);
+        up->setFocus();
+        QTest::keyClick(up, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_NE(w.focusWidget(), up);
+        EXPECT_EQ(w.PC_LoRa->currentWidget(), w.TS_LoRa_Uplink);
+        // Ctrl+PageDown and Ctrl+PageUp switch the tables.
+        up->setFocus();
+        QTest::keyClick(up, Qt::Key_PageDown, Qt::ControlModifier);
         EXPECT_EQ(w.PC_LoRa->currentWidget(), w.TS_LoRa_Downlink);
         QTest::keyClick(w.ACG_LoRa_Downlink, Qt::Key_PageUp, Qt::ControlModifier);
         EXPECT_EQ(w.PC_LoRa->currentWidget(), w.TS_LoRa_Uplink);
@@ -510,6 +525,140 @@ TEST_F(SetAccessTest, TheKeyboardLeavesTheGridsAndReachesEverything) {
         EXPECT_FALSE(w.isVisible());
         return w.result();
     });
+}
+
+// Tab walks the table as far as it is used, not through 256 rows; the row
+// numbers never take the cursor.
+TEST_F(SetAccessTest, TabWalksTheUsedRowsAndTheRowNumbersTakeNoCursor) {
+    writeParameters(kFixedPorts);
+    writeRules(kSomeRules); // uplink rules 0 to 2: grid rows 1 to 3
+    open([](RuleTablesWindow &w) {
+        RuleGrid *up = w.ACG_LoRa_Uplink;
+        const int mnemonic = rules::kUplinkMnemonic; // the last visible column
+        EXPECT_EQ(up->lastUsedGridRow(), 3);
+        struct Case {
+            const char *what;
+            int row, column;
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            int toRow, toColumn; // 0, 0: the focus has left the grid
+        };
+        const Case cases[] = {
+            {"Tab wraps past the row numbers", 2, mnemonic, Qt::Key_Tab, {}, 3, rules::kEnable},
+            {"Tab leaves after the last used row", 3, mnemonic, Qt::Key_Tab, {}, 0, 0},
+            {"below the table Tab ends with the row", 7, mnemonic, Qt::Key_Tab, {}, 0, 0},
+            {"below the table Tab walks the row",
+             7,
+             rules::kEnable,
+             Qt::Key_Tab,
+             {},
+             7,
+             rules::kStartByte},
+            {"Shift+Tab wraps past the row numbers", 2, rules::kEnable, Qt::Key_Backtab,
+             Qt::ShiftModifier, 1, mnemonic},
+            {"Shift+Tab leaves before the first cell", 1, rules::kEnable, Qt::Key_Backtab,
+             Qt::ShiftModifier, 0, 0},
+            {"Ctrl+Home", 3, rules::kNumByte, Qt::Key_Home, Qt::ControlModifier, 1, rules::kEnable},
+            {"Home", 3, rules::kNumByte, Qt::Key_Home, {}, 3, rules::kEnable},
+            {"Left at the first data column",
+             2,
+             rules::kEnable,
+             Qt::Key_Left,
+             {},
+             2,
+             rules::kEnable},
+        };
+        for (const Case &c : cases) {
+            up->setFocus();
+            up->setCurrentGridCell(c.row, c.column);
+            QTest::keyClick(up, c.key, c.modifiers);
+            if (c.toRow == 0) {
+                EXPECT_NE(w.focusWidget(), up) << c.what;
+                continue;
+            }
+            EXPECT_EQ(w.focusWidget(), up) << c.what;
+            EXPECT_EQ(up->currentGridRow(), c.toRow) << c.what;
+            EXPECT_EQ(up->currentColumn(), c.toColumn) << c.what;
+        }
+
+        // Entering by Tab starts at the first cell; by Shift+Tab at the last
+        // cell of the used rows. (Focus events need the window active.)
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        up->setCurrentGridCell(5, 3);
+        w.Btn_OK->setFocus();
+        up->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(up->currentGridRow(), 1);
+        EXPECT_EQ(up->currentColumn(), rules::kEnable);
+        w.Btn_OK->setFocus();
+        up->setFocus(Qt::BacktabFocusReason);
+        EXPECT_EQ(up->currentGridRow(), 3);
+        EXPECT_EQ(up->currentColumn(), mnemonic);
+
+        // Tab in the editor of the last cell keeps the text and leaves.
+        up->setCurrentGridCell(3, mnemonic);
+        up->edit(up->currentIndex());
+        QLineEdit *editor = up->viewport()->findChild<QLineEdit *>();
+        if (!editor) {
+            ADD_FAILURE() << "no editor";
+            return int(QDialog::Rejected);
+        }
+        editor->selectAll();
+        QTest::keyClicks(editor, "Totals");
+        QTest::keyClick(editor, Qt::Key_Tab);
+        EXPECT_EQ(up->cellText(3, mnemonic), "Totals");
+        EXPECT_NE(w.focusWidget(), up);
+        EXPECT_NE(w.focusWidget(), editor);
+        return int(QDialog::Rejected);
+    });
+}
+
+// 256 rules fill the table: Insert Row would push the last one off, and OK
+// would then save without it.
+TEST_F(SetAccessTest, InsertRowIsRefusedWhenTheLastRowHoldsARule) {
+    writeParameters(kFixedPorts);
+    QList<test::Row> up;
+    QList<test::Row> down;
+    for (int n = 0; n < rules::kFixedPortRuleRows; ++n) {
+        up << test::uplinkRow("Y", QString::number(n), "1");
+        down << test::downlinkRow("Y", QString::number(n), "1");
+    }
+    down.last() = {{"Mnemonic", "only a name"}}; // in use too, though no rule yet
+    writeRules(test::ruleXml(up, down));
+    open([this](RuleTablesWindow &w) {
+        for (RuleGrid *grid : {w.ACG_LoRa_Uplink, w.ACG_LoRa_Downlink}) {
+            w.PC_LoRa->setCurrentWidget(grid->parentWidget());
+            const int last = grid->gridRowCount() - 1;
+            const QStringList lastRow = row(grid, last);
+            const QStringList firstRow = row(grid, 1);
+            grid->setCurrentGridCell(1, rules::kStartByte);
+            w.Btn_InsRow->click();
+            EXPECT_EQ(row(grid, last), lastRow);
+            EXPECT_EQ(row(grid, 1), firstRow);
+        }
+        const QString refused = "%1: the last row (N 255) is in use, and Insert Row would push "
+                                "its rule off the table. Delete a row first.";
+        EXPECT_EQ(messages.shown, (QList<Shown>{{"warning", refused.arg("LoRaWAN Uplink")},
+                                                {"warning", refused.arg("LoRaWAN Downlink")}}));
+        // Once the last row is empty, Insert Row works again.
+        RuleGrid *down = w.ACG_LoRa_Downlink;
+        down->setCellText(down->gridRowCount() - 1, rules::kDownlinkMnemonic, "");
+        messages.shown.clear();
+        w.Btn_InsRow->click();
+        EXPECT_TRUE(messages.shown.isEmpty());
+        EXPECT_EQ(down->cellText(1, rules::kStartByte), "");
+        EXPECT_EQ(down->cellText(2, rules::kStartByte), "0");
+        down->setCellText(1, rules::kStartByte, "300");
+        down->setCellText(1, rules::kNumByte, "1");
+        return pressOk(w);
+    });
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+    EXPECT_TRUE(messages.shown.isEmpty());
+    const Result<RuleTables> saved = readRuleFile(context.ruleFilePath());
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(saved->uplink.size(), rules::kFixedPortRuleRows);
+    EXPECT_EQ(cellOf(saved->uplink.last(), rules::kStartByte), "255");
+    EXPECT_EQ(saved->downlink.size(), rules::kFixedPortRuleRows);
 }
 
 // The point in the middle of the bar of a rule.
@@ -639,6 +788,28 @@ TEST_F(SetAccessTest, BufferMapScreenshots) {
         test::saveScreenshot(w, QStringLiteral("lorawan_buffer_map"));
         return int(QDialog::Rejected);
     });
+
+    // Every rule of both tables, and a single one: rule 0 is the current
+    // row's, outlined.
+    QList<test::Row> up;
+    QList<test::Row> down;
+    for (int n = 0; n < rules::kFixedPortRuleRows; ++n) {
+        up << test::uplinkRow("Y", QString::number(n * 6), "6");
+        down << test::downlinkRow("Y", QString::number(n * 6 + 3), "3");
+    }
+    const struct {
+        const char *name;
+        QByteArray rules;
+    } shots[] = {{"lorawan_buffer_map_full", test::ruleXml(up, down)},
+                 {"lorawan_buffer_map_one_rule", test::ruleXml({up.first()}, {})}};
+    for (const auto &shot : shots) {
+        writeRules(shot.rules);
+        open([&shot](RuleTablesWindow &w) {
+            w.ACG_LoRa_Uplink->setCurrentGridCell(1, 2);
+            test::saveScreenshot(w, QLatin1String(shot.name));
+            return int(QDialog::Rejected);
+        });
+    }
 
     // The SVG of the command line, drawn as a viewer would draw it.
     const QString svgPath = QDir(QStringLiteral(LF_SCREENSHOT_DIR)).filePath("buffer_map.svg");

@@ -453,6 +453,8 @@ TEST_F(ParGenWindow, LeavingWithUnsavedEditsAsksFirst) {
         return w.result();
     });
     EXPECT_EQ(messages.texts(), (QStringList{question, question}));
+    // A reflex Enter keeps the edits.
+    EXPECT_EQ(messages.askedWithNoByDefault, messages.texts());
     EXPECT_TRUE(parGen().isEmpty()); // nothing written
 }
 
@@ -557,6 +559,8 @@ TEST_F(ParGenWindow, OkAsksBeforeSavingKeysTheDeviceWouldReceivePadded) {
     EXPECT_EQ(messages.texts(),
               QStringList(2, "Device Address has 7 of its 8 hexadecimal digits: the device "
                              "receives it with zeros in front.\n\nSave anyway?"));
+    // A reflex Enter does not save the padded key.
+    EXPECT_EQ(messages.askedWithNoByDefault, messages.texts());
     EXPECT_TRUE(parGen().contains("<LoRa_Device_Address>26011BD<"));
 }
 

@@ -41,8 +41,10 @@ public:
     void information(const QString &text) override {
         shown << Shown{QStringLiteral("information"), text};
     }
-    bool confirm(const QString &text) override {
+    bool confirm(const QString &text, DefaultAnswer byDefault) override {
         shown << Shown{QStringLiteral("confirm"), text};
+        if (byDefault == DefaultAnswer::No)
+            askedWithNoByDefault << text;
         return answers.isEmpty() ? true : answers.takeFirst();
     }
     QStringList texts() const {
@@ -54,6 +56,8 @@ public:
 
     QList<Shown> shown;
     QList<bool> answers;
+    // The questions whose default button (Enter) is No.
+    QStringList askedWithNoByDefault;
 };
 
 class RecordingUrlOpener : public UrlOpener {
