@@ -10,6 +10,7 @@ packages=(
   fonts-dejavu-core xvfb xauth
   help2man desktop-file-utils appstream dpkg-dev
   libcsv-dev
+  man-db groff-base zsh fish
   hyperfine time
   libpugixml-dev
   clang libclang-rt-14-dev

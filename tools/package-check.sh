@@ -48,7 +48,9 @@ for file in usr/bin/linkforger usr/bin/linkforger-cli \
     usr/share/icons/hicolor/48x48/apps/linkforger.png \
     usr/share/icons/hicolor/256x256/apps/linkforger.png \
     usr/share/man/man1/linkforger.1.gz usr/share/man/man1/linkforger-cli.1.gz \
-    usr/share/bash-completion/completions/linkforger-cli; do
+    usr/share/bash-completion/completions/linkforger-cli \
+    usr/share/zsh/vendor-completions/_linkforger-cli \
+    usr/share/fish/vendor_completions.d/linkforger-cli.fish; do
   [ -f "$root/$file" ] || fail "not installed: /$file"
 done
 for file in data/LANGUAGE/*; do

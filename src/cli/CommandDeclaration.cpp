@@ -171,6 +171,17 @@ QString CommandDeclaration::completionData() const {
             text += u' ' + word;
         text += u'\n';
     }
+    // The texts the zsh and fish completion show beside a word, one line each.
+    text += QStringLiteral("about ") + name + u' ' + summary + u'\n';
+    QString alternatives;
+    for (const OptionDeclaration &option : options) {
+        text += QStringLiteral("about ") + name + QStringLiteral(" --") + option.name + u' ' +
+                option.help + u'\n';
+        if (option.alternative)
+            alternatives += QStringLiteral(" --") + option.name;
+    }
+    if (!alternatives.isEmpty())
+        text += QStringLiteral("exclusive ") + name + alternatives + u'\n';
     return text;
 }
 

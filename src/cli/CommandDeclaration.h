@@ -75,9 +75,12 @@ struct CommandDeclaration {
     // What `linkforger-cli NAME --help` prints: usage, summary, arguments
     // and options with their values.
     QString help() const;
-    // Lines for the bash completion (see data/make_completion.cmake):
+    // Lines for the completion (see data/make_completion.cmake):
     //   command NAME KIND...            (the kinds of the positional arguments)
     //   option NAME --OPTION KIND [WORD...]  (flag, text, file, folder, choice and its words)
+    //   about NAME TEXT                 (the summary)
+    //   about NAME --OPTION TEXT        (the option's help)
+    //   exclusive NAME --OPTION...      (the alternatives, when it has any)
     QString completionData() const;
 };
 

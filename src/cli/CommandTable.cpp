@@ -5,6 +5,7 @@
 #include "cli/CheckUpdateCommand.h"
 #include "cli/CompileCommand.h"
 #include "cli/InspectCommand.h"
+#include "cli/ManPage.h"
 #include "cli/MapCommand.h"
 #include "cli/NewCommand.h"
 #include "cli/StringsCommand.h"
@@ -54,7 +55,8 @@ int runCommandLine(QStringList arguments, CliStreams &io) {
                       first == QLatin1String("help");
     const bool version = first == QLatin1String("--version");
     const bool completion = first == QLatin1String("--completion-data");
-    if ((help || version || completion) && !arguments.isEmpty())
+    const bool manPage = first == QLatin1String("--man-page");
+    if ((help || version || completion || manPage) && !arguments.isEmpty())
         return unusable(io, toolMessage(ToolMessage::CliTakesNoArguments, {first}));
     if (help) {
         io.out << programHelp();
@@ -72,6 +74,13 @@ int runCommandLine(QStringList arguments, CliStreams &io) {
     if (completion) {
         for (const auto &command : commands)
             io.out << command->declaration().completionData();
+        return kExitOk;
+    }
+    if (manPage) {
+        QList<CommandDeclaration> declarations;
+        for (const auto &command : commands)
+            declarations << command->declaration();
+        io.out << manPageSections(declarations);
         return kExitOk;
     }
     for (const auto &command : commands) {

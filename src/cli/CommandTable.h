@@ -15,8 +15,9 @@ std::vector<std::unique_ptr<CliCommand>> allCommands();
 QString programHelp();
 
 // linkforger-cli with arguments (without the program's name): a command, the
-// help, the version, or the completion data of every command (a hidden word
-// for data/make_completion.cmake).
+// help, the version, or the completion data or the manual page's sections of
+// every command (hidden words for data/make_completion.cmake and
+// data/make_manpage.cmake).
 int runCommandLine(QStringList arguments, CliStreams &io);
 
 } // namespace lf::cli
