@@ -9,6 +9,7 @@
 #              option NAME --OPTION KIND [WORD...]   (flag, text, file, folder, choice)
 #              about NAME [--OPTION] TEXT            (the summary, an option's help)
 #              exclusive NAME --OPTION...            (options of which one at most is given)
+cmake_policy(SET CMP0057 NEW) # if(... IN_LIST ...)
 execute_process(COMMAND ${CLI} --completion-data OUTPUT_VARIABLE data RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "${CLI} --completion-data failed: ${failed}")

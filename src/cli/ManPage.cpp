@@ -6,12 +6,14 @@ namespace {
 
 const QString kProgram = QStringLiteral("linkforger\\-cli");
 
+// A word in bold or italics is never hyphenated (\%): an option or a name
+// split over two lines could not be typed as read.
 QString bold(const QString &text) {
-    return QStringLiteral("\\fB") + roffText(text) + QStringLiteral("\\fR");
+    return QStringLiteral("\\%\\fB") + roffText(text) + QStringLiteral("\\fR");
 }
 
 QString italic(const QString &text) {
-    return QStringLiteral("\\fI") + roffText(text) + QStringLiteral("\\fR");
+    return QStringLiteral("\\%\\fI") + roffText(text) + QStringLiteral("\\fR");
 }
 
 // The words of a choice in bold, split by "|": literal words to type.

@@ -40,10 +40,14 @@ else
 fi
 if command -v fish >/dev/null; then
     fish --no-execute "$fish_file" || fail "fish --no-execute $fish_file"
-    complete_line() { # command line: the words offered, sorted
-        HOME=$(mktemp -d) fish --no-config -c "source '$fish_file'; complete -C '$1'" |
+    fish_home=$(mktemp -d)
+    complete_line() { # command line: the words offered, sorted; fish must not complain
+        local errors
+        errors=$(HOME=$fish_home fish --no-config -c "source '$fish_file'; complete -C '$1'" 2>&1 >/dev/null)
+        [ -z "$errors" ] || fail "fish on [$1] says: $errors"
+        HOME=$fish_home fish --no-config -c "source '$fish_file'; complete -C '$1'" 2>/dev/null |
             cut -f1 | sort
-        }
+    }
     expect() { # what, expected, got
         [ "$2" = "$3" ] || fail "fish, $1: expected [$2], got [$3]"
     }
@@ -57,7 +61,7 @@ if command -v fish >/dev/null; then
     expect "the values of --option" "$(printf '0\n1\n2')" "$(complete_line "linkforger-cli update x --option ")"
     expect "an address" "" "$(complete_line "linkforger-cli update x --ip ")"
     scratch=$(mktemp -d)
-    trap 'rm -rf "$scratch"' EXIT
+    trap 'rm -rf "$scratch" "$fish_home"' EXIT
     mkdir "$scratch/Plant"
     touch "$scratch/ParGen.xml" "$scratch/Planting.csv"
     expect "a configuration folder" "$scratch/Plant/" "$(complete_line "linkforger-cli check $scratch/Pla")"
