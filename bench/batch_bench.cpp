@@ -39,6 +39,8 @@
 #include <optional>
 #include <vector>
 
+#include <ctime>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -155,8 +157,16 @@ QString workRoot() {
                                                      : QDir::tempPath();
 }
 
+// This process's CPU time (user and system), in milliseconds.
+double cpuMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 struct BatchRound {
-    double ms = 0;
+    double ms = 0;    // wall
+    double cpuMs = 0; // user and system
     int created = 0;
 };
 
@@ -170,6 +180,7 @@ BatchRound runBatch(const QString &root, const QString &templateFolder, const QB
     QDir().mkpath(projects);
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = cpuMs();
     const lf::Result<lf::CsvTable> table = lf::parseCsv(csv, QStringLiteral("devices.csv"));
     const lf::Result<lf::BatchPlan> plan = lf::planBatch(table.value(), "devices.csv");
     const lf::Result<lf::BatchTemplate> files = lf::loadBatchTemplate(templateFolder);
@@ -177,6 +188,7 @@ BatchRound runBatch(const QString &root, const QString &templateFolder, const QB
         lf::createBatchConfigurations(plan.value(), files.value(), projects, strings, sync);
     BatchRound measured;
     measured.ms = double(timer.nsecsElapsed()) / 1e6;
+    measured.cpuMs = cpuMs() - cpuStart;
     measured.created = int(std::count_if(outcomes.cbegin(), outcomes.cend(), [](const auto &o) {
         return o.stage == lf::BatchRowOutcome::Stage::Created;
     }));
@@ -277,7 +289,10 @@ int main(int argc, char **argv) {
         return 1;
     lf::StringTable strings;
     lf::Load_Default_Texts(strings);
-    std::printf("files in %s, median of %d rounds, wall time\n", qPrintable(root), rounds);
+    std::printf(
+        "files in %s, median of %d rounds; CPU time on a tmpfs (on a shared machine the wall "
+        "time mostly measures the others' work), wall time on a disk\n",
+        qPrintable(root), rounds);
 
     if (disk.isEmpty()) {
         double first = 0;
@@ -294,7 +309,7 @@ int main(int argc, char **argv) {
             for (int r = 0; r < rounds; ++r) {
                 batch.push_back(
                     runBatch(work.path(), templateFolder, csv, strings, lf::SyncMethod::FileSystem)
-                        .ms /
+                        .cpuMs /
                     rows);
                 // The file work of the rows created (the others are only checked).
                 floor.push_back(runFloor(work.path(), sample.created, sizes, false) / rows);

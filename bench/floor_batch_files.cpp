@@ -2,7 +2,8 @@
 // Per row a folder with a bin folder, the four files of a configuration of the
 // given sizes, the folder renamed into place; with --sync, the rows written
 // unsynced, one syncfs, the renames, an fsync of the folder that holds them
-// (as the batch does). Prints the milliseconds taken.
+// (as the batch does). Prints the milliseconds taken: the CPU time (user and
+// system) without --sync, the wall time with it.
 //
 //   floor_batch_files DIR ROWS PARGEN RULES BANK1 BANK2 [--sync]
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,8 @@ int main(int argc, char **argv) {
     const bool sync = argc > 7 && std::strcmp(argv[7], "--sync") == 0;
     const std::string work = dir + "/.work";
     const auto start = std::chrono::steady_clock::now();
+    timespec cpuStart{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuStart);
     if (::mkdir(work.c_str(), 0777) != 0) {
         std::perror(work.c_str());
         return 1;
@@ -74,11 +78,15 @@ int main(int argc, char **argv) {
     if (workFd >= 0)
         ::close(workFd);
     ::rmdir(work.c_str());
-    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    const std::chrono::duration<double, std::milli> wall = std::chrono::steady_clock::now() - start;
+    timespec cpuEnd{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuEnd);
+    const double cpu = double(cpuEnd.tv_sec - cpuStart.tv_sec) * 1e3 +
+                       double(cpuEnd.tv_nsec - cpuStart.tv_nsec) / 1e6;
     if (!ok) {
         std::perror("floor_batch_files");
         return 1;
     }
-    std::printf("%.3f\n", took.count());
+    std::printf("%.3f\n", sync ? wall.count() : cpu);
     return 0;
 }

@@ -11,8 +11,12 @@
 #include "image/ConfigurationCheck.h"
 #include "image/PayloadCheck.h"
 #include "lang/StringTable.h"
+#include "lorawan/PortSettings.h"
+#include "lorawan/RuleCheck.h"
+#include "lorawan/RuleFile.h"
 #include "params/ParameterFile.h"
 #include "params/ParameterFileNames.h"
+#include "params/ParameterValidation.h"
 #include "platform/DocumentFiles.h"
 #include "platform/FileReading.h"
 #include "platform/FileWriting.h"
@@ -25,6 +29,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 namespace lf {
@@ -127,6 +132,38 @@ namespace {
 // targets, each row in a folder of its own under its content.
 const QString kBuildingPrefix = QStringLiteral(".batch-");
 
+// The faults checkConfiguration finds in a row's documents (the warnings are
+// no concern of a batch), for rows that all carry the template's rule file:
+// the rule file's faults depend on nothing of the row but its port settings
+// (the payload size its band and data rate give, the port mode), so they are
+// found once for each port setting. Rows whose settings differ never share
+// them.
+class RowCheck {
+public:
+    explicit RowCheck(const std::optional<XmlDocument> &rules)
+        : m_tables(rules ? readRuleTables(rules->root()) : RuleTables()) {}
+
+    QStringList faults(const ProjectDocuments &documents, const StringTable &strings) {
+        // As the parameter window checks on OK.
+        QStringList found;
+        for (const ParameterFault &fault :
+             checkParameters(readParameters(documents.parameters->root()), strings))
+            found << fault.message;
+        // As the rule window checks on OK, with the ports of the parameter file.
+        const PortSettings ports = portSettingsOf(documents.parameterValues);
+        const std::pair<int, bool> key{ports.maxPayloadSize, ports.fPortFixed};
+        auto known = m_ruleFaults.find(key);
+        if (known == m_ruleFaults.end())
+            known =
+                m_ruleFaults.emplace(key, checkConfigurationRules(ports, m_tables, strings)).first;
+        return found + known->second;
+    }
+
+private:
+    const RuleTables m_tables;
+    std::map<std::pair<int, bool>, QStringList> m_ruleFaults;
+};
+
 // A row built in full, not yet in place.
 struct BuiltRow {
     qsizetype outcome = 0; // its index in the outcomes
@@ -142,7 +179,10 @@ public:
                const StringTable &strings, std::optional<SyncMethod> sync)
         : m_template(templateFiles), m_projectsFolder(projectsFolder), m_strings(strings),
           m_sync(sync), m_taken(FolderNames::listed(projectsFolder)),
-          m_rules(ruleDocument(templateFiles)) {}
+          m_rules(ruleDocument(templateFiles)) {
+        if (m_rules)
+            m_check.emplace(m_rules.value());
+    }
 
     BatchRowOutcome build(const BatchRow &row, qsizetype index);
     // Syncs the rows built, renames them into place and syncs the folder
@@ -160,6 +200,7 @@ private:
     // Each row's name by its ASCII-folded spelling: the first row of each.
     QHash<QString, qsizetype> m_earlier;
     Result<std::optional<XmlDocument>> m_rules;
+    std::optional<RowCheck> m_check;
     std::optional<WorkFolder> m_building;
     std::unique_ptr<WrittenFilesSync> m_written;
     QList<BuiltRow> m_built;
@@ -242,10 +283,7 @@ BatchRowOutcome BatchBuild::build(const BatchRow &row, qsizetype index) {
     const RowDocuments documents(m_rules.value(), parameterFileIn(target), ruleFileIn(target),
                                  std::move(parameters.value()));
     const XmlDocument &parameterDocument = *documents.get().parameters;
-    const ConfigurationFindings found = checkConfiguration(documents.get(), m_strings);
-    if (!found.usable)
-        return stop(Stage::NotWritten, {found.usable.error()});
-    QStringList faults = found.faults;
+    QStringList faults = m_check->faults(documents.get(), m_strings);
     for (const auto &[element, digits] : hexElements()) {
         const QByteArray name = element.toLatin1(); // element names are ASCII
         const QString text =
