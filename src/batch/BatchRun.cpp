@@ -5,21 +5,32 @@
 #include "common/TextUtil.h"
 #include "common/ToolMessages.h"
 #include "common/XmlDocument.h"
+#include "image/BankCompiler.h"
+#include "image/BankLayout.h"
 #include "image/CompileConfiguration.h"
 #include "image/ConfigurationCheck.h"
+#include "image/PayloadCheck.h"
 #include "lang/StringTable.h"
+#include "lorawan/PortSettings.h"
+#include "lorawan/RuleCheck.h"
+#include "lorawan/RuleFile.h"
 #include "params/ParameterFile.h"
 #include "params/ParameterFileNames.h"
+#include "params/ParameterValidation.h"
 #include "platform/DocumentFiles.h"
 #include "platform/FileReading.h"
 #include "platform/FileWriting.h"
+#include "platform/UnsyncedFiles.h"
 #include "session/Configurations.h"
 #include "session/ProjectFiles.h"
 #include "update/UpdateStep.h"
 
 #include <QDir>
+#include <QHash>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
 namespace lf {
 
@@ -117,12 +128,125 @@ Result<BatchTemplate> loadBatchTemplate(const QString &templateFolder) {
 
 namespace {
 
-// Each row is built in a hidden folder of this prefix beside its target.
+// Each batch builds its rows in a hidden folder of this prefix beside their
+// targets, each row in a folder of its own under its content.
 const QString kBuildingPrefix = QStringLiteral(".batch-");
 
-BatchRowOutcome createRow(const BatchRow &row, const BatchTemplate &templateFiles,
-                          const QString &projectsFolder, const QStringList &earlierNames,
-                          const StringTable &strings) {
+// The faults checkConfiguration finds in a row's documents (the warnings are
+// no concern of a batch), for rows that all carry the template's rule file:
+// the rule file's faults depend on nothing of the row but its port settings
+// (the payload size its band and data rate give, the port mode), so they are
+// found once for each port setting. Rows whose settings differ never share
+// them.
+class RowCheck {
+public:
+    explicit RowCheck(const std::optional<XmlDocument> &rules)
+        : m_tables(rules ? readRuleTables(rules->root()) : RuleTables()) {}
+
+    QStringList faults(const ProjectDocuments &documents, const StringTable &strings) {
+        // As the parameter window checks on OK.
+        QStringList found;
+        for (const ParameterFault &fault :
+             checkParameters(readParameters(documents.parameters->root()), strings))
+            found << fault.message;
+        // As the rule window checks on OK, with the ports of the parameter file.
+        const PortSettings ports = portSettingsOf(documents.parameterValues);
+        const std::pair<int, bool> key{ports.maxPayloadSize, ports.fPortFixed};
+        auto known = m_ruleFaults.find(key);
+        if (known == m_ruleFaults.end())
+            known =
+                m_ruleFaults.emplace(key, checkConfigurationRules(ports, m_tables, strings)).first;
+        return found + known->second;
+    }
+
+private:
+    const RuleTables m_tables;
+    std::map<std::pair<int, bool>, QStringList> m_ruleFaults;
+};
+
+// A row built in full, not yet in place.
+struct BuiltRow {
+    qsizetype outcome = 0; // its index in the outcomes
+    QString folder;
+    QString target;
+};
+
+// What the rows of one batch share: the names listed once, the template's
+// rule file parsed once, and the one work folder that every row is built in.
+class BatchBuild {
+public:
+    BatchBuild(const BatchTemplate &templateFiles, const QString &projectsFolder,
+               const StringTable &strings, std::optional<SyncMethod> sync)
+        : m_template(templateFiles), m_projectsFolder(projectsFolder), m_strings(strings),
+          m_sync(sync), m_taken(FolderNames::listed(projectsFolder)),
+          m_rules(ruleDocument(templateFiles)) {
+        if (m_rules)
+            m_check.emplace(m_rules.value());
+    }
+
+    BatchRowOutcome build(const BatchRow &row, qsizetype index);
+    // Syncs the rows built, renames them into place and syncs the folder
+    // that holds them; each becomes Created only then.
+    void place(QList<BatchRowOutcome> &outcomes);
+
+private:
+    Result<QString> rowFolder(const BatchRow &row);
+
+    const BatchTemplate &m_template;
+    const QString m_projectsFolder;
+    const StringTable &m_strings;
+    const std::optional<SyncMethod> m_sync;
+    const FolderNames m_taken;
+    // Each row's name by its ASCII-folded spelling: the first row of each.
+    QHash<QString, qsizetype> m_earlier;
+    Result<std::optional<XmlDocument>> m_rules;
+    std::optional<RowCheck> m_check;
+    std::optional<WorkFolder> m_building;
+    std::unique_ptr<WrittenFilesSync> m_written;
+    QList<BuiltRow> m_built;
+};
+
+// The documents of a row, holding the batch's rule document while they
+// live, and giving it back after.
+class RowDocuments {
+public:
+    RowDocuments(std::optional<XmlDocument> &rules, const QString &parameterPath,
+                 const QString &rulePath, XmlDocument parameters)
+        : m_rules(rules), m_documents(projectDocumentsOf(parameterPath, rulePath,
+                                                         std::move(parameters), std::move(rules))) {
+    }
+    RowDocuments(const RowDocuments &) = delete;
+    RowDocuments &operator=(const RowDocuments &) = delete;
+    ~RowDocuments() { m_rules = std::move(m_documents.rules); }
+
+    const ProjectDocuments &get() const { return m_documents; }
+
+private:
+    std::optional<XmlDocument> &m_rules;
+    ProjectDocuments m_documents;
+};
+
+Result<QString> BatchBuild::rowFolder(const BatchRow &row) {
+    // Beside the targets, so that the renames cannot cross file systems.
+    if (!m_building) {
+        Result<WorkFolder> made = makeWorkFolder(m_projectsFolder, kBuildingPrefix);
+        if (!made)
+            return Result<QString>::failure(made.error());
+        m_building = std::move(made.value());
+        // Before the first file: a write-back failing after it is reported.
+        if (m_sync)
+            m_written = std::make_unique<WrittenFilesSync>(m_building->content(), *m_sync);
+    }
+    // Named by the row's number: as short as can be, whatever the name.
+    const QString folder = QDir(m_building->content()).filePath(QString::number(row.number));
+    if (Status made = makeNewFolder(folder); !made) {
+        return Result<QString>::failure(toolMessage(ToolMessage::WorkFolderNotMade,
+                                                    {displayPath(m_projectsFolder), made.error()}));
+    }
+    return folder;
+}
+
+BatchRowOutcome BatchBuild::build(const BatchRow &row, qsizetype index) {
     BatchRowOutcome outcome;
     outcome.row = row.number;
     outcome.name = row.name;
@@ -133,34 +257,33 @@ BatchRowOutcome createRow(const BatchRow &row, const BatchTemplate &templateFile
     };
 
     // The name as Step 1 checks it, and against the rows before it.
-    const CreateOutcome named = checkNewConfigurationName(projectsFolder, row.name);
-    const int earlier = indexIgnoringAsciiCase(earlierNames, row.name);
+    const CreateOutcome named = checkNewConfigurationName(m_taken, row.name);
+    const QString folded = asciiUpper(row.name);
+    const auto earlierRow = m_earlier.constFind(folded);
+    const qsizetype earlier = earlierRow == m_earlier.cend() ? -1 : earlierRow.value();
+    if (earlier < 0)
+        m_earlier.insert(folded, index);
     if (named != CreateOutcome::EmptyName && named != CreateOutcome::NotCreatable && earlier >= 0) {
         return stop(Stage::Refused,
                     {toolMessage(ToolMessage::BatchSameNameAsRow,
-                                 {strings[messageIndex(CreateOutcome::AlreadyExists)],
-                                  argument(earlier + 2)})});
+                                 {m_strings[messageIndex(CreateOutcome::AlreadyExists)],
+                                  argument(int(earlier) + 2)})});
     }
     if (named != CreateOutcome::Created)
-        return stop(Stage::Refused, {createRefusal(named, row.name, strings)});
+        return stop(Stage::Refused, {createRefusal(named, row.name, m_strings)});
 
-    Result<XmlDocument> parameters = rowParameterDocument(templateFiles, row);
+    Result<XmlDocument> parameters = rowParameterDocument(m_template, row);
     if (!parameters)
         return stop(Stage::NotWritten, {parameters.error()});
-    Result<std::optional<XmlDocument>> rules = ruleDocument(templateFiles);
-    if (!rules)
-        return stop(Stage::NotWritten, {rules.error()});
+    if (!m_rules)
+        return stop(Stage::NotWritten, {m_rules.error()});
     // Checked as `check` checks the configuration it becomes, before anything
     // is written, and its hex fields as the parameter window lets them be typed.
-    const QString target = QDir(projectsFolder).filePath(row.name);
-    const ProjectDocuments documents =
-        projectDocumentsOf(parameterFileIn(target), ruleFileIn(target),
-                           std::move(parameters.value()), std::move(rules.value()));
-    const XmlDocument &parameterDocument = *documents.parameters;
-    const ConfigurationFindings found = checkConfiguration(documents, strings);
-    if (!found.usable)
-        return stop(Stage::NotWritten, {found.usable.error()});
-    QStringList faults = found.faults;
+    const QString target = QDir(m_projectsFolder).filePath(row.name);
+    const RowDocuments documents(m_rules.value(), parameterFileIn(target), ruleFileIn(target),
+                                 std::move(parameters.value()));
+    const XmlDocument &parameterDocument = *documents.get().parameters;
+    QStringList faults = m_check->faults(documents.get(), m_strings);
     for (const auto &[element, digits] : hexElements()) {
         const QByteArray name = element.toLatin1(); // element names are ASCII
         const QString text =
@@ -171,45 +294,120 @@ BatchRowOutcome createRow(const BatchRow &row, const BatchTemplate &templateFile
     if (!faults.isEmpty())
         return stop(Stage::Faults, faults);
 
-    // Written beside its target, so that the rename cannot cross file systems.
-    const Result<WorkFolder> building = makeWorkFolder(projectsFolder, kBuildingPrefix);
-    if (!building)
-        return stop(Stage::NotWritten, {building.error()});
-    const QString folder = building->content();
-    if (Status saved =
-            saveXmlDocument(parameterDocument, parameterFileIn(folder), FileAccess::OwnerOnly);
+    const Result<QString> made = rowFolder(row);
+    if (!made)
+        return stop(Stage::NotWritten, {made.error()});
+    const QString folder = made.value();
+    // Nothing of a row that fails stays in the work folder.
+    struct Discard {
+        QString folder;
+        ~Discard() {
+            if (!folder.isEmpty())
+                QDir(folder).removeRecursively();
+        }
+    } discard{folder};
+    const QByteArray parameterBytes = parameterDocument.toBytes();
+    if (Status saved = writeNewFile(parameterFileIn(folder), parameterBytes, FileAccess::OwnerOnly);
         !saved)
         return stop(Stage::NotWritten, {saved.error()});
-    if (templateFiles.ruleFile) {
-        if (Status saved = writeFileAtomically(ruleFileIn(folder), *templateFiles.ruleFile); !saved)
+    if (m_template.ruleFile) {
+        if (Status saved =
+                writeNewFile(ruleFileIn(folder), *m_template.ruleFile, FileAccess::Ordinary);
+            !saved)
             return stop(Stage::NotWritten, {saved.error()});
     }
 
-    // The compile checks again, on the files as written.
-    const CompileOutcome compiled = compileConfiguration(
-        parameterFileIn(folder), ruleFileIn(folder), binFolderIn(folder), strings);
-    switch (compiled.kind) {
-    case CompileOutcome::Kind::PayloadCheckFailed:
-        return stop(Stage::Faults,
-                    {payloadCheckFault(strings, compiled.error, FaultLayout::SameLine)});
-    case CompileOutcome::Kind::CheckFailed:
-        return stop(Stage::Faults, compiled.faults);
-    case CompileOutcome::Kind::Error:
-        return stop(Stage::NotWritten, {compiled.error});
-    case CompileOutcome::Kind::Written:
-        break;
+    // Compiled as `compile` compiles the files as written. The rule file is
+    // the template's, as parsed already; the parameter file is read back from
+    // its bytes. Where that reads back as what was checked, its check stands.
+    Result<XmlDocument> written = XmlDocument::parse(parameterBytes, parameterFileIn(folder));
+    if (!written)
+        return stop(Stage::NotWritten, {written.error()});
+    const bool sameAsChecked = written->toBytes() == parameterBytes;
+    std::optional<RowDocuments> rereadDocuments;
+    if (!sameAsChecked)
+        rereadDocuments.emplace(m_rules.value(), parameterFileIn(folder), ruleFileIn(folder),
+                                std::move(written.value()));
+    const ProjectDocuments &compiled = sameAsChecked ? documents.get() : rereadDocuments->get();
+    if (const std::optional<PayloadMisfit> misfit = firstPayloadMisfit(compiled)) {
+        return stop(Stage::Faults, {payloadCheckFault(m_strings, payloadMisfitMessage(*misfit),
+                                                      FaultLayout::SameLine)});
     }
+    if (!sameAsChecked) {
+        if (const ConfigurationFindings again = checkConfiguration(compiled, m_strings);
+            !again.faults.isEmpty())
+            return stop(Stage::Faults, again.faults);
+    }
+    BankCompiler compiler;
+    if (Status s = compiler.Compile_Banks(compiled); !s)
+        return stop(Stage::NotWritten, {s.error()});
+    const QString bin = binFolderIn(folder);
+    if (Status made = makeNewFolder(bin); !made) {
+        return stop(Stage::NotWritten, {toolMessage(ToolMessage::CannotCreateFolder,
+                                                    {displayPath(bin), made.error()})});
+    }
+    const QDir binDir(bin);
+    if (Status s = writeNewFile(binDir.filePath(QLatin1String(bank::kParameterBankFileName)),
+                                compiler.parameterImage(), FileAccess::Ordinary);
+        !s)
+        return stop(Stage::NotWritten, {s.error()});
+    if (Status s = writeNewFile(binDir.filePath(QLatin1String(bank::kAccessBankFileName)),
+                                compiler.accessImage(), FileAccess::OwnerOnly);
+        !s)
+        return stop(Stage::NotWritten, {s.error()});
 
-    if (!QDir().rename(folder, target)) {
-        // Someone else took the name meanwhile, or the system refused.
-        if (!findConfigurationFolder(projectsFolder, row.name).isEmpty())
-            return stop(Stage::Refused, {strings[messageIndex(CreateOutcome::AlreadyExists)]});
-        return stop(Stage::NotWritten, {toolMessage(ToolMessage::BatchNotMoved,
-                                                    {displayPath(folder), displayPath(target)})});
-    }
-    outcome.stage = Stage::Created;
-    outcome.folder = target;
+    discard.folder.clear();
+    m_built << BuiltRow{index, folder, target};
+    // Not written until it is in place.
+    outcome.stage = Stage::NotWritten;
     return outcome;
+}
+
+void BatchBuild::place(QList<BatchRowOutcome> &outcomes) {
+    if (m_built.isEmpty())
+        return;
+    // The content of every row on the disk before any is renamed: a power
+    // cut leaves each target absent or whole.
+    if (m_written) {
+        if (const Status synced = m_written->sync(); !synced) {
+            for (const BuiltRow &built : m_built)
+                outcomes[built.outcome].faults = {synced.error()};
+            return;
+        }
+    }
+    QList<const BuiltRow *> placed;
+    for (const BuiltRow &built : m_built) {
+        BatchRowOutcome &outcome = outcomes[built.outcome];
+        if (!QDir().rename(built.folder, built.target)) {
+            // Someone else took the name meanwhile, or the system refused.
+            if (!findConfigurationFolder(m_projectsFolder, outcome.name).isEmpty()) {
+                outcome.stage = Stage::Refused;
+                outcome.faults = {m_strings[messageIndex(CreateOutcome::AlreadyExists)]};
+            } else {
+                outcome.faults = {
+                    toolMessage(ToolMessage::BatchNotMoved,
+                                {displayPath(built.folder), displayPath(built.target)})};
+            }
+            continue;
+        }
+        placed << &built;
+    }
+    // The renames on the disk before the rows are told created; failing
+    // that, the rows are taken back and removed with the work folder.
+    if (m_written && !placed.isEmpty()) {
+        if (const Status synced = syncFolderEntries(m_projectsFolder); !synced) {
+            for (const BuiltRow *built : placed) {
+                QDir().rename(built->target, built->folder);
+                outcomes[built->outcome].faults = {synced.error()};
+            }
+            return;
+        }
+    }
+    for (const BuiltRow *built : placed) {
+        BatchRowOutcome &outcome = outcomes[built->outcome];
+        outcome.stage = Stage::Created;
+        outcome.folder = built->target;
+    }
 }
 
 } // namespace
@@ -217,15 +415,16 @@ BatchRowOutcome createRow(const BatchRow &row, const BatchTemplate &templateFile
 QList<BatchRowOutcome> createBatchConfigurations(const BatchPlan &plan,
                                                  const BatchTemplate &templateFiles,
                                                  const QString &projectsFolder,
-                                                 const StringTable &strings) {
+                                                 const StringTable &strings,
+                                                 std::optional<SyncMethod> sync) {
     // Those of a killed batch.
     removeStaleWorkFolders(projectsFolder, kBuildingPrefix);
     QList<BatchRowOutcome> outcomes;
-    QStringList earlierNames;
-    for (const BatchRow &row : plan.rows) {
-        outcomes << createRow(row, templateFiles, projectsFolder, earlierNames, strings);
-        earlierNames << row.name;
-    }
+    outcomes.reserve(plan.rows.size());
+    BatchBuild build(templateFiles, projectsFolder, strings, sync);
+    for (const BatchRow &row : plan.rows)
+        outcomes << build.build(row, outcomes.size());
+    build.place(outcomes);
     return outcomes;
 }
 

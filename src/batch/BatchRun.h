@@ -7,6 +7,7 @@
 
 #include "batch/BatchPlan.h"
 #include "common/Result.h"
+#include "platform/UnsyncedFiles.h"
 #include "update/UpdaterFile.h"
 
 #include <QByteArray>
@@ -82,11 +83,16 @@ struct BatchRowOutcome {
 };
 
 // Creates every row of plan under projectsFolder, in order. A row that fails
-// leaves no folder and never stops the others.
-QList<BatchRowOutcome> createBatchConfigurations(const BatchPlan &plan,
-                                                 const BatchTemplate &templateFiles,
-                                                 const QString &projectsFolder,
-                                                 const StringTable &strings);
+// leaves no folder and never stops the others. The rows are built, unsynced,
+// in one work folder beside their targets; then what was written is synced
+// at once (by sync), the rows are renamed into place and the folder holding
+// them is synced: only then are they Created. A failed sync fails every row
+// that waited for it. Without sync nothing is synced (for measuring what the
+// syncs cost).
+QList<BatchRowOutcome>
+createBatchConfigurations(const BatchPlan &plan, const BatchTemplate &templateFiles,
+                          const QString &projectsFolder, const StringTable &strings,
+                          std::optional<SyncMethod> sync = SyncMethod::FileSystem);
 
 struct BatchUpdateSettings {
     QString applicationFolder;

@@ -62,7 +62,10 @@ QString createRefusal(CreateOutcome outcome, const QString &name, const StringTa
     return message + QLatin1String(": ") + nameTooLongReason(name);
 }
 
-CreateOutcome checkNewConfigurationName(const QString &projectsFolder, const QString &name) {
+namespace {
+
+// The checks of a new name that need no folder.
+CreateOutcome checkNameAlone(const QString &name) {
     if (name.isEmpty())
         return CreateOutcome::EmptyName;
     if (!isNewConfigurationName(name))
@@ -70,7 +73,37 @@ CreateOutcome checkNewConfigurationName(const QString &projectsFolder, const QSt
     // Told with its reason, and before Qt is handed a name it warns about.
     if (!nameTooLongReason(name).isEmpty())
         return CreateOutcome::NameTooLong;
+    return CreateOutcome::Created;
+}
+
+} // namespace
+
+CreateOutcome checkNewConfigurationName(const QString &projectsFolder, const QString &name) {
+    if (const CreateOutcome alone = checkNameAlone(name); alone != CreateOutcome::Created)
+        return alone;
     if (!findConfigurationFolder(projectsFolder, name).isEmpty())
+        return CreateOutcome::AlreadyExists;
+    return CreateOutcome::Created;
+}
+
+FolderNames FolderNames::listed(const QString &projectsFolder) {
+    // The entries findConfigurationFolder looks through.
+    FolderNames names;
+    const QStringList all =
+        QDir(projectsFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString &entry : all)
+        names.m_folded.insert(asciiUpper(entry));
+    return names;
+}
+
+bool FolderNames::contains(const QString &name) const {
+    return isSingleFolderName(name) && m_folded.contains(asciiUpper(name));
+}
+
+CreateOutcome checkNewConfigurationName(const FolderNames &taken, const QString &name) {
+    if (const CreateOutcome alone = checkNameAlone(name); alone != CreateOutcome::Created)
+        return alone;
+    if (taken.contains(name))
         return CreateOutcome::AlreadyExists;
     return CreateOutcome::Created;
 }

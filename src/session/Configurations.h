@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +43,21 @@ QString createRefusal(CreateOutcome outcome, const QString &name, const StringTa
 // Created when the name may be used, NotCreatable when it breaks the rule of
 // isNewConfigurationName.
 CreateOutcome checkNewConfigurationName(const QString &projectsFolder, const QString &name);
+
+// The folders of a projects folder (hidden ones too) as listed once, by their
+// names with ASCII case ignored: for checking many new names at once, as
+// checkNewConfigurationName checks one.
+class FolderNames {
+public:
+    static FolderNames listed(const QString &projectsFolder);
+    bool contains(const QString &name) const;
+
+private:
+    QSet<QString> m_folded;
+};
+
+// checkNewConfigurationName against a listing made before.
+CreateOutcome checkNewConfigurationName(const FolderNames &taken, const QString &name);
 
 // Creates PROJECTS/name and its bin subfolder.
 CreateOutcome createConfiguration(const QString &projectsFolder, const QString &name);

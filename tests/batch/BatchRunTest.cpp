@@ -160,6 +160,29 @@ TEST(BatchRun, EachRowCreatedOrRefusedOnItsOwn) {
               QStringList({"LoRaWAN_SetAccess.xml", "ParGen.xml"}));
 }
 
+// The rule file's check depends on each row's band and port mode: rows that
+// alternate between values that pass and values that fail are each checked
+// with their own.
+TEST(BatchRun, EachRowsRulesCheckedWithItsOwnPortSettings) {
+    Fleet fleet;
+    const Result<BatchPlan> plan = fleet.plan("name,LoRa_RF_Band\n"
+                                              "One,EU868\n"
+                                              "Two,AS923\n"
+                                              "Three,EU868\n"
+                                              "Four,AS923\n");
+    ASSERT_TRUE(plan.ok()) << plan.error().toStdString();
+    const QList<BatchRowOutcome> outcomes = fleet.create(plan.value());
+    ASSERT_EQ(outcomes.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(outcomes[i].name.toStdString());
+        const bool eu868 = i % 2 == 0;
+        EXPECT_EQ(outcomes[i].stage,
+                  eu868 ? BatchRowOutcome::Stage::Faults : BatchRowOutcome::Stage::Created);
+        EXPECT_EQ(outcomes[i].faults.isEmpty(), !eu868);
+    }
+    EXPECT_EQ(outcomes[0].faults, outcomes[2].faults);
+}
+
 TEST(BatchRun, GeneratedKeysAreFreshAndWrittenBack) {
     Fleet fleet;
     const Result<BatchPlan> plan = fleet.plan("name,LoRa_Application_Key,Eth_Conn_Device_Name\n"

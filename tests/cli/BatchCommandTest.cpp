@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,46 @@ TEST(CliBatch, KeysThatCannotBeWrittenStopTheBatchAndLeaveNothing) {
         EXPECT_TRUE(result.err.contains(c.reason)) << result.err.toStdString();
         EXPECT_FALSE(result.out.contains("written")) << result.out.toStdString();
         EXPECT_EQ(batch.entries(), before);
+    }
+}
+
+// The rows are on the disk before the summary calls them created: a sync
+// that fails (the final one of what was written, or the one of the renames
+// into PROJECTS) fails every row, and leaves neither a configuration nor a
+// work folder that the next run would have to clear.
+TEST(CliBatch, ASyncThatFailsCreatesNothing) {
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (const QString why = killAtRenameUnavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    struct Case {
+        const char *what;
+        const char *calls;
+    } const cases[] = {
+        {"the sync of what was written", "syncfs"},
+        {"the sync of the renames", "fsync,fdatasync"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Batch batch;
+        batch.devices("name,Ethernet_IP4\nNorth,21\nSouth,22\n");
+        QDir().mkpath(batch.home.file("PROJECTS"));
+        const ProcessResult result = runProgram(
+            strace, {"-f", "-o", "/dev/null", "-e",
+                     QStringLiteral("inject=%1:error=EIO").arg(QLatin1String(c.calls)),
+                     QStringLiteral(LF_CLI_PATH), "batch", batch.home.file("Template"),
+                     batch.home.file("devices.csv"), "--out", batch.home.file("PROJECTS")});
+        EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+        const QStringList lines = QString::fromUtf8(result.out).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 2) << result.out.toStdString();
+        for (const QString &line : lines) {
+            EXPECT_TRUE(line.contains("not created: ") && line.contains("Input/output error"))
+                << line.toStdString();
+        }
+        EXPECT_EQ(batch.projects(), QStringList());
+        // Unhindered, the next run creates both.
+        const ProcessResult next = batch.run();
+        EXPECT_EQ(next.exitCode, 0) << next.out.toStdString() << next.err.toStdString();
+        EXPECT_EQ(batch.projects(), QStringList({"North", "South"}));
     }
 }
 
