@@ -37,15 +37,12 @@ public:
     // (0: not known).
     void addError(const QString &message, const QString &file = {}, int line = 0);
     void addWarning(const QString &message, const QString &file = {}, int line = 0);
-    bool hasErrors() const { return !m_errors.isEmpty(); }
 
     // Sets one of the command's own members.
     void set(const QString &key, const QJsonValue &value);
-    // The command's members given so far, to add to (inspect, map).
-    const QJsonObject &members() const { return m_members; }
 
-    // The whole document, one line per member as QJsonDocument indents it.
-    // "ok" is true exactly when no error was added.
+    // The whole document, indented. "ok" is true exactly when no error was
+    // added.
     QByteArray toJson() const;
 
 private:
