@@ -73,17 +73,23 @@ void appendTable(QString &out, const char *name, int offset, const QList<Decoded
     }
 }
 
-QJsonArray rulesToJson(const QList<DecodedRule> &rules) {
+QJsonArray rulesToJson(const char *list, const QList<DecodedRule> &rules) {
     QJsonArray array;
     for (const DecodedRule &rule : rules) {
+        QJsonArray triggers;
+        if (rule.record.triggers & R::kOnChangeBit)
+            triggers << QStringLiteral("change");
+        if (rule.record.triggers & R::kOnCmdBit)
+            triggers << QStringLiteral("cmd");
+        if (rule.record.triggers & R::kOnTimerBit)
+            triggers << QStringLiteral("timer");
         QJsonObject o;
-        o[QLatin1String("index")] = rule.index;
-        o[QLatin1String("start_byte")] = rule.record.startByte;
+        o[QLatin1String("list")] = QLatin1String(list);
+        o[QLatin1String("n")] = rule.index;
+        o[QLatin1String("first_byte")] = rule.record.startByte;
         o[QLatin1String("num_byte")] = rule.record.numByte;
-        o[QLatin1String("triggers")] = rule.record.triggers;
-        o[QLatin1String("on_change")] = bool(rule.record.triggers & R::kOnChangeBit);
-        o[QLatin1String("on_cmd")] = bool(rule.record.triggers & R::kOnCmdBit);
-        o[QLatin1String("on_timer")] = bool(rule.record.triggers & R::kOnTimerBit);
+        o[QLatin1String("triggers")] = triggers;
+        o[QLatin1String("trigger_bits")] = rule.record.triggers;
         o[QLatin1String("port")] = rule.record.port;
         o[QLatin1String("time")] = double(rule.record.time);
         o[QLatin1String("reserved")] = rule.reserved;
@@ -146,17 +152,21 @@ QJsonObject bankToJson(const DecodedBank &bank) {
     root[QLatin1String("bank")] =
         parameter ? QStringLiteral("parameter") : QStringLiteral("access");
     root[QLatin1String("size")] = bank.size;
-    QJsonObject fields;
+    // A list in the bank's order, so that every field has the same members.
+    QJsonArray fields;
     for (const BankField &f : bank.fields) {
-        QJsonObject o;
-        o[QLatin1String("offset")] = f.offset;
-        o[QLatin1String("size")] = f.size;
-        o[QLatin1String("value")] = f.value;
-        if (!f.meaning.isEmpty())
-            o[QLatin1String("meaning")] = f.meaning;
-        fields[f.key] = o;
+        fields.append(QJsonObject{
+            {QLatin1String("name"), f.key},
+            {QLatin1String("offset"), f.offset},
+            {QLatin1String("size"), f.size},
+            {QLatin1String("value"), f.value},
+            {QLatin1String("meaning"), f.meaning.isEmpty() ? QJsonValue() : QJsonValue(f.meaning)},
+        });
     }
     root[QLatin1String("fields")] = fields;
+    root[QLatin1String("checksum")] = QJsonValue();
+    root[QLatin1String("uplink")] = QJsonValue();
+    root[QLatin1String("downlink")] = QJsonValue();
     if (parameter) {
         QJsonObject checksum;
         checksum[QLatin1String("stored")] = double(bank.storedChecksum);
@@ -164,8 +174,8 @@ QJsonObject bankToJson(const DecodedBank &bank) {
         checksum[QLatin1String("matches")] = bank.checksumMatches();
         root[QLatin1String("checksum")] = checksum;
     } else {
-        root[QLatin1String("uplink")] = rulesToJson(bank.uplink);
-        root[QLatin1String("downlink")] = rulesToJson(bank.downlink);
+        root[QLatin1String("uplink")] = rulesToJson("uplink", bank.uplink);
+        root[QLatin1String("downlink")] = rulesToJson("downlink", bank.downlink);
     }
     root[QLatin1String("unnamed_nonzero_bytes")] = bank.unnamedNonZeroBytes;
     return root;

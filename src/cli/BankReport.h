@@ -13,11 +13,12 @@ namespace lf::cli {
 // the access bank, one line per rule.
 QString bankToText(const DecodedBank &bank);
 
-// {"bank": "parameter"|"access", "size", "fields": {key: {offset, size, value,
-// meaning?}}, "checksum": {stored, computed, matches} (parameter bank),
-// "uplink"/"downlink": [{index, start_byte, num_byte, on_change, on_cmd,
-// on_timer, triggers, port, time, reserved, beyond_count}] (access bank),
-// "unnamed_nonzero_bytes"}.
+// The members of inspect's JSON document (docs/json/inspect.schema.json):
+// "bank": "parameter"|"access", "size", "fields": [{name, offset, size, value,
+// meaning}], "checksum": {stored, computed, matches} (null for the access
+// bank), "uplink"/"downlink": [{list, n, first_byte, num_byte, triggers,
+// trigger_bits, port, time, reserved, beyond_count}] (null for the parameter
+// bank), "unnamed_nonzero_bytes".
 QJsonObject bankToJson(const DecodedBank &bank);
 
 } // namespace lf::cli

@@ -4,6 +4,7 @@
 #include "batch/BatchPlan.h"
 #include "batch/BatchRun.h"
 #include "cli/CommandLine.h"
+#include "cli/JsonOutput.h"
 #include "cli/UpdateCommands.h"
 #include "common/Paths.h"
 #include "common/ToolMessages.h"
@@ -80,6 +81,61 @@ QString rowLine(int row, const QString &text) {
     return toolMessage(ToolMessage::CliBatchRowLine, {argument(row), text});
 }
 
+QString stageName(BatchRowOutcome::Stage stage) {
+    using Stage = BatchRowOutcome::Stage;
+    switch (stage) {
+    case Stage::Refused:
+        return QStringLiteral("refused");
+    case Stage::Faults:
+        return QStringLiteral("faults");
+    case Stage::NotWritten:
+        return QStringLiteral("not_written");
+    case Stage::Created:
+        break;
+    }
+    return QStringLiteral("created");
+}
+
+QString updateName(BatchRowOutcome::Update update) {
+    using Update = BatchRowOutcome::Update;
+    switch (update) {
+    case Update::NoAddress:
+        return QStringLiteral("no_address");
+    case Update::Stopped:
+        return QStringLiteral("stopped");
+    case Update::UpdaterBusy:
+        return QStringLiteral("updater_busy");
+    case Update::Failed:
+        return QStringLiteral("failed");
+    case Update::Updated:
+        return QStringLiteral("updated");
+    case Update::UpdatedNotRecorded:
+        return QStringLiteral("updated_not_recorded");
+    case Update::NotAsked:
+        break;
+    }
+    return QStringLiteral("not_asked");
+}
+
+// A row of the document: what the summary line says, as data.
+QJsonObject rowJson(const BatchRowOutcome &outcome) {
+    QJsonArray faults;
+    for (const QString &fault : outcome.faults)
+        faults << fault;
+    return QJsonObject{
+        {QLatin1String("row"), outcome.row},
+        {QLatin1String("name"), outcome.name},
+        {QLatin1String("ok"), !outcome.failed()},
+        {QLatin1String("stage"), stageName(outcome.stage)},
+        {QLatin1String("folder"), pathOrNull(displayPath(outcome.folder))},
+        {QLatin1String("faults"), faults},
+        {QLatin1String("update"), updateName(outcome.update)},
+        {QLatin1String("update_message"),
+         outcome.updateMessage.isEmpty() ? QJsonValue() : QJsonValue(outcome.updateMessage)},
+        {QLatin1String("message"), outcomeText(outcome)},
+    };
+}
+
 // The folders that making path would create, innermost first.
 QStringList missingFolders(const QString &path) {
     QStringList missing;
@@ -117,12 +173,23 @@ const CommandDeclaration &BatchCommand::declaration() const {
                     QStringLiteral("go on with the next device when an update fails"))
              .onlyWith(update),
          updateOptionOption().onlyWith(update), readBackOption().onlyWith(update),
-         homeOption().onlyWith(update), languageFileOption()},
+         homeOption().onlyWith(update), languageFileOption(), jsonOption()},
     };
     return declared;
 }
 
 int BatchCommand::run(const CommandLine &line, CliStreams &io) {
+    const QString templateFolder = line.positional(0);
+    const QString csvPath = line.positional(1);
+    const QString projectsFolder = line.value(QStringLiteral("out"));
+    const QString keysFile = line.value(QStringLiteral("keys-out"));
+    if (io.json) {
+        io.json->set(QStringLiteral("template"), displayPath(templateFolder));
+        io.json->set(QStringLiteral("csv"), displayPath(csvPath));
+        io.json->set(QStringLiteral("out"), displayPath(projectsFolder));
+        io.json->set(QStringLiteral("keys_file"), QJsonValue());
+        io.json->set(QStringLiteral("rows"), QJsonArray());
+    }
     const bool updating = line.isSet(QStringLiteral("update"));
     BatchUpdateSettings settings;
     settings.keepGoing = line.isSet(QStringLiteral("keep-going"));
@@ -139,10 +206,6 @@ int BatchCommand::run(const CommandLine &line, CliStreams &io) {
         settings.masterFolder = folders->masterFolder;
     }
 
-    const QString templateFolder = line.positional(0);
-    const QString csvPath = line.positional(1);
-    const QString projectsFolder = line.value(QStringLiteral("out"));
-    const QString keysFile = line.value(QStringLiteral("keys-out"));
     // Keys on standard output would run into the rows' lines there.
     if (keysFile == QLatin1String("-"))
         return unusable(
@@ -215,15 +278,26 @@ int BatchCommand::run(const CommandLine &line, CliStreams &io) {
     }
     io.err.flush();
     int failed = 0;
+    QJsonArray rows;
     for (const BatchRowOutcome &outcome : outcomes) {
         io.out << summaryLine(outcome) << '\n';
         failed += outcome.failed() ? 1 : 0;
+        if (io.json) {
+            rows << rowJson(outcome);
+            if (outcome.failed())
+                recordError(io, summaryLine(outcome), displayPath(csvPath));
+        }
     }
+    if (io.json)
+        io.json->set(QStringLiteral("rows"), rows);
     if (!keysKept) {
         io.out.flush();
         io.err << keysKept.error() << '\n';
-        if (updating)
+        recordError(io, keysKept.error(), displayPath(keysFile));
+        if (updating) {
             io.err << toolMessage(ToolMessage::CliBatchNotUpdatedKeys) << '\n';
+            recordError(io, toolMessage(ToolMessage::CliBatchNotUpdatedKeys));
+        }
         io.err.flush();
         return kExitUnusable;
     }
@@ -232,6 +306,8 @@ int BatchCommand::run(const CommandLine &line, CliStreams &io) {
                        ? toolMessage(ToolMessage::CliBatchKeysWritten, {displayPath(keysFile)})
                        : toolMessage(ToolMessage::CliBatchNoKeysFile))
                << '\n';
+        if (io.json && keysKept.value() == KeysFileOutcome::Published)
+            io.json->set(QStringLiteral("keys_file"), displayPath(keysFile));
     }
     return failed > 0 ? kExitFaults : kExitOk;
 }

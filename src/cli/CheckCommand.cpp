@@ -1,5 +1,6 @@
 #include "cli/CheckCommand.h"
 #include "cli/CommandLine.h"
+#include "cli/JsonOutput.h"
 
 #include "common/Paths.h"
 #include "common/ToolMessages.h"
@@ -19,13 +20,15 @@ const CommandDeclaration &CheckCommand::declaration() const {
         QStringLiteral("print every fault of the configuration in CONFIG_DIR, in the language of "
                        "FILE (English by default)"),
         {{QStringLiteral("CONFIG_DIR"), ValueKind::Folder}},
-        {languageFileOption()},
+        {languageFileOption(), jsonOption()},
     };
     return declared;
 }
 
 int CheckCommand::run(const CommandLine &line, CliStreams &io) {
     const QString folder = line.positional(0);
+    if (io.json)
+        io.json->set(QStringLiteral("folder"), displayPath(folder));
     if (!QFileInfo(folder).isDir()) {
         // "No such folder" only when nothing is there and nothing is in the
         // way of looking (a folder on the way that may not be searched).
@@ -46,14 +49,19 @@ int CheckCommand::run(const CommandLine &line, CliStreams &io) {
     // compile.
     const ConfigurationFindings found = checkConfiguration(
         readProjectDocuments(parameterFileIn(folder), ruleFileIn(folder)), strings);
-    for (const QString &message : found.faults)
+    for (const QString &message : found.faults) {
         io.out << message << '\n';
+        recordError(io, message);
+    }
     if (!found.usable) {
         io.out.flush();
         return unusable(io, found.usable.error());
     }
-    for (const QString &message : found.warnings)
+    for (const QString &message : found.warnings) {
         io.out << toolMessage(ToolMessage::CliWarning, {message}) << '\n';
+        if (io.json)
+            io.json->addWarning(message);
+    }
     return found.faults.isEmpty() ? kExitOk : kExitFaults;
 }
 

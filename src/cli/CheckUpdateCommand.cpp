@@ -1,6 +1,7 @@
 #include "cli/CheckUpdateCommand.h"
 
 #include "cli/CommandLine.h"
+#include "cli/JsonOutput.h"
 #include "common/ToolMessages.h"
 #include "lang/TextIds.h"
 #include "platform/HttpGetter.h"
@@ -33,12 +34,17 @@ const CommandDeclaration &CheckUpdateCommand::declaration() const {
                        "when the service could not be asked within 10 s (the reason on standard "
                        "error)"),
         {},
-        {},
+        {jsonOption()},
     };
     return declared;
 }
 
 int CheckUpdateCommand::run(const CommandLine &, CliStreams &io) {
+    // "newer" is null when the service was not asked or gave no answer.
+    if (io.json) {
+        io.json->set(QStringLiteral("newer"), QJsonValue());
+        io.json->set(QStringLiteral("download"), QJsonValue());
+    }
     if (const QString problem = updateUrlProblem(); !problem.isEmpty())
         return unusable(io, problem);
     const std::unique_ptr<HttpClient> client = makeNetworkHttpClient();
@@ -54,10 +60,16 @@ int CheckUpdateCommand::run(const CommandLine &, CliStreams &io) {
     if (!verdict->answered()) {
         // The window's text stays on standard output; the reason goes beside it.
         io.out << englishText(txt::options::kNoUpdate) << '\n';
-        io.err << toolMessage(ToolMessage::VersionServiceUnreachable,
-                              {versionServiceUrl().toString(), verdict->failure})
-               << '\n';
+        const QString reason = toolMessage(ToolMessage::VersionServiceUnreachable,
+                                           {versionServiceUrl().toString(), verdict->failure});
+        io.err << reason << '\n';
+        recordError(io, reason);
         return kExitNotAsked;
+    }
+    if (io.json) {
+        io.json->set(QStringLiteral("newer"), verdict->newer);
+        if (verdict->newer)
+            io.json->set(QStringLiteral("download"), downloadPageUrl().toString());
     }
     if (!verdict->newer) {
         io.out << englishText(txt::options::kNoUpdate) << '\n';

@@ -1,5 +1,6 @@
 #include "cli/CliCommand.h"
 #include "cli/CommandLine.h"
+#include "cli/JsonOutput.h"
 
 #include "common/Paths.h"
 #include "common/ToolMessages.h"
@@ -20,11 +21,12 @@ int runCommand(CliCommand &command, const QStringList &arguments, CliStreams &io
     CommandLine line(command.declaration());
     if (!line.parse(arguments, io))
         return kExitUnusable;
-    return command.run(line, io);
+    return runReportingJson(command, line, io);
 }
 
 int unusable(CliStreams &io, const QString &message) {
     io.err << message << '\n';
+    recordError(io, message);
     return kExitUnusable;
 }
 
@@ -70,12 +72,16 @@ std::optional<int> reportCompileOutcome(const CompileOutcome &outcome, bool sayW
     case CompileOutcome::Kind::PayloadCheckFailed: {
         StringTable english;
         Load_Default_Texts(english);
-        io.err << payloadCheckFault(english, outcome.error) << '\n';
+        const QString fault = payloadCheckFault(english, outcome.error);
+        io.err << fault << '\n';
+        recordError(io, fault);
         return kExitFaults;
     }
     case CompileOutcome::Kind::CheckFailed:
-        for (const QString &fault : outcome.faults)
+        for (const QString &fault : outcome.faults) {
             io.err << fault << '\n';
+            recordError(io, fault);
+        }
         return kExitFaults;
     case CompileOutcome::Kind::Error:
         return unusable(io, outcome.error);

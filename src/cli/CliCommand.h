@@ -16,6 +16,7 @@ struct CompileOutcome;
 namespace lf::cli {
 
 class CommandLine;
+class JsonReport;
 
 // Exit codes shared by every subcommand.
 enum ExitCode : int {
@@ -30,6 +31,9 @@ enum ExitCode : int {
 struct CliStreams {
     QTextStream &out;
     QTextStream &err;
+    // The document of a run with --json (cli/JsonOutput), which takes the
+    // run's errors; null without --json.
+    JsonReport *json = nullptr;
 };
 
 // One subcommand of linkforger-cli: its declaration (name, summary,
@@ -49,7 +53,8 @@ public:
 // else the arguments read by its declaration and the command run.
 int runCommand(CliCommand &command, const QStringList &arguments, CliStreams &io);
 
-// Writes message on err and gives the exit code of input that cannot be used.
+// Writes message on err (and into the JSON document) and gives the exit code
+// of input that cannot be used.
 int unusable(CliStreams &io, const QString &message);
 
 // Writes why (when given) and the command's usage line on err; gives the exit

@@ -1,5 +1,6 @@
 #include "cli/CompileCommand.h"
 #include "cli/CommandLine.h"
+#include "cli/JsonOutput.h"
 
 #include "common/Paths.h"
 #include "image/BankLayout.h"
@@ -18,13 +19,19 @@ const CommandDeclaration &CompileCommand::declaration() const {
                        "and bank2.bin into CONFIG_DIR/bin (or DIR)"),
         {{QStringLiteral("CONFIG_DIR"), ValueKind::Folder}},
         {valueOption(QStringLiteral("out"), QStringLiteral("DIR"), ValueKind::Folder,
-                     QStringLiteral("the folder of the bank files instead of CONFIG_DIR/bin"))},
+                     QStringLiteral("the folder of the bank files instead of CONFIG_DIR/bin")),
+         jsonOption()},
     };
     return declared;
 }
 
 int CompileCommand::run(const CommandLine &line, CliStreams &io) {
     const QString configurationFolder = line.positional(0);
+    if (io.json) {
+        io.json->set(QStringLiteral("folder"), displayPath(configurationFolder));
+        io.json->set(QStringLiteral("bank1"), QJsonValue());
+        io.json->set(QStringLiteral("bank2"), QJsonValue());
+    }
     if (!isConfigurationFolderOrSay(configurationFolder, io))
         return kExitUnusable;
     QString outFolder = line.value(QStringLiteral("out"));
@@ -35,7 +42,12 @@ int CompileCommand::run(const CommandLine &line, CliStreams &io) {
     Load_Default_Texts(english);
     const CompileOutcome outcome = compileConfiguration(
         parameterFileIn(configurationFolder), ruleFileIn(configurationFolder), outFolder, english);
-    return reportCompileOutcome(outcome, true, io).value_or(kExitOk);
+    const std::optional<int> failed = reportCompileOutcome(outcome, true, io);
+    if (!failed && io.json) {
+        io.json->set(QStringLiteral("bank1"), displayPath(outcome.bank1Path));
+        io.json->set(QStringLiteral("bank2"), displayPath(outcome.bank2Path));
+    }
+    return failed.value_or(kExitOk);
 }
 
 } // namespace lf::cli

@@ -1,6 +1,7 @@
 #include "cli/InspectCommand.h"
 #include "cli/BankReport.h"
 #include "cli/CommandLine.h"
+#include "cli/JsonOutput.h"
 
 #include "common/Paths.h"
 #include "common/ToolMessages.h"
@@ -9,7 +10,6 @@
 #include "platform/FileWriting.h"
 
 #include <QFileInfo>
-#include <QJsonDocument>
 
 namespace lf::cli {
 
@@ -19,13 +19,20 @@ const CommandDeclaration &InspectCommand::declaration() const {
         QStringLiteral("decode bank1.bin or bank2.bin (told apart by size) into named fields; 1 "
                        "when the checksum does not match or the size is wrong"),
         {{QStringLiteral("FILE"), ValueKind::File}},
-        {flagOption(QStringLiteral("json"), QStringLiteral("print the fields as JSON"))},
+        {jsonOption()},
     };
     return declared;
 }
 
 int InspectCommand::run(const CommandLine &line, CliStreams &io) {
     const QString path = line.positional(0);
+    if (io.json) {
+        // A file that is no bank leaves every member of a bank null.
+        io.json->set(QStringLiteral("file"), displayPath(path));
+        for (const char *key :
+             {"bank", "size", "fields", "checksum", "uplink", "downlink", "unnamed_nonzero_bytes"})
+            io.json->set(QLatin1String(key), QJsonValue());
+    }
     // A bank of a pair whose replacement a killed compile left half done is
     // read as the finished pair has it.
     if (Status finished = finishInterruptedFileSet(QFileInfo(path).absolutePath()); !finished)
@@ -35,7 +42,9 @@ int InspectCommand::run(const CommandLine &line, CliStreams &io) {
     if (!size)
         return unusable(io, size.error());
     if (const std::optional<QString> problem = bankSizeProblem(size.value())) {
-        io.err << toolMessage(ToolMessage::CliFileFault, {displayPath(path), *problem}) << '\n';
+        const QString fault = toolMessage(ToolMessage::CliFileFault, {displayPath(path), *problem});
+        io.err << fault << '\n';
+        recordError(io, fault, displayPath(path));
         return kExitFaults;
     }
     const Result<QByteArray> bytes = readWholeFile(path, bank::access::kSize);
@@ -43,18 +52,22 @@ int InspectCommand::run(const CommandLine &line, CliStreams &io) {
         return unusable(io, bytes.error());
     const Result<DecodedBank> bank = decodeBank(bytes.value());
     if (!bank) {
-        io.err << toolMessage(ToolMessage::CliFileFault, {displayPath(path), bank.error()}) << '\n';
+        const QString fault =
+            toolMessage(ToolMessage::CliFileFault, {displayPath(path), bank.error()});
+        io.err << fault << '\n';
+        recordError(io, fault, displayPath(path));
         return kExitFaults;
     }
-    if (line.isSet(QStringLiteral("json"))) {
-        QJsonObject object = bankToJson(bank.value());
-        object[QLatin1String("file")] = displayPath(path);
-        io.out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
-    } else {
-        io.out << displayPath(path) << ": " << bankToText(bank.value());
+    if (io.json) {
+        const QJsonObject members = bankToJson(bank.value());
+        for (auto member = members.begin(); member != members.end(); ++member)
+            io.json->set(member.key(), member.value());
     }
+    io.out << displayPath(path) << ": " << bankToText(bank.value());
     if (!bank->checksumMatches()) {
-        io.err << toolMessage(ToolMessage::CliChecksumMismatch, {displayPath(path)}) << '\n';
+        const QString fault = toolMessage(ToolMessage::CliChecksumMismatch, {displayPath(path)});
+        io.err << fault << '\n';
+        recordError(io, fault, displayPath(path));
         return kExitFaults;
     }
     return kExitOk;

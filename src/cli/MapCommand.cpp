@@ -1,12 +1,12 @@
 #include "cli/MapCommand.h"
 #include "cli/CommandLine.h"
+#include "cli/JsonOutput.h"
 
 #include "common/Paths.h"
 #include "common/ToolMessages.h"
 #include "lorawan/BufferMapDrawing.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 
 namespace lf::cli {
 
@@ -102,10 +102,12 @@ QJsonObject bufferMapJson(const BufferMap &map) {
         o[QLatin1String("last_byte")] =
             rule.byteCount > 0 ? QJsonValue(rule.lastByte()) : QJsonValue(QJsonValue::Null);
         o[QLatin1String("num_byte")] = rule.byteCount;
-        o[QLatin1String("port")] = map.portsFixed ? QJsonValue(QJsonValue::Null) : rule.port;
+        // Numbers as in a bank; null where the rule has none (fixed ports, a
+        // downlink's time) or its cell holds no whole number.
+        o[QLatin1String("port")] = map.portsFixed ? QJsonValue() : numberOrNull(rule.port);
         o[QLatin1String("triggers")] = triggerArray(rule);
         o[QLatin1String("time")] =
-            rule.list == RuleList::Uplink ? QJsonValue(rule.time) : QJsonValue(QJsonValue::Null);
+            rule.list == RuleList::Uplink ? numberOrNull(rule.time) : QJsonValue();
         o[QLatin1String("mnemonic")] = rule.mnemonic;
         rules << o;
     }
@@ -132,8 +134,8 @@ QJsonObject bufferMapJson(const BufferMap &map) {
     for (const UnplacedRule &rule : map.unplaced)
         unplaced << QJsonObject{{QLatin1String("list"), listKey(rule.list)},
                                 {QLatin1String("n"), rule.n},
-                                {QLatin1String("start_byte"), rule.startByte},
-                                {QLatin1String("num_byte"), rule.numByte}};
+                                {QLatin1String("start_byte_text"), rule.startByte},
+                                {QLatin1String("num_byte_text"), rule.numByte}};
     root[QLatin1String("unplaced")] = unplaced;
     return root;
 }
@@ -147,22 +149,30 @@ const CommandDeclaration &MapCommand::declaration() const {
         {valueOption(QStringLiteral("svg"), QStringLiteral("FILE"), ValueKind::File,
                      QStringLiteral("draw the map, as the rule window shows it, into FILE; - "
                                     "writes it to standard output instead of the report")),
-         flagOption(QStringLiteral("json"), QStringLiteral("print the map as JSON"))},
+         jsonOption()},
     };
     return declared;
 }
 
 int MapCommand::run(const CommandLine &line, CliStreams &io) {
     const QString folder = line.positional(0);
+    const QString svgPath = line.value(QStringLiteral("svg"));
+    if (io.json) {
+        // A folder without a readable map leaves every member of a map null.
+        io.json->set(QStringLiteral("folder"), displayPath(folder));
+        io.json->set(QStringLiteral("svg"), QJsonValue());
+        for (const char *key : {"buffer_last_byte", "highest_byte", "ports_fixed", "rules",
+                                "overlaps", "past_end", "unplaced"})
+            io.json->set(QLatin1String(key), QJsonValue());
+    }
     if (!isConfigurationFolderOrSay(folder, io))
         return kExitUnusable;
     const Result<BufferMap> map = readConfigurationBufferMap(folder);
     if (!map)
         return unusable(io, map.error());
-    const QString svgPath = line.value(QStringLiteral("svg"));
     // "-" is standard output, which then carries the drawing alone.
     if (svgPath == QLatin1String("-")) {
-        if (line.isSet(QStringLiteral("json")))
+        if (io.json)
             return unusable(io, toolMessage(ToolMessage::CliBothToStandardOutput,
                                             {QStringLiteral("--svg -"), QStringLiteral("--json")}));
         io.out << QString::fromUtf8(bufferMapSvg(map.value()));
@@ -172,16 +182,16 @@ int MapCommand::run(const CommandLine &line, CliStreams &io) {
         if (const Status written = writeBufferMapSvg(svgPath, map.value()); !written)
             return unusable(io, written.error());
     }
-    if (line.isSet(QStringLiteral("json"))) {
-        QJsonObject object = bufferMapJson(map.value());
-        if (!svgPath.isEmpty())
-            object[QLatin1String("svg")] = displayPath(svgPath);
-        io.out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
-    } else {
-        io.out << bufferMapText(map.value());
-        if (!svgPath.isEmpty())
-            io.out << toolMessage(ToolMessage::CliWritten, {displayPath(svgPath)}) << '\n';
+    if (io.json) {
+        const QJsonObject members = bufferMapJson(map.value());
+        for (auto member = members.begin(); member != members.end(); ++member)
+            io.json->set(member.key(), member.value());
+        io.json->set(QStringLiteral("svg"), pathOrNull(displayPath(svgPath)));
+        return kExitOk;
     }
+    io.out << bufferMapText(map.value());
+    if (!svgPath.isEmpty())
+        io.out << toolMessage(ToolMessage::CliWritten, {displayPath(svgPath)}) << '\n';
     return kExitOk;
 }
 

@@ -1,5 +1,6 @@
 #include "cli/NewCommand.h"
 #include "cli/CommandLine.h"
+#include "cli/JsonOutput.h"
 
 #include "common/Paths.h"
 #include "common/ToolMessages.h"
@@ -19,7 +20,7 @@ const CommandDeclaration &NewCommand::declaration() const {
                        "does, and print its folder"),
         {{QStringLiteral("PROJECTS_DIR"), ValueKind::Folder},
          {QStringLiteral("NAME"), ValueKind::Text}},
-        {languageFileOption()},
+        {languageFileOption(), jsonOption()},
     };
     return declared;
 }
@@ -27,6 +28,8 @@ const CommandDeclaration &NewCommand::declaration() const {
 int NewCommand::run(const CommandLine &line, CliStreams &io) {
     const QString projectsFolder = line.positional(0);
     const QString name = line.positional(1);
+    if (io.json)
+        io.json->set(QStringLiteral("folder"), QJsonValue());
     StringTable strings;
     if (!loadStringTable(strings, line.value(QStringLiteral("language-file")), io))
         return kExitUnusable;
@@ -43,6 +46,8 @@ int NewCommand::run(const CommandLine &line, CliStreams &io) {
     if (outcome != CreateOutcome::Created)
         return unusable(io, createRefusal(outcome, name, strings));
     io.out << displayPath(QDir(projectsFolder).filePath(name)) << '\n';
+    if (io.json)
+        io.json->set(QStringLiteral("folder"), displayPath(QDir(projectsFolder).filePath(name)));
     return kExitOk;
 }
 

@@ -1,6 +1,7 @@
 #include "cli/UpdateCommands.h"
 
 #include "cli/CommandLine.h"
+#include "cli/JsonOutput.h"
 #include "common/Paths.h"
 #include "common/ToolMessages.h"
 #include "image/CompileConfiguration.h"
@@ -65,7 +66,7 @@ CommandDeclaration updateDeclaration(const QString &name, const QString &summary
         {valueOption(QStringLiteral("ip"), QStringLiteral("A.B.C.D"), ValueKind::Text,
                      QStringLiteral("the device's IPv4 address"))
              .mustBeGiven(),
-         updateOptionOption(), readBackOption(), homeOption()},
+         updateOptionOption(), readBackOption(), homeOption(), jsonOption()},
     };
 }
 
@@ -84,6 +85,10 @@ std::optional<UpdateArguments> readUpdateArguments(const CommandLine &line, CliS
     read.inputs.readBack = readBackOf(line.value(QStringLiteral("read-back"))).value();
 
     const QString folder = line.positional(0);
+    if (io.json) {
+        io.json->set(QStringLiteral("folder"), displayPath(folder));
+        io.json->set(QStringLiteral("address"), read.inputs.address);
+    }
     if (!isConfigurationFolderOrSay(folder, io))
         return std::nullopt;
     const Result<UpdateFolders> folders = updateFoldersFor(line.value(QStringLiteral("home")));
@@ -116,6 +121,8 @@ const CommandDeclaration &UpdateCommand::declaration() const {
 }
 
 int UpdaterFileCommand::run(const CommandLine &line, CliStreams &io) {
+    if (io.json)
+        io.json->set(QStringLiteral("updater_file"), QJsonValue());
     const std::optional<UpdateArguments> read = readUpdateArguments(line, io);
     if (!read)
         return kExitUnusable;
@@ -129,10 +136,16 @@ int UpdaterFileCommand::run(const CommandLine &line, CliStreams &io) {
         !saved)
         return unusable(io, saved.error());
     io.out << displayPath(updaterFilePath(read->applicationFolder)) << '\n';
+    if (io.json)
+        io.json->set(QStringLiteral("updater_file"),
+                     displayPath(updaterFilePath(read->applicationFolder)));
     return kExitOk;
 }
 
 int UpdateCommand::run(const CommandLine &line, CliStreams &io) {
+    // "updated" is true only for an update that the log records too.
+    if (io.json)
+        io.json->set(QStringLiteral("updated"), false);
     const std::optional<UpdateArguments> read = readUpdateArguments(line, io);
     if (!read)
         return kExitUnusable;
@@ -160,9 +173,12 @@ int UpdateCommand::run(const CommandLine &line, CliStreams &io) {
     switch (step.kind) {
     case UpdateStepResult::Kind::Updated:
         progress(step.message);
+        if (io.json)
+            io.json->set(QStringLiteral("updated"), true);
         return kExitOk;
     case UpdateStepResult::Kind::DeviceFailed:
         progress(step.message);
+        recordError(io, step.message);
         return kExitFaults;
     case UpdateStepResult::Kind::UpdatedNotRecorded:
         // Not a plain success: whoever relies on the log learns that it lacks

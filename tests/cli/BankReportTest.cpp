@@ -22,9 +22,12 @@ TEST_F(BankReportTest, ParameterBankFields) {
     ASSERT_TRUE(bank.ok());
     const QJsonObject json = bankToJson(bank.value());
     EXPECT_EQ(json[QLatin1String("checksum")][QLatin1String("matches")].toBool(), true);
-    EXPECT_EQ(json[QLatin1String("fields")][QLatin1String("subnet_mask")][QLatin1String("value")]
-                  .toString(),
-              QStringLiteral("255.255.255.0"));
+    QJsonObject subnetMask;
+    for (const QJsonValue &field : json[QLatin1String("fields")].toArray()) {
+        if (field[QLatin1String("name")] == QLatin1String("subnet_mask"))
+            subnetMask = field.toObject();
+    }
+    EXPECT_EQ(subnetMask[QLatin1String("value")].toString(), QStringLiteral("255.255.255.0"));
     EXPECT_TRUE(bankToText(bank.value()).contains(QStringLiteral("device_name")));
 }
 
@@ -39,8 +42,10 @@ TEST_F(BankReportTest, AccessBankSettingsAndRules) {
     ASSERT_TRUE(bank.ok());
     const QJsonObject json = bankToJson(bank.value());
     const QJsonObject rule = json[QLatin1String("uplink")].toArray().at(0).toObject();
-    EXPECT_TRUE(rule[QLatin1String("on_timer")].toBool());
-    EXPECT_FALSE(rule[QLatin1String("on_cmd")].toBool());
+    EXPECT_EQ(rule[QLatin1String("list")].toString(), QStringLiteral("uplink"));
+    EXPECT_EQ(rule[QLatin1String("n")].toInt(), 0);
+    EXPECT_EQ(rule[QLatin1String("triggers")].toArray(),
+              (QJsonArray{QStringLiteral("change"), QStringLiteral("timer")}));
     const QString text = bankToText(bank.value());
     EXPECT_TRUE(text.contains(QStringLiteral("on_change,on_timer")));
     EXPECT_TRUE(text.contains(QStringLiteral("records 1 to 255: all zero")));

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -184,9 +185,12 @@ TEST(CliInspect, DecodesCompiledBanks) {
     ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
     const QJsonObject object = QJsonDocument::fromJson(json.out).object();
     EXPECT_EQ(object[QLatin1String("bank")].toString(), QStringLiteral("access"));
-    EXPECT_EQ(object[QLatin1String("fields")][QLatin1String("uplink_count")][QLatin1String("value")]
-                  .toInt(),
-              1);
+    QJsonObject uplinkCount;
+    for (const QJsonValue &field : object[QLatin1String("fields")].toArray()) {
+        if (field[QLatin1String("name")] == QLatin1String("uplink_count"))
+            uplinkCount = field.toObject();
+    }
+    EXPECT_EQ(uplinkCount[QLatin1String("value")].toInt(), 1);
     EXPECT_EQ(object[QLatin1String("uplink")][0][QLatin1String("time")].toInt(), 60);
 }
 
@@ -207,9 +211,12 @@ TEST(CliInspect, FaultsAndUnreadableFiles) {
         runCli({QStringLiteral("inspect"), config.home.file(QStringLiteral("damaged.bin")),
                 QStringLiteral("--json")});
     EXPECT_EQ(badJson.exitCode, 1);
-    EXPECT_FALSE(QJsonDocument::fromJson(badJson.out)
-                     .object()[QLatin1String("checksum")][QLatin1String("matches")]
-                     .toBool(true));
+    const QJsonObject badObject = QJsonDocument::fromJson(badJson.out).object();
+    EXPECT_FALSE(badObject[QLatin1String("checksum")][QLatin1String("matches")].toBool(true));
+    EXPECT_FALSE(badObject[QLatin1String("ok")].toBool(true));
+    EXPECT_TRUE(badObject[QLatin1String("errors")][0][QLatin1String("message")].toString().contains(
+        QLatin1String("checksum")))
+        << badJson.out.toStdString();
     EXPECT_EQ(
         runCli({QStringLiteral("inspect"), config.home.file(QStringLiteral("short.bin"))}).exitCode,
         1);

@@ -106,8 +106,10 @@ TEST(RegularFileTargets, DashDrawsTheMapOnStandardOutput) {
     EXPECT_FALSE(QFileInfo::exists("-"));
 
     const ProcessResult withJson = runCli({"map", home.file("Plant"), "--svg", "-", "--json"});
+    // Standard output then carries the refusal as the JSON document alone.
     EXPECT_EQ(withJson.exitCode, 2);
-    EXPECT_EQ(withJson.out, QByteArray());
+    EXPECT_TRUE(withJson.out.startsWith('{')) << withJson.out.toStdString();
+    EXPECT_TRUE(withJson.out.contains("cannot both be written to standard output"));
     EXPECT_EQ(withJson.err,
               QByteArray("--svg - and --json cannot both be written to standard output\n"));
 

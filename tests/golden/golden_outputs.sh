@@ -45,6 +45,7 @@ run strings_german strings --language-file Deutsch.lng
 for project in Typical Largest Faulty Empty; do
   run "check_$project" check "$project"
   run "check_${project}_german" check "$project" --language-file Deutsch.lng
+  run "check_${project}_json" check "$project" --json
   run "map_$project" map "$project" --json
   run "compile_$project" compile "$project"
   if [ -f "$project/bin/bank1.bin" ]; then
