@@ -202,7 +202,7 @@ int BatchCommand::run(const CommandLine &line, CliStreams &io) {
         ProcessStarter starter;
         updateBatchDevices(outcomes, plan.value(), settings, *pinger, clock, starter, strings,
                            [&io](int row, const QString &text) {
-                               io.err << rowLine(row, text) << '\n';
+                               tell(io, rowLine(row, text));
                                io.err.flush();
                            });
     }
@@ -210,7 +210,7 @@ int BatchCommand::run(const CommandLine &line, CliStreams &io) {
     for (const BatchRowOutcome &outcome : outcomes) {
         if (outcome.faults.size() > kFaultsOnALine) {
             for (const QString &fault : outcome.faults)
-                io.err << rowLine(outcome.row, oneLine(fault)) << '\n';
+                tell(io, rowLine(outcome.row, oneLine(fault)));
         }
     }
     io.err.flush();
@@ -221,9 +221,9 @@ int BatchCommand::run(const CommandLine &line, CliStreams &io) {
     }
     if (!keysKept) {
         io.out.flush();
-        io.err << keysKept.error() << '\n';
+        tell(io, keysKept.error());
         if (updating)
-            io.err << toolMessage(ToolMessage::CliBatchNotUpdatedKeys) << '\n';
+            tell(io, toolMessage(ToolMessage::CliBatchNotUpdatedKeys));
         io.err.flush();
         return kExitUnusable;
     }

@@ -54,9 +54,8 @@ int CheckUpdateCommand::run(const CommandLine &, CliStreams &io) {
     if (!verdict->answered()) {
         // The window's text stays on standard output; the reason goes beside it.
         io.out << englishText(txt::options::kNoUpdate) << '\n';
-        io.err << toolMessage(ToolMessage::VersionServiceUnreachable,
-                              {versionServiceUrl().toString(), verdict->failure})
-               << '\n';
+        tell(io, toolMessage(ToolMessage::VersionServiceUnreachable,
+                             {versionServiceUrl().toString(), verdict->failure}));
         return kExitNotAsked;
     }
     if (!verdict->newer) {

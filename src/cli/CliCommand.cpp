@@ -23,15 +23,26 @@ int runCommand(CliCommand &command, const QStringList &arguments, CliStreams &io
     return command.run(line, io);
 }
 
+void tell(CliStreams &io, const QString &message) {
+    for (const QString &line : message.split(u'\n'))
+        io.err << kProgramName << QLatin1String(": ") << line << '\n';
+}
+
 int unusable(CliStreams &io, const QString &message) {
-    io.err << message << '\n';
+    tell(io, message);
+    return kExitUnusable;
+}
+
+int usageError(CliStreams &io, const QString &why, const QString &commandName) {
+    tell(io, why);
+    const QString program =
+        commandName.isEmpty() ? kProgramName : kProgramName + u' ' + commandName;
+    io.err << toolMessage(ToolMessage::CliTryHelp, {program}) << '\n';
     return kExitUnusable;
 }
 
 int refuseWithUsage(const CommandDeclaration &command, const QString &why, CliStreams &io) {
-    if (!why.isEmpty())
-        io.err << why << '\n';
-    return unusable(io, toolMessage(ToolMessage::CliUsage, {command.synopsis()}));
+    return usageError(io, why, command.name);
 }
 
 bool isConfigurationFolderOrSay(const QString &folder, CliStreams &io) {
@@ -70,12 +81,12 @@ std::optional<int> reportCompileOutcome(const CompileOutcome &outcome, bool sayW
     case CompileOutcome::Kind::PayloadCheckFailed: {
         StringTable english;
         Load_Default_Texts(english);
-        io.err << payloadCheckFault(english, outcome.error) << '\n';
+        tell(io, payloadCheckFault(english, outcome.error));
         return kExitFaults;
     }
     case CompileOutcome::Kind::CheckFailed:
         for (const QString &fault : outcome.faults)
-            io.err << fault << '\n';
+            tell(io, fault);
         return kExitFaults;
     case CompileOutcome::Kind::Error:
         return unusable(io, outcome.error);

@@ -35,7 +35,7 @@ int InspectCommand::run(const CommandLine &line, CliStreams &io) {
     if (!size)
         return unusable(io, size.error());
     if (const std::optional<QString> problem = bankSizeProblem(size.value())) {
-        io.err << toolMessage(ToolMessage::CliFileFault, {displayPath(path), *problem}) << '\n';
+        tell(io, toolMessage(ToolMessage::CliFileFault, {displayPath(path), *problem}));
         return kExitFaults;
     }
     const Result<QByteArray> bytes = readWholeFile(path, bank::access::kSize);
@@ -43,7 +43,7 @@ int InspectCommand::run(const CommandLine &line, CliStreams &io) {
         return unusable(io, bytes.error());
     const Result<DecodedBank> bank = decodeBank(bytes.value());
     if (!bank) {
-        io.err << toolMessage(ToolMessage::CliFileFault, {displayPath(path), bank.error()}) << '\n';
+        tell(io, toolMessage(ToolMessage::CliFileFault, {displayPath(path), bank.error()}));
         return kExitFaults;
     }
     if (line.isSet(QStringLiteral("json"))) {
@@ -54,7 +54,7 @@ int InspectCommand::run(const CommandLine &line, CliStreams &io) {
         io.out << displayPath(path) << ": " << bankToText(bank.value());
     }
     if (!bank->checksumMatches()) {
-        io.err << toolMessage(ToolMessage::CliChecksumMismatch, {displayPath(path)}) << '\n';
+        tell(io, toolMessage(ToolMessage::CliChecksumMismatch, {displayPath(path)}));
         return kExitFaults;
     }
     return kExitOk;

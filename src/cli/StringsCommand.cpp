@@ -40,13 +40,13 @@ int reportMissing(const QString &path, const LanguageFileTexts &file, CliStreams
         }
     }
     io.out.flush();
-    io.err << toolMessage(ToolMessage::CliTextsMissing,
-                          {argument(missing),
-                           argument(shownTextIndices().size() + kToolMessagesCount),
-                           displayPath(path)});
+    QString summary =
+        toolMessage(ToolMessage::CliTextsMissing,
+                    {argument(missing), argument(shownTextIndices().size() + kToolMessagesCount),
+                     displayPath(path)});
     if (sameAsEnglish > 0)
-        io.err << toolMessage(ToolMessage::CliSetToEnglish, {argument(sameAsEnglish)});
-    io.err << '\n';
+        summary += toolMessage(ToolMessage::CliSetToEnglish, {argument(sameAsEnglish)});
+    tell(io, summary);
     return missing > 0 ? kExitFaults : kExitOk;
 }
 
@@ -71,8 +71,7 @@ int reportUnused(const QString &path, const LanguageFileTexts &file, CliStreams 
         ++unused;
     }
     io.out.flush();
-    io.err << toolMessage(ToolMessage::CliNeverShown, {argument(unused), displayPath(path)})
-           << '\n';
+    tell(io, toolMessage(ToolMessage::CliNeverShown, {argument(unused), displayPath(path)}));
     return kExitOk;
 }
 
