@@ -38,8 +38,9 @@ void expectFailure(const QString &program, const Failure &c, const ProcessResult
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.constFirst(), c.firstLine);
     const qsizetype told = c.tryLine ? lines.size() - 1 : lines.size();
-    if (c.tryLine)
+    if (c.tryLine) {
         EXPECT_EQ(lines.constLast(), QString::fromUtf8(c.tryLine));
+    }
     for (qsizetype i = 0; i < told; ++i)
         EXPECT_TRUE(lines.at(i).startsWith(prefix)) << lines.at(i).toStdString();
 }
