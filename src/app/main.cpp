@@ -31,6 +31,15 @@ public:
     }
 };
 
+const QString kProgramName = QStringLiteral("linkforger");
+
+// A message on stderr as the tool's own: each of its lines after
+// "linkforger: ", so that it stands apart from Qt's and the system's lines.
+void tell(const QString &message) {
+    for (const QString &line : message.split(u'\n'))
+        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(kProgramName), qUtf8Printable(line));
+}
+
 void printHelp() {
     std::fputs(qUtf8Printable(lf::toolMessage(lf::ToolMessage::StartHelp,
                                               {lf::kSoftwareDescription, lf::kSoftwareCode})),
@@ -44,9 +53,7 @@ int answerInText(int argc, char *argv[], const lf::StartOptions &options) {
     if (options.version) {
         const lf::ApplicationFolder folder =
             lf::resolveApplicationFolder(options.home, QCoreApplication::applicationDirPath());
-        std::printf("%s %s\n%s\n", qUtf8Printable(lf::kSoftwareCode),
-                    qUtf8Printable(lf::kVersionText),
-                    qUtf8Printable(lf::workingFolderLine(folder.path)));
+        std::fputs(qUtf8Printable(lf::versionText(kProgramName, folder.path)), stdout);
     } else {
         printHelp();
     }
@@ -68,7 +75,9 @@ int main(int argc, char *argv[]) {
         arguments << QString::fromLocal8Bit(argv[i]);
     const lf::StartOptions options = lf::parseStartOptions(arguments);
     if (!options.problem.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(options.problem));
+        tell(options.problem);
+        std::fprintf(stderr, "%s\n",
+                     qUtf8Printable(lf::toolMessage(lf::ToolMessage::CliTryHelp, {kProgramName})));
         return 2;
     }
     if (options.help || options.version)
@@ -107,7 +116,7 @@ int main(int argc, char *argv[]) {
     if (options.exitWhenShown) {
         // A timed run has nobody to close a box: the problems go to stderr.
         for (const QString &problem : mainWindow.startupProblems())
-            std::fprintf(stderr, "%s\n", qUtf8Printable(problem));
+            tell(problem);
     } else {
         // Problems of the start-up are told once, over the window they concern.
         QTimer::singleShot(0, &mainWindow, &lf::MainWindow::showStartupProblems);

@@ -265,7 +265,7 @@ int BatchCommand::run(const CommandLine &line, CliStreams &io) {
         ProcessStarter starter;
         updateBatchDevices(outcomes, plan.value(), settings, *pinger, clock, starter, strings,
                            [&io](int row, const QString &text) {
-                               io.err << rowLine(row, text) << '\n';
+                               tell(io, rowLine(row, text));
                                io.err.flush();
                            });
     }
@@ -273,7 +273,7 @@ int BatchCommand::run(const CommandLine &line, CliStreams &io) {
     for (const BatchRowOutcome &outcome : outcomes) {
         if (outcome.faults.size() > kFaultsOnALine) {
             for (const QString &fault : outcome.faults)
-                io.err << rowLine(outcome.row, oneLine(fault)) << '\n';
+                tell(io, rowLine(outcome.row, oneLine(fault)));
         }
     }
     io.err.flush();
@@ -292,10 +292,10 @@ int BatchCommand::run(const CommandLine &line, CliStreams &io) {
         io.json->set(QStringLiteral("rows"), rows);
     if (!keysKept) {
         io.out.flush();
-        io.err << keysKept.error() << '\n';
+        tell(io, keysKept.error());
         recordError(io, keysKept.error(), displayPath(keysFile));
         if (updating) {
-            io.err << toolMessage(ToolMessage::CliBatchNotUpdatedKeys) << '\n';
+            tell(io, toolMessage(ToolMessage::CliBatchNotUpdatedKeys));
             recordError(io, toolMessage(ToolMessage::CliBatchNotUpdatedKeys));
         }
         io.err.flush();

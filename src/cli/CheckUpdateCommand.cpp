@@ -62,7 +62,7 @@ int CheckUpdateCommand::run(const CommandLine &, CliStreams &io) {
         io.out << englishText(txt::options::kNoUpdate) << '\n';
         const QString reason = toolMessage(ToolMessage::VersionServiceUnreachable,
                                            {versionServiceUrl().toString(), verdict->failure});
-        io.err << reason << '\n';
+        tell(io, reason);
         recordError(io, reason);
         return kExitNotAsked;
     }

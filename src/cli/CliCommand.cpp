@@ -24,16 +24,27 @@ int runCommand(CliCommand &command, const QStringList &arguments, CliStreams &io
     return runReportingJson(command, line, io);
 }
 
+void tell(CliStreams &io, const QString &message) {
+    for (const QString &line : message.split(u'\n'))
+        io.err << kProgramName << QLatin1String(": ") << line << '\n';
+}
+
 int unusable(CliStreams &io, const QString &message) {
-    io.err << message << '\n';
+    tell(io, message);
     recordError(io, message);
     return kExitUnusable;
 }
 
+int usageError(CliStreams &io, const QString &why, const QString &commandName) {
+    tell(io, why);
+    const QString program =
+        commandName.isEmpty() ? kProgramName : kProgramName + u' ' + commandName;
+    io.err << toolMessage(ToolMessage::CliTryHelp, {program}) << '\n';
+    return kExitUnusable;
+}
+
 int refuseWithUsage(const CommandDeclaration &command, const QString &why, CliStreams &io) {
-    if (!why.isEmpty())
-        io.err << why << '\n';
-    return unusable(io, toolMessage(ToolMessage::CliUsage, {command.synopsis()}));
+    return usageError(io, why, command.name);
 }
 
 bool isConfigurationFolderOrSay(const QString &folder, CliStreams &io) {
@@ -73,13 +84,13 @@ std::optional<int> reportCompileOutcome(const CompileOutcome &outcome, bool sayW
         StringTable english;
         Load_Default_Texts(english);
         const QString fault = payloadCheckFault(english, outcome.error);
-        io.err << fault << '\n';
+        tell(io, fault);
         recordError(io, fault);
         return kExitFaults;
     }
     case CompileOutcome::Kind::CheckFailed:
         for (const QString &fault : outcome.faults) {
-            io.err << fault << '\n';
+            tell(io, fault);
             recordError(io, fault);
         }
         return kExitFaults;

@@ -53,12 +53,26 @@ public:
 // else the arguments read by its declaration and the command run.
 int runCommand(CliCommand &command, const QStringList &arguments, CliStreams &io);
 
-// Writes message on err (and into the JSON document) and gives the exit code
-// of input that cannot be used.
+// The name that begins every diagnostic on standard error.
+inline const QString kProgramName = QStringLiteral("linkforger-cli");
+
+// Writes message on err as a diagnostic: each of its lines after
+// "linkforger-cli: ". The one way a command tells something on err, so that
+// a script can tell the tool's lines from those of other programs; the
+// message texts themselves (translated) carry no prefix.
+void tell(CliStreams &io, const QString &message);
+
+// Tells message (and records it in the JSON document) and gives the exit
+// code of input that cannot be used.
 int unusable(CliStreams &io, const QString &message);
 
-// Writes why (when given) and the command's usage line on err; gives the exit
-// code of arguments that cannot be used.
+// A usage error: why (naming the word or option at fault) told, then the way
+// to the help, "Try 'linkforger-cli COMMAND --help'." (the program's help
+// when commandName is empty); gives the exit code of arguments that cannot
+// be used.
+int usageError(CliStreams &io, const QString &why, const QString &commandName = QString());
+
+// usageError for one command.
 int refuseWithUsage(const CommandDeclaration &command, const QString &why, CliStreams &io);
 
 // Whether folder is a folder; when not, says on err that it is not a

@@ -27,7 +27,49 @@ QString kindWord(ValueKind kind) {
     return QStringLiteral("text");
 }
 
+// The words of a part of the synopsis, an option bound to its value name:
+// "[--update", "[--option 0|1|2]", "[--home DIR]]".
+QStringList boundWords(const QString &part) {
+    QStringList words;
+    for (const QString &word : part.split(u' ')) {
+        const bool startsOne = word.startsWith(u'[') || word.startsWith(u'-') || word == u'|';
+        if (!words.isEmpty() && !startsOne && !words.constLast().endsWith(u']') &&
+            words.constLast() != u'|')
+            words.last() += u' ' + word;
+        else
+            words << word;
+    }
+    return words;
+}
+
+// units joined by blanks after lead, in lines within width; the lines after
+// the first start after indent blanks.
+QString joinedInLines(const QString &lead, const QStringList &units, int indent, int width) {
+    QString text = lead;
+    qsizetype lineStart = 0;
+    bool lineHasUnit = false;
+    for (const QString &unit : units) {
+        const qsizetype column = text.size() - lineStart;
+        if (lineHasUnit && column + 1 + unit.size() > width) {
+            text += u'\n';
+            lineStart = text.size();
+            text += QString(indent, u' ');
+            lineHasUnit = false;
+        }
+        if (lineHasUnit)
+            text += u' ';
+        text += unit;
+        lineHasUnit = true;
+    }
+    return text;
+}
+
 } // namespace
+
+QString wrapped(const QString &text, int indent, int width) {
+    return joinedInLines(QString(indent, u' '), text.split(u' ', Qt::SkipEmptyParts), indent,
+                         width);
+}
 
 QStringList OptionDeclaration::choices() const {
     if (kind != ValueKind::Choice)
@@ -105,10 +147,10 @@ const OptionDeclaration *CommandDeclaration::option(const QString &optionName) c
     return nullptr;
 }
 
-QString CommandDeclaration::synopsis() const {
-    QString text = name;
+QStringList CommandDeclaration::synopsisParts() const {
+    QStringList parts{name};
     for (const ArgumentDeclaration &argument : arguments)
-        text += u' ' + argument.valueName;
+        parts << argument.valueName;
     // An option with its followers: "--update [--keep-going] ...".
     const auto withFollowers = [this](const OptionDeclaration &leader) {
         QString words = optionWords(leader);
@@ -129,19 +171,36 @@ QString CommandDeclaration::synopsis() const {
                     if (other.alternative)
                         alternatives << withFollowers(other);
                 }
-                text += QStringLiteral(" [") + alternatives.join(QLatin1String(" | ")) + u']';
+                parts << u'[' + alternatives.join(QLatin1String(" | ")) + u']';
             }
             continue;
         }
-        text += option.required ? u' ' + withFollowers(option)
-                                : QStringLiteral(" [") + withFollowers(option) + u']';
+        parts << (option.required ? withFollowers(option) : u'[' + withFollowers(option) + u']');
     }
-    return text;
+    return parts;
+}
+
+QString CommandDeclaration::synopsis() const {
+    return synopsisParts().join(u' ');
+}
+
+QString CommandDeclaration::wrappedSynopsis(const QString &lead) const {
+    const int indent = int(lead.size() + name.size() + 1);
+    QStringList units;
+    for (const QString &part : synopsisParts()) {
+        if (indent + part.size() > kHelpWidth)
+            units << boundWords(part);
+        else
+            units << part;
+    }
+    return joinedInLines(lead, units, indent, kHelpWidth);
 }
 
 QString CommandDeclaration::help() const {
-    QString text = toolMessage(ToolMessage::CliUsage, {synopsis()}) + u'\n';
-    text += u'\n' + summary + u'\n';
+    // The usage message ends with the synopsis: what stands before it leads.
+    const QString usage = toolMessage(ToolMessage::CliUsage, {QString()});
+    QString text = wrappedSynopsis(usage) + u'\n';
+    text += u'\n' + wrapped(summary, 0) + u'\n';
     text += u'\n';
     if (options.isEmpty())
         return text + toolMessage(ToolMessage::CliHelpNoOptions) + u'\n';
@@ -153,8 +212,8 @@ QString CommandDeclaration::help() const {
         if (!option.goesWith.isEmpty())
             line += QStringLiteral(" (") +
                     toolMessage(ToolMessage::CliHelpWith, {option.goesWith}) + u')';
-        text +=
-            QStringLiteral("  ") + optionWords(option) + QStringLiteral("\n      ") + line + u'\n';
+        text += QStringLiteral("  ") + optionWords(option) + QStringLiteral("\n") +
+                wrapped(line, 6) + u'\n';
     }
     return text;
 }

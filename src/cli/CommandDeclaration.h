@@ -59,6 +59,13 @@ OptionDeclaration homeOption();
 OptionDeclaration updateOptionOption();
 OptionDeclaration readBackOption();
 
+// The widest line of every help the tool prints.
+inline constexpr int kHelpWidth = 80;
+
+// text (one paragraph) in lines of at most width columns, broken at blanks,
+// each after indent blanks. A word wider than a line stands alone on its line.
+QString wrapped(const QString &text, int indent, int width = kHelpWidth);
+
 // A command as the parser, the help, the completion and the manual page know
 // it. Everything they show of a command comes from here.
 struct CommandDeclaration {
@@ -72,6 +79,12 @@ struct CommandDeclaration {
     // required options bare, the others in brackets, an option's followers
     // inside its brackets, the alternatives in one bracket split by " | ".
     QString synopsis() const;
+    // The synopsis's parts: the name, the arguments, each option or bracket.
+    QStringList synopsisParts() const;
+    // The synopsis after lead ("usage: linkforger-cli ", or blanks), in lines
+    // within kHelpWidth: the lines after the first start under the first
+    // argument, and a bracket is broken only when it is wider than a line.
+    QString wrappedSynopsis(const QString &lead) const;
     // What `linkforger-cli NAME --help` prints: usage, summary, arguments
     // and options with their values.
     QString help() const;

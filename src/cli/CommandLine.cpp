@@ -10,14 +10,23 @@ namespace lf::cli {
 namespace {
 
 // The parser takes "-x" for short options and a lone "--" for the end of the
-// options; here the one is a positional argument and the other an unknown
-// option. Such words reach the parser behind a mark that makes them ordinary
-// arguments, and lose it again in positionals() and value(). Words that begin
-// with the mark are marked too, so that taking it off gives back every word.
+// options; here the end is found before the parser sees the words, and every
+// word that is not an option of ours reaches it behind a mark that makes it an
+// ordinary argument: "-x" (refused as an unknown option, but as a value it is
+// taken), "-", and every word after the end. positionals() and value() take
+// the mark off again. Words that begin with the mark are marked too, so that
+// taking it off gives back every word.
 constexpr QChar kMark(u'\uFDD0'); // a Unicode noncharacter: never typed
 
+const QLatin1String kEndOfOptions("--");
+
 bool isOptionWord(const QString &argument) {
-    return argument.startsWith(QLatin1String("--")) && argument.size() > 2;
+    return argument.startsWith(kEndOfOptions) && argument.size() > 2;
+}
+
+// "-x", which GNU tools read as one or more short options; the tool has none.
+bool isShortOptionWord(const QString &argument) {
+    return argument.startsWith(u'-') && argument.size() > 1 && !argument.startsWith(kEndOfOptions);
 }
 
 QString marked(const QString &argument) {
@@ -54,9 +63,14 @@ CommandLine::CommandLine(const CommandDeclaration &declaration) : m_declaration(
 }
 
 bool CommandLine::parse(const QStringList &arguments, CliStreams &io) {
+    const qsizetype end = endOfOptions(arguments);
+    const QStringList options = arguments.mid(0, end);
     QStringList words{m_declaration.name};
-    for (const QString &argument : arguments)
+    for (const QString &argument : options)
         words << marked(argument);
+    // After "--" every word is an argument, whatever it looks like.
+    for (const QString &argument : arguments.mid(end + 1))
+        words << kMark + argument;
     // The parser's own verdict is not used: the checks below give the
     // messages, in the order of precedence that the tool has always had.
     m_parser.parse(words);
@@ -67,17 +81,18 @@ bool CommandLine::parse(const QStringList &arguments, CliStreams &io) {
             continue;
         const QStringList values = m_parser.values(option);
         if (values.isEmpty() || values.contains(QString())) {
-            io.err << toolMessage(ToolMessage::CliNeedsValue, {option.names().constFirst()})
-                   << '\n';
+            refuseWithUsage(m_declaration,
+                            toolMessage(ToolMessage::CliNeedsValue, {option.names().constFirst()}),
+                            io);
             return false;
         }
     }
-    if (const QString refused = firstRefusedOption(arguments); !refused.isEmpty()) {
+    if (const QString refused = firstRefusedOption(options); !refused.isEmpty()) {
         refuseWithUsage(m_declaration, refused, io);
         return false;
     }
-    if (m_parser.positionalArguments().size() != m_declaration.arguments.size()) {
-        refuseWithUsage(m_declaration, QString(), io);
+    if (const QString miscounted = positionalsMiscounted(); !miscounted.isEmpty()) {
+        refuseWithUsage(m_declaration, miscounted, io);
         return false;
     }
     if (const QString broken = firstBrokenRule(); !broken.isEmpty()) {
@@ -85,10 +100,38 @@ bool CommandLine::parse(const QStringList &arguments, CliStreams &io) {
         return false;
     }
     if (const QString tooLong = firstNameTooLong(); !tooLong.isEmpty()) {
-        io.err << tooLong << '\n';
+        unusable(io, tooLong);
         return false;
     }
     return true;
+}
+
+// The index of the "--" that ends the options (arguments.size() when none
+// does): the first one that is not the value of an option before it.
+qsizetype CommandLine::endOfOptions(const QStringList &arguments) const {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == kEndOfOptions)
+            return i;
+        if (!isOptionWord(argument) || argument.contains(u'='))
+            continue;
+        if (const OptionDeclaration *option = m_declaration.option(argument.mid(2));
+            option && !option->isFlag())
+            ++i;
+    }
+    return arguments.size();
+}
+
+// The first argument missing (by its value name) or the first one too many.
+QString CommandLine::positionalsMiscounted() const {
+    const QStringList given = positionals();
+    const qsizetype declared = m_declaration.arguments.size();
+    if (given.size() < declared)
+        return toolMessage(ToolMessage::CliMissingArgument,
+                           {m_declaration.arguments.at(given.size()).valueName});
+    if (given.size() > declared)
+        return toolMessage(ToolMessage::CliUnexpectedArgument, {given.at(declared)});
+    return QString();
 }
 
 // A path with a name that no file system takes is refused with that reason
@@ -139,15 +182,17 @@ const QCommandLineOption &CommandLine::parserOption(const QString &optionName) c
            qPrintable(optionName));
 }
 
-// Walks the words as the parser does: an option with a value written without
-// "=" takes the next word, whatever it looks like. Refused, in the order
-// given: an unknown name (or "--" alone), a flag written with a value, an
-// option given a second time.
-QString CommandLine::firstRefusedOption(const QStringList &arguments) const {
+// Walks the words before the end of the options as the parser does: an
+// option with a value written without "=" takes the next word, whatever it
+// looks like. Refused, in the order given: an unknown name or a word with a
+// single dash, a flag written with a value, an option given a second time.
+QString CommandLine::firstRefusedOption(const QStringList &options) const {
     QStringList given;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        if (!argument.startsWith(QLatin1String("--")))
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        const QString &argument = options.at(i);
+        if (isShortOptionWord(argument))
+            return toolMessage(ToolMessage::CliUnknownOption, {argument});
+        if (!isOptionWord(argument))
             continue;
         const qsizetype equals = argument.indexOf(u'=');
         const QString name = argument.mid(2, equals < 0 ? -1 : equals - 2);

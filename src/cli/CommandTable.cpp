@@ -33,21 +33,45 @@ std::vector<std::unique_ptr<CliCommand>> allCommands() {
     return commands;
 }
 
+namespace {
+
+// A message of the help, each of its lines wider than the help wrapped.
+QString withinHelpWidth(const QString &message) {
+    QStringList lines = message.split(u'\n');
+    for (QString &line : lines) {
+        if (line.size() > kHelpWidth)
+            line = wrapped(line, 0);
+    }
+    return lines.join(u'\n');
+}
+
+int refuseArguments(const QString &word, CliStreams &io) {
+    return usageError(io, toolMessage(ToolMessage::CliTakesNoArguments, {word}));
+}
+
+} // namespace
+
 QString programHelp() {
-    QString text = toolMessage(ToolMessage::CliHelpTitle, {kSoftwareDescription, kSoftwareCode}) +
+    QString text = withinHelpWidth(toolMessage(ToolMessage::CliHelpTitle,
+                                               {kSoftwareDescription, kSoftwareCode})) +
                    QStringLiteral("\n\n") + toolMessage(ToolMessage::CliHelpUsage) +
                    QStringLiteral("\n\n") + toolMessage(ToolMessage::CliHelpCommands) + u'\n';
     for (const auto &command : allCommands()) {
         const CommandDeclaration &declared = command->declaration();
-        text += QStringLiteral("  ") + declared.synopsis() + QStringLiteral("\n      ") +
-                declared.summary + u'\n';
+        text += declared.wrappedSynopsis(QStringLiteral("  ")) + u'\n' +
+                wrapped(declared.summary, 6) + u'\n';
     }
-    return text + u'\n' + toolMessage(ToolMessage::CliHelpExitCodes) + u'\n';
+    return text + u'\n' + withinHelpWidth(toolMessage(ToolMessage::CliHelpExitCodes)) + u'\n';
+}
+
+QString shortUsage() {
+    return toolMessage(ToolMessage::CliHelpUsage) + u'\n' +
+           toolMessage(ToolMessage::CliTryHelp, {kProgramName}) + u'\n';
 }
 
 int runCommandLine(QStringList arguments, CliStreams &io) {
     if (arguments.isEmpty()) {
-        io.err << programHelp();
+        io.err << shortUsage();
         return kExitUnusable;
     }
     const QString first = arguments.takeFirst();
@@ -57,17 +81,15 @@ int runCommandLine(QStringList arguments, CliStreams &io) {
     const bool completion = first == QLatin1String("--completion-data");
     const bool manPage = first == QLatin1String("--man-page");
     if ((help || version || completion || manPage) && !arguments.isEmpty())
-        return unusable(io, toolMessage(ToolMessage::CliTakesNoArguments, {first}));
+        return refuseArguments(first, io);
     if (help) {
         io.out << programHelp();
         return kExitOk;
     }
     if (version) {
-        io.out
-            << kSoftwareCode << ' ' << kVersionText << '\n'
-            << workingFolderLine(
-                   resolveApplicationFolder(QString(), QCoreApplication::applicationDirPath()).path)
-            << '\n';
+        io.out << versionText(
+            kProgramName,
+            resolveApplicationFolder(QString(), QCoreApplication::applicationDirPath()).path);
         return kExitOk;
     }
     const auto commands = allCommands();
@@ -87,7 +109,12 @@ int runCommandLine(QStringList arguments, CliStreams &io) {
         if (command->name() == first)
             return runCommand(*command, arguments, io);
     }
-    return unusable(io, toolMessage(ToolMessage::CliUnknownCommand, {first}));
+    // An option before any command: "--json", "-x".
+    const ToolMessage unknown =
+        first.startsWith(u'-') && first.size() > 1 && first != QLatin1String("--")
+            ? ToolMessage::CliUnknownOption
+            : ToolMessage::CliUnknownCommand;
+    return usageError(io, toolMessage(unknown, {first}));
 }
 
 } // namespace lf::cli

@@ -43,7 +43,7 @@ int InspectCommand::run(const CommandLine &line, CliStreams &io) {
         return unusable(io, size.error());
     if (const std::optional<QString> problem = bankSizeProblem(size.value())) {
         const QString fault = toolMessage(ToolMessage::CliFileFault, {displayPath(path), *problem});
-        io.err << fault << '\n';
+        tell(io, fault);
         recordError(io, fault, displayPath(path));
         return kExitFaults;
     }
@@ -54,7 +54,7 @@ int InspectCommand::run(const CommandLine &line, CliStreams &io) {
     if (!bank) {
         const QString fault =
             toolMessage(ToolMessage::CliFileFault, {displayPath(path), bank.error()});
-        io.err << fault << '\n';
+        tell(io, fault);
         recordError(io, fault, displayPath(path));
         return kExitFaults;
     }
@@ -66,7 +66,7 @@ int InspectCommand::run(const CommandLine &line, CliStreams &io) {
     io.out << displayPath(path) << ": " << bankToText(bank.value());
     if (!bank->checksumMatches()) {
         const QString fault = toolMessage(ToolMessage::CliChecksumMismatch, {displayPath(path)});
-        io.err << fault << '\n';
+        tell(io, fault);
         recordError(io, fault, displayPath(path));
         return kExitFaults;
     }

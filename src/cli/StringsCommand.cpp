@@ -67,17 +67,17 @@ int reportMissing(const QString &path, const LanguageFileTexts &file, CliStreams
         }
     }
     io.out.flush();
-    const QString summary =
+    const QString missingSummary =
         toolMessage(ToolMessage::CliTextsMissing,
                     {argument(missing), argument(shownTextIndices().size() + kToolMessagesCount),
                      displayPath(path)});
-    io.err << summary;
     setEntries(io, QStringLiteral("missing"), path, entries);
     if (missing > 0)
-        recordError(io, summary, displayPath(path));
+        recordError(io, missingSummary, displayPath(path));
+    QString summary = missingSummary;
     if (sameAsEnglish > 0)
-        io.err << toolMessage(ToolMessage::CliSetToEnglish, {argument(sameAsEnglish)});
-    io.err << '\n';
+        summary += toolMessage(ToolMessage::CliSetToEnglish, {argument(sameAsEnglish)});
+    tell(io, summary);
     return missing > 0 ? kExitFaults : kExitOk;
 }
 
@@ -106,8 +106,7 @@ int reportUnused(const QString &path, const LanguageFileTexts &file, CliStreams 
     }
     io.out.flush();
     setEntries(io, QStringLiteral("unused"), path, entries);
-    io.err << toolMessage(ToolMessage::CliNeverShown, {argument(unused), displayPath(path)})
-           << '\n';
+    tell(io, toolMessage(ToolMessage::CliNeverShown, {argument(unused), displayPath(path)}));
     return kExitOk;
 }
 

@@ -152,7 +152,7 @@ int UpdateCommand::run(const CommandLine &line, CliStreams &io) {
     const UpdaterFileInputs &inputs = read->inputs;
     const QString &folder = inputs.configurationFolder;
     const auto progress = [&io](const QString &text) {
-        io.err << text << '\n';
+        tell(io, text);
         io.err.flush();
     };
 

@@ -97,8 +97,8 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::CliTakesValues, "--%1 takes %2"},
     {ToolMessage::CliAnd, "%1 and %2"},
     {ToolMessage::CliOr, "%1 or %2"},
-    {ToolMessage::CliTakesNoArguments, "%1 takes no arguments; see linkforger-cli --help"},
-    {ToolMessage::CliUnknownCommand, "unknown command %1; see linkforger-cli --help"},
+    {ToolMessage::CliTakesNoArguments, "%1 takes no arguments"},
+    {ToolMessage::CliUnknownCommand, "unknown command %1"},
     {ToolMessage::CliCannotWriteOutput, "Cannot write the output: %1"},
     {ToolMessage::CliHelpTitle, "linkforger-cli: the configurator of the %1 (%2) without windows"},
     {ToolMessage::CliHelpUsage, "usage: linkforger-cli COMMAND [ARGUMENTS]\n       linkforger-cli COMMAND --help\n       linkforger-cli --help | --version"},
@@ -136,7 +136,7 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::StartHomeTwice, "--home given twice"},
     {ToolMessage::StartHomeEmpty, "--home needs a value"},
     {ToolMessage::WorkingFolder, "Working folder: %1"},
-    {ToolMessage::StartHelp, "linkforger: the configurator of the %1 (%2)\n\nusage: linkforger [--home DIR] [--exit-when-shown]\n       linkforger --help | --version\n\noptions:\n  --home DIR         work in DIR, made with its parents when missing\n  --exit-when-shown  end once the main window has painted (to time the start-up)\n  --help             show this text\n  --version          show the software code, the version and the working folder\n\nThe working folder holds PROJECTS, LANGUAGE, MASTER and the settings file\nLinkforger.xml. It is, in this order: the folder of --home; the folder of the\nenvironment variable LINKFORGER_HOME; the folder of the executable when it\nholds a PROJECTS folder or a file named portable; otherwise the user's data\nfolder (on Linux ~/.local/share/linkforger), made at the first start. Language files and the firmware image\ninstalled with the tool are also read from the installed data folders (for\nexample /usr/share/linkforger); a file of the same name in the working folder\nwins.\n"},
+    {ToolMessage::StartHelp, "linkforger: the configurator of the %1 (%2)\n\nusage: linkforger [--home DIR] [--exit-when-shown]\n       linkforger --help | --version\n\noptions:\n  --home DIR         work in DIR, made with its parents when missing\n  --exit-when-shown  end once the main window has painted (to time the start-up)\n  --help             show this text\n  --version          show the software code, the version and the working folder\n\nThe working folder holds PROJECTS, LANGUAGE, MASTER and the settings file\nLinkforger.xml. It is, in this order: the folder of --home; the folder of the\nenvironment variable LINKFORGER_HOME; the folder of the executable when it holds\na PROJECTS folder or a file named portable; otherwise the user's data folder (on\nLinux ~/.local/share/linkforger), made at the first start. Language files and\nthe firmware image installed with the tool are also read from the installed data\nfolders (for example /usr/share/linkforger); a file of the same name in the\nworking folder wins.\n"},
     {ToolMessage::XmlEncodingUnsupported, "the encoding \"%1\" is not supported"},
     {ToolMessage::XmlEncodingInvalid, "the text is not valid in its encoding"},
     {ToolMessage::XmlCharacterNotAllowed, "the character U+%1 is not allowed in XML"},
@@ -199,7 +199,6 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::CliKeysNotToStandardOutput, "--%1 - is refused: the keys are kept in a file, and standard output carries the rows' lines"},
     {ToolMessage::StartUnknownOption, "unknown option %1"},
     {ToolMessage::StartUnexpectedArgument, "unexpected argument %1"},
-    {ToolMessage::StartUsage, "usage: linkforger [--home DIR] [--exit-when-shown]\n       linkforger --help | --version"},
     {ToolMessage::SettingsNotKept, "The settings could not be read, so the defaults are used; they are not kept when the configurator closes, since only a regular file is replaced by them.\n%1"},
 
     // Files replaced as one set (the bank pair)
@@ -232,6 +231,12 @@ const ToolMessageText kToolMessages[] = {
 
     // The rule window by keyboard: no rule lost without a word
     {ToolMessage::InsertRowLastRowInUse, "%1: the last row (N %2) is in use, and Insert Row would push its rule off the table. Delete a row first."},
+
+    // GNU-style command line: arguments named, the way to the help
+    {ToolMessage::CliTryHelp, "Try '%1 --help'."},
+    {ToolMessage::CliMissingArgument, "missing argument %1"},
+    {ToolMessage::CliUnexpectedArgument, "unexpected argument %1"},
+    {ToolMessage::SoftwareCodeLine, "Software code: %1"},
 };
 // clang-format on
 

@@ -235,7 +235,6 @@ enum class ToolMessage {
     CliKeysNotToStandardOutput, // option
     StartUnknownOption,         // the word given
     StartUnexpectedArgument,    // the word given
-    StartUsage,                 //
     SettingsNotKept,            // problem
 
     // Files replaced as one set (the bank pair)
@@ -268,6 +267,12 @@ enum class ToolMessage {
 
     // The rule window by keyboard: no rule lost without a word
     InsertRowLastRowInUse, // the table's name, N of its last row
+
+    // GNU-style command line: arguments named, the way to the help
+    CliTryHelp,            // the program, or the program and the command
+    CliMissingArgument,    // the value name of the argument
+    CliUnexpectedArgument, // the word given
+    SoftwareCodeLine,      // software code (the line after the version)
 
     Count // not a message: how many there are
 };

@@ -1,5 +1,6 @@
 #include "session/Startup.h"
 
+#include "common/BuildInfo.h"
 #include "common/Paths.h"
 #include "common/ToolMessages.h"
 #include "lang/LanguageFile.h"
@@ -89,7 +90,7 @@ StartOptions parseStartOptions(const QStringList &arguments) {
     parser.parse(arguments);
     StartOptions options;
     if (const QString unknown = firstUnknownArgument(arguments); !unknown.isEmpty()) {
-        options.problem = unknown + u'\n' + toolMessage(ToolMessage::StartUsage);
+        options.problem = unknown;
         return options;
     }
     options.help =
@@ -141,6 +142,12 @@ ApplicationFolder resolveApplicationFolder(const QString &home, const QString &e
 
 QString workingFolderLine(const QString &applicationFolder) {
     return toolMessage(ToolMessage::WorkingFolder, {QDir::toNativeSeparators(applicationFolder)});
+}
+
+QString versionText(const QString &program, const QString &applicationFolder) {
+    return program + u' ' + kVersionText + u'\n' +
+           toolMessage(ToolMessage::SoftwareCodeLine, {kSoftwareCode}) + u'\n' +
+           workingFolderLine(applicationFolder) + u'\n';
 }
 
 QStringList startUp(AppContext &context, const ApplicationFolder &applicationFolder) {

@@ -18,7 +18,7 @@ struct StartOptions {
     bool help = false;          // --help, -h
     bool version = false;       // --version
     // Why the options cannot be used (--home empty or given twice, an
-    // unknown argument, with the usage then); empty when they can.
+    // unknown argument, named); empty when they can.
     QString problem;
 };
 StartOptions parseStartOptions(const QStringList &arguments);
@@ -63,6 +63,11 @@ ApplicationFolder resolveApplicationFolder(const QString &home, const QString &e
 
 // What --version and the About box say of the working folder.
 QString workingFolderLine(const QString &applicationFolder);
+
+// What --version of both programs prints: "PROGRAM VERSION" first (what a
+// manual page's footer and a packager read), then the software code and the
+// working folder.
+QString versionText(const QString &program, const QString &applicationFolder);
 
 // Start-up of the process-wide values, in order: folders (the application
 // folder made with its parents unless it is the executable's, then MASTER,

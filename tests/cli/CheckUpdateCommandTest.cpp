@@ -56,7 +56,7 @@ TEST(CliCheckUpdate, EachOutcomeHasItsExitCode) {
                                                          "/Home/download/download.asp#HDQ8N31\n"
                                                    : QByteArray(kNoUpdate);
         EXPECT_EQ(result.out, printed) << c.what;
-        const QByteArray reason = c.reason ? "cannot ask the version service at " +
+        const QByteArray reason = c.reason ? "linkforger-cli: cannot ask the version service at " +
                                                  (origin + kServicePath).toUtf8() + ": " +
                                                  c.reason + '\n'
                                            : QByteArray();
@@ -82,7 +82,7 @@ TEST(CliCheckUpdate, AServiceThatNeverAnswersIsGivenUpAfterTenSeconds) {
     EXPECT_GE(elapsed.elapsed(), 9900);
     EXPECT_LT(elapsed.elapsed(), 30000);
     EXPECT_EQ(result.out, QByteArray(kNoUpdate));
-    EXPECT_EQ(result.err, "cannot ask the version service at " +
+    EXPECT_EQ(result.err, "linkforger-cli: cannot ask the version service at " +
                               (server.origin() + kServicePath).toUtf8() +
                               ": no answer within 10 s\n");
     EXPECT_EQ(server.requests.size(), 1);
@@ -126,7 +126,7 @@ TEST(CliCheckUpdate, HostileServicesAreCutOffByTheirBounds) {
         EXPECT_LT(elapsed.elapsed(), 5000) << c.what;
         EXPECT_EQ(result.exitCode, 3) << c.what << '\n' << result.err.toStdString();
         EXPECT_EQ(result.out, QByteArray(kNoUpdate)) << c.what;
-        EXPECT_EQ(result.err, "cannot ask the version service at " +
+        EXPECT_EQ(result.err, "linkforger-cli: cannot ask the version service at " +
                                   (server.origin() + kServicePath).toUtf8() + ": " + c.reason +
                                   '\n')
             << c.what;
@@ -152,7 +152,7 @@ TEST(CliCheckUpdate, AnUpdateAddressThatIsNoServerIsRefused) {
         const ProcessResult result = checkUpdate(setting);
         EXPECT_EQ(result.exitCode, 2) << setting.toStdString();
         EXPECT_EQ(result.out, QByteArray()) << setting.toStdString();
-        EXPECT_EQ(result.err, "LINKFORGER_UPDATE_URL \"" + setting.toUtf8() +
+        EXPECT_EQ(result.err, "linkforger-cli: LINKFORGER_UPDATE_URL \"" + setting.toUtf8() +
                                   "\" is no http://HOST[:PORT] address\n")
             << setting.toStdString();
     }
@@ -165,7 +165,8 @@ TEST(CliCheckUpdate, TakesNoArguments) {
         QStringList arguments;
         const char *message;
     } cases[] = {
-        {{"now"}, "usage: linkforger-cli check-update"},
+        {{"now"},
+         "linkforger-cli: unexpected argument now\nTry 'linkforger-cli check-update --help'."},
         {{"--now"}, "unknown option --now"},
         // --help alone is the command's help; with anything else it is no option of it.
         {{"--help", "now"}, "unknown option --help"},

@@ -75,11 +75,16 @@ TEST(CommandDeclarations, EachCommandsHelpListsExactlyTheOptionsItsParserTakes) 
         const ProcessResult help = runCli({declared.name, QStringLiteral("--help")});
         EXPECT_EQ(help.exitCode, 0);
         EXPECT_EQ(help.err, QByteArray());
-        const QByteArray usage = "usage: linkforger-cli " + declared.synopsis().toUtf8() + '\n';
+        const QByteArray usage =
+            declared.wrappedSynopsis(QStringLiteral("usage: linkforger-cli ")).toUtf8() + '\n';
         EXPECT_TRUE(help.out.startsWith(usage)) << help.out.toStdString();
-        EXPECT_TRUE(help.out.contains(declared.summary.toUtf8()));
+        // Wrapped at blanks only: the same words as the synopsis.
+        EXPECT_EQ(QString::fromUtf8(usage).simplified(),
+                  QStringLiteral("usage: linkforger-cli ") + declared.synopsis());
+        EXPECT_TRUE(QString::fromUtf8(help.out).simplified().contains(declared.summary));
         // The program's help shows the same synopsis.
-        EXPECT_TRUE(programHelp.out.contains("\n  " + declared.synopsis().toUtf8() + '\n'));
+        EXPECT_TRUE(programHelp.out.contains(
+            '\n' + declared.wrappedSynopsis(QStringLiteral("  ")).toUtf8() + '\n'));
 
         const QStringList listed = listedOptions(help.out);
         EXPECT_EQ(listed.size(), declared.options.size()) << help.out.toStdString();
@@ -96,7 +101,8 @@ TEST(CommandDeclarations, EachCommandsHelpListsExactlyTheOptionsItsParserTakes) 
                 wrong.last() = QStringLiteral("maybe");
                 const Parsed refused = parse(declared, wrong);
                 EXPECT_FALSE(refused.ok) << name.toStdString();
-                EXPECT_TRUE(refused.err.startsWith(QStringLiteral("--%1 takes ").arg(name)))
+                EXPECT_TRUE(
+                    refused.err.startsWith(QStringLiteral("linkforger-cli: --%1 takes ").arg(name)))
                     << refused.err.toStdString();
             }
         }
@@ -110,12 +116,13 @@ TEST(CommandDeclarations, EachCommandsHelpListsExactlyTheOptionsItsParserTakes) 
             const QStringList arguments = argumentsWith(declared, flag);
             const Parsed refused = parse(declared, arguments);
             EXPECT_FALSE(refused.ok) << name.toStdString();
-            EXPECT_TRUE(refused.err.startsWith(QStringLiteral("unknown option --") + name))
+            EXPECT_TRUE(
+                refused.err.startsWith(QStringLiteral("linkforger-cli: unknown option --") + name))
                 << refused.err.toStdString();
             const ProcessResult run = runCli(QStringList{declared.name} + arguments);
             EXPECT_EQ(run.exitCode, 2) << name.toStdString();
             EXPECT_EQ(run.out, QByteArray()) << name.toStdString();
-            EXPECT_TRUE(run.err.startsWith("unknown option --" + name.toUtf8()))
+            EXPECT_TRUE(run.err.startsWith("linkforger-cli: unknown option --" + name.toUtf8()))
                 << run.err.toStdString();
         }
     }
@@ -174,9 +181,7 @@ TEST(CommandDeclarations, TheParserKeepsTheRulesInTheirOrder) {
              .asAlternative(),
          valueOption(QStringLiteral("c"), QStringLiteral("FILE"), ValueKind::File, {})
              .asAlternative()}};
-    const QString usage = QStringLiteral("usage: linkforger-cli demo DIR --ip A.B.C.D [--update "
-                                         "[--keep-going] [--option 0|1|2]] [--a FILE | --b "
-                                         "FILE | --c FILE]\n");
+    const QString usage = QStringLiteral("\nTry 'linkforger-cli demo --help'.\n");
     const struct {
         QStringList arguments;
         QString err; // empty: taken
@@ -184,15 +189,17 @@ TEST(CommandDeclarations, TheParserKeepsTheRulesInTheirOrder) {
         {{"d", "--ip", "x"}, ""},
         {{"d", "--ip", "x", "--update", "--keep-going", "--option", "2", "--b", "f"}, ""},
         // The count of arguments comes before the rules.
-        {{"--keep-going"}, usage},
-        {{"d"}, "--ip is required\n" + usage},
-        {{"d", "--keep-going", "--option", "7"}, "--ip is required\n" + usage},
+        {{"--keep-going"}, "linkforger-cli: missing argument DIR" + usage},
+        {{"d"}, "linkforger-cli: --ip is required" + usage},
+        {{"d", "--keep-going", "--option", "7"}, "linkforger-cli: --ip is required" + usage},
         {{"d", "--ip", "x", "--option", "7", "--keep-going"},
-         "--keep-going goes with --update\n" + usage},
+         "linkforger-cli: --keep-going goes with --update" + usage},
         {{"d", "--ip", "x", "--a", "f", "--c", "g", "--update", "--option", "7"},
-         "demo takes one of --a, --b and --c\n" + usage},
-        {{"d", "--ip", "x", "--update", "--option", "7"}, "--option takes 0, 1 or 2\n" + usage},
-        {{"d", "--ip", "x", "--update", "--option", "01"}, "--option takes 0, 1 or 2\n" + usage},
+         "linkforger-cli: demo takes one of --a, --b and --c" + usage},
+        {{"d", "--ip", "x", "--update", "--option", "7"},
+         "linkforger-cli: --option takes 0, 1 or 2" + usage},
+        {{"d", "--ip", "x", "--update", "--option", "01"},
+         "linkforger-cli: --option takes 0, 1 or 2" + usage},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());

@@ -57,7 +57,8 @@ Read read(bool withFlag, const QStringList &arguments) {
     return read(demo(withFlag), arguments);
 }
 
-const char *const kOutTwice = "--out given twice\nusage: linkforger-cli demo DIR [--out DIR]\n";
+const char *const kOutTwice =
+    "linkforger-cli: --out given twice\nTry 'linkforger-cli demo --help'.\n";
 
 TEST(CommandLine, OptionWithAValue) {
     const QString mark = QString(QChar(0xFDD0));
@@ -75,16 +76,36 @@ TEST(CommandLine, OptionWithAValue) {
         {{"x", "--out", "--json"}, nullptr, {"x"}, "--json"},
         {{"x", "--out", "--out"}, nullptr, {"x"}, "--out"},
         {{"x", "--out", "-y"}, nullptr, {"x"}, "-y"},
-        // Single-dash words are plain arguments.
-        {{"-x"}, nullptr, {"-x"}, ""},
+        // "-" alone is an argument; every word after "--" is one.
         {{"-"}, nullptr, {"-"}, ""},
         {{mark + "x", "--out", mark + "-y"}, nullptr, {mark + "x"}, mark + "-y"},
+        {{"--", "-x"}, nullptr, {"-x"}, ""},
+        {{"--out", "a", "--", "--out"}, nullptr, {"--out"}, "a"},
+        {{"--", mark + "x"}, nullptr, {mark + "x"}, ""},
+        // "--" as the value of an option ends nothing.
+        {{"x", "--out", "--"}, nullptr, {"x"}, "--"},
+        {{"--out", "--", "--", "-y"}, nullptr, {"-y"}, "--"},
         // A missing or empty value comes before every other fault.
-        {{"x", "--out"}, "--out needs a value\n", {}, ""},
-        {{"x", "--out="}, "--out needs a value\n", {}, ""},
-        {{"--out=", "x", "--bogus"}, "--out needs a value\n", {}, ""},
-        {{"--bogus", "x", "y", "--out"}, "--out needs a value\n", {}, ""},
-        {{"x", "--", "--out"}, "--out needs a value\n", {}, ""},
+        {{"x", "--out"},
+         "linkforger-cli: --out needs a value\nTry 'linkforger-cli demo --help'.\n",
+         {},
+         ""},
+        {{"x", "--out="},
+         "linkforger-cli: --out needs a value\nTry 'linkforger-cli demo --help'.\n",
+         {},
+         ""},
+        {{"--out=", "x", "--bogus"},
+         "linkforger-cli: --out needs a value\nTry 'linkforger-cli demo --help'.\n",
+         {},
+         ""},
+        {{"--bogus", "x", "y", "--out"},
+         "linkforger-cli: --out needs a value\nTry 'linkforger-cli demo --help'.\n",
+         {},
+         ""},
+        {{"x", "--", "--out"},
+         "linkforger-cli: unexpected argument --out\nTry 'linkforger-cli demo --help'.\n",
+         {},
+         ""},
         // The first word that is no option taken is named; a repeated one is
         // given twice.
         {{"x", "--out", "a", "--out", "b"}, kOutTwice, {}, ""},
@@ -92,27 +113,41 @@ TEST(CommandLine, OptionWithAValue) {
         {{"x", "--out", "a", "--out", "b", "--bogus"}, kOutTwice, {}, ""},
         {{"x", "--out=a", "--out=b"}, kOutTwice, {}, ""},
         {{"x", "--out", "a", "--bogus", "--out", "b"},
-         "unknown option --bogus\nusage: linkforger-cli demo DIR [--out DIR]\n",
+         "linkforger-cli: unknown option --bogus\nTry 'linkforger-cli demo --help'.\n",
          {},
          ""},
         {{"x", "--out", "--zed", "--bogus", "--zed"},
-         "unknown option --bogus\nusage: linkforger-cli demo DIR [--out DIR]\n",
+         "linkforger-cli: unknown option --bogus\nTry 'linkforger-cli demo --help'.\n",
          {},
          ""},
         {{"x", "--bogus=1"},
-         "unknown option --bogus=1\nusage: linkforger-cli demo DIR [--out DIR]\n",
+         "linkforger-cli: unknown option --bogus=1\nTry 'linkforger-cli demo --help'.\n",
          {},
          ""},
-        {{"--", "x"}, "unknown option --\nusage: linkforger-cli demo DIR [--out DIR]\n", {}, ""},
+        {{"x", "--", "--"},
+         "linkforger-cli: unexpected argument --\nTry 'linkforger-cli demo --help'.\n",
+         {},
+         ""},
+        // A word with a single dash is an option, and the tool has none.
+        {{"-x"}, "linkforger-cli: unknown option -x\nTry 'linkforger-cli demo --help'.\n", {}, ""},
+        {{"x", "-h"},
+         "linkforger-cli: unknown option -h\nTry 'linkforger-cli demo --help'.\n",
+         {},
+         ""},
         {{"x", "--json"},
-         "unknown option --json\nusage: linkforger-cli demo DIR [--out DIR]\n",
+         "linkforger-cli: unknown option --json\nTry 'linkforger-cli demo --help'.\n",
          {},
          ""},
         // Then the count of positional arguments.
-        {{}, "usage: linkforger-cli demo DIR [--out DIR]\n", {}, ""},
-        {{"x", "y"}, "usage: linkforger-cli demo DIR [--out DIR]\n", {}, ""},
-        {{"x", "-h"}, "usage: linkforger-cli demo DIR [--out DIR]\n", {}, ""},
-        {{"--out", "a"}, "usage: linkforger-cli demo DIR [--out DIR]\n", {}, ""},
+        {{}, "linkforger-cli: missing argument DIR\nTry 'linkforger-cli demo --help'.\n", {}, ""},
+        {{"x", "y"},
+         "linkforger-cli: unexpected argument y\nTry 'linkforger-cli demo --help'.\n",
+         {},
+         ""},
+        {{"--out", "a"},
+         "linkforger-cli: missing argument DIR\nTry 'linkforger-cli demo --help'.\n",
+         {},
+         ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -133,15 +168,17 @@ TEST(CommandLine, Flag) {
         {{"f"}, nullptr, false},
         {{"f", "--json"}, nullptr, true},
         {{"--json", "f", "--json"},
-         "--json given twice\nusage: linkforger-cli demo FILE [--json]\n",
+         "linkforger-cli: --json given twice\nTry 'linkforger-cli demo --help'.\n",
          false},
         {{"f", "--json=1"},
-         "unknown option --json=1\nusage: linkforger-cli demo FILE [--json]\n",
+         "linkforger-cli: unknown option --json=1\nTry 'linkforger-cli demo --help'.\n",
          false},
         {{"f", "--out", "a"},
-         "unknown option --out\nusage: linkforger-cli demo FILE [--json]\n",
+         "linkforger-cli: unknown option --out\nTry 'linkforger-cli demo --help'.\n",
          false},
-        {{"--json"}, "usage: linkforger-cli demo FILE [--json]\n", false},
+        {{"--json"},
+         "linkforger-cli: missing argument FILE\nTry 'linkforger-cli demo --help'.\n",
+         false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());

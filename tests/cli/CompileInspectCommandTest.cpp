@@ -111,7 +111,7 @@ TEST(CliCompile, RefusalsWriteNothing) {
         {"payload check fails", "<Par_Gen><LoRa_Payload_Size>51</LoRa_Payload_Size></Par_Gen>",
          ruleXml({uplinkRow(QStringLiteral("Y"), QStringLiteral("0"), QStringLiteral("50"))}), 1,
          "Error in configuration, Num. Byte not conformed with Max Payload Size\n"
-         "Uplink rule 0: Num. Byte \"50\", the limit is 49.\n"},
+         "linkforger-cli: Uplink rule 0: Num. Byte \"50\", the limit is 49.\n"},
         {"no ParGen.xml and an enabled rule", nullptr,
          ruleXml({uplinkRow(QStringLiteral("Y"), QStringLiteral("0"), QStringLiteral("0"))}), 1,
          "Num. Byte not conformed"},
@@ -132,7 +132,7 @@ TEST(CliCompile, RefusalsWriteNothing) {
          "<Par_Gen><Ethernet_IP4>300</Ethernet_IP4><LoRa_LNCHECK>61</LoRa_LNCHECK></Par_Gen>",
          QByteArray(), 1,
          "Error LoRa!! LNCHECK must be between 5 and 60 minutes\n"
-         "Error Ethernet!! IP Address 4 must be between 0 and 255\n"},
+         "linkforger-cli: Error Ethernet!! IP Address 4 must be between 0 and 255\n"},
         {"too many downlink rules", "<Par_Gen/>", ruleXml(QList<Row>(), tooMany), 1,
          "LoRaWAN Downlink: the file holds 257 rows"},
         {"key longer than its field",

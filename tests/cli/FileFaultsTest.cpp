@@ -72,7 +72,8 @@ TEST(CliFileFaults, AFullDiskIsReportedAndEveryOldFileStays) {
         EXPECT_EQ(result.exitCode, 2) << c.arguments.first().toStdString();
         EXPECT_EQ(result.out, QByteArray()) << result.out.toStdString();
         EXPECT_EQ(QString::fromUtf8(result.err),
-                  QStringLiteral("Cannot write \"%1\": %2\n").arg(c.file, reasonOf(ENOSPC)));
+                  QStringLiteral("linkforger-cli: Cannot write \"%1\": %2\n")
+                      .arg(c.file, reasonOf(ENOSPC)));
         EXPECT_EQ(folderContents(disk.path()), before) << c.arguments.first().toStdString();
         EXPECT_EQ(temporariesIn(QDir(plant).filePath(QStringLiteral("bin"))), QStringList());
         EXPECT_EQ(temporariesIn(disk.path()), QStringList());
@@ -99,7 +100,7 @@ TEST(CliFileFaults, AnUnreadableConfigurationIsNeitherCheckedNorCompiled) {
         const QString unreadable = caseHome.file(QString::fromLatin1(c.unreadable));
         ASSERT_EQ(::chmod(QFile::encodeName(unreadable).constData(), 0), 0);
         const QString expected =
-            QStringLiteral("Cannot read \"%1\": %2\n")
+            QStringLiteral("linkforger-cli: Cannot read \"%1\": %2\n")
                 .arg(caseHome.file(QString::fromLatin1(c.named)), reasonOf(EACCES));
         const QString out = caseHome.file(QStringLiteral("out"));
         for (const QStringList &arguments :
@@ -168,7 +169,7 @@ TEST(CliFileFaults, WhatIsNoRegularFileOrTooLargeIsRefusedUnread) {
         const ProcessResult result = runBounded(kCli, c.arguments);
         EXPECT_EQ(result.exitCode, 2) << c.arguments.join(' ').toStdString();
         EXPECT_EQ(QString::fromUtf8(result.err),
-                  QStringLiteral("Cannot read \"%1\": %2\n").arg(c.path, c.reason));
+                  QStringLiteral("linkforger-cli: Cannot read \"%1\": %2\n").arg(c.path, c.reason));
     }
     EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("Zero/bin"))));
 }

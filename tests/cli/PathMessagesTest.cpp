@@ -31,7 +31,8 @@ struct Case {
 void expectRefused(const Case &c) {
     const ProcessResult result = runCli(c.arguments);
     EXPECT_EQ(result.exitCode, 2) << c.arguments.join(' ').toStdString();
-    EXPECT_EQ(QString::fromUtf8(result.err), c.err) << c.arguments.join(' ').toStdString();
+    EXPECT_EQ(QString::fromUtf8(result.err), "linkforger-cli: " + c.err)
+        << c.arguments.join(' ').toStdString();
 }
 
 TEST(PathMessages, AFileOnTheWayIsNamed) {

@@ -80,7 +80,7 @@ TEST(RegularFileTargets, EveryWriteOfTheCommandLineLeavesANodeAlone) {
                           .arg(QDir::toNativeSeparators(target))
                     : QString("Cannot write \"%1\": it is not a regular file\n")
                           .arg(QDir::toNativeSeparators(nodeNamed(node.kind, target)));
-            EXPECT_EQ(QString::fromUtf8(result.err), expected);
+            EXPECT_EQ(QString::fromUtf8(result.err), "linkforger-cli: " + expected);
             EXPECT_TRUE(isStillNode(node.kind, target));
             // Neither bank of a pair was put in place.
             EXPECT_FALSE(QFileInfo::exists(home.file("out/bank1.bin")));
@@ -111,15 +111,17 @@ TEST(RegularFileTargets, DashDrawsTheMapOnStandardOutput) {
     EXPECT_TRUE(withJson.out.startsWith('{')) << withJson.out.toStdString();
     EXPECT_TRUE(withJson.out.contains("cannot both be written to standard output"));
     EXPECT_EQ(withJson.err,
-              QByteArray("--svg - and --json cannot both be written to standard output\n"));
+              QByteArray("linkforger-cli: --svg - and --json cannot both be written to standard output\n"));
 
     // Keys are kept in a file: standard output carries the rows' lines.
     const ProcessResult keys = runCli({"batch", home.file("Plant"), home.file("devices.csv"),
                                        "--out", home.file("B"), "--keys-out", "-"});
     EXPECT_EQ(keys.exitCode, 2);
     EXPECT_EQ(keys.out, QByteArray());
-    EXPECT_EQ(keys.err, QByteArray("--keys-out - is refused: the keys are kept in a file, and "
-                                   "standard output carries the rows' lines\n"));
+    EXPECT_EQ(
+        keys.err,
+        QByteArray("linkforger-cli: --keys-out - is refused: the keys are kept in a file, and "
+                   "standard output carries the rows' lines\n"));
     EXPECT_FALSE(QFileInfo::exists(home.file("B")));
 }
 

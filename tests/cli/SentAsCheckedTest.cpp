@@ -132,7 +132,13 @@ TEST(SentAsChecked, EveryWayRefusesWithChecksFaultsOrSendsWhatItPassed) {
         if (c.faults) {
             for (const ProcessResult *refused : {&compile, &update}) {
                 EXPECT_EQ(refused->exitCode, 1);
-                EXPECT_EQ(refused->err, checked.faults);
+                // The same faults, told as the program's diagnostics.
+                QByteArray told;
+                for (const QByteArray &fault : checked.faults.split('\n')) {
+                    if (!fault.isEmpty())
+                        told += "linkforger-cli: " + fault + '\n';
+                }
+                EXPECT_EQ(refused->err, told);
                 EXPECT_EQ(refused->out, "");
             }
             EXPECT_FALSE(QFileInfo::exists(compiled));

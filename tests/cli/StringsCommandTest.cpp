@@ -171,13 +171,13 @@ TEST(Cli, ArgumentsAndUnreadableInput) {
         const char *inOut; // expected in standard output
         const char *inErr; // expected in standard error
     } cases[] = {
-        {{"--version"}, 0, "VOR8A31 1.000", ""},
+        {{"--version"}, 0, "linkforger-cli 1.000", ""},
         {{"--help"}, 0, "strings [--language-file FILE | --missing FILE | --unused FILE]", ""},
         {{}, 2, "", "usage"},
         {{"frobnicate"}, 2, "", "unknown command frobnicate"},
         {{"strings", "--language-file", "/nonexistent/x.lng"}, 2, "", "/nonexistent/x.lng"},
         {{"strings", "--language-file"}, 2, "", "needs a value"},
-        {{"strings", "extra"}, 2, "", "usage"},
+        {{"strings", "extra"}, 2, "", "unexpected argument extra"},
         {{"strings", "--bogus"}, 2, "", "unknown option --bogus"},
         {{"strings", "--missing", "/nonexistent/x.lng"}, 2, "", "/nonexistent/x.lng"},
         {{"strings", "--unused", "/nonexistent/x.lng"}, 2, "", "/nonexistent/x.lng"},

@@ -174,8 +174,9 @@ TEST(CliUpdate, ATextThatIsNoDottedAddressIsRefusedBeforeThePing) {
         const ProcessResult result = place.run("update", {"--ip", c.ip});
         const QString err = QString::fromUtf8(result.err);
         EXPECT_EQ(result.exitCode, 1) << c.ip << ": " << err.toStdString();
-        const QString told = QString("Error!!! Check the Ip Address\n") +
-                             (c.ip[0] != ' ' ? QString("\"%1\" is not").arg(c.ip) : QString());
+        const QString told =
+            QString("Error!!! Check the Ip Address\n") +
+            (c.ip[0] != ' ' ? QString("linkforger-cli: \"%1\" is not").arg(c.ip) : QString());
         EXPECT_TRUE(err.contains(told)) << c.ip << ": " << err.toStdString();
         EXPECT_TRUE(err.contains(c.reason)) << c.ip << ": " << err.toStdString();
         EXPECT_FALSE(err.contains("Pinging")) << c.ip;

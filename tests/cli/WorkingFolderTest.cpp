@@ -40,7 +40,9 @@ TEST(WorkingFolder, VersionSaysWhichFolderEachRuleGives) {
     for (const char *program : {"linkforger-cli", "linkforger"}) {
         const ProcessResult installed = copy.run(program, {"--version"});
         EXPECT_EQ(installed.exitCode, 0) << program << installed.err.toStdString();
-        EXPECT_EQ(installed.out, "VOR8A31 1.000\nWorking folder: " + userData.toUtf8() + '\n')
+        EXPECT_EQ(installed.out,
+                  QByteArray(program) +
+                      " 1.000\nSoftware code: VOR8A31\nWorking folder: " + userData.toUtf8() + '\n')
             << program;
         // --version tells, it makes nothing.
         EXPECT_FALSE(QFileInfo::exists(userData)) << program;
@@ -84,15 +86,15 @@ TEST(WorkingFolder, TheConfiguratorRefusesUnknownArgumentsWithoutADisplay) {
     if (QStringLiteral(LF_APP_PATH).isEmpty())
         GTEST_SKIP() << "this build has no windows (sanitizer build)";
     InstalledCopy copy;
-    const QByteArray usage = "usage: linkforger [--home DIR] [--exit-when-shown]\n"
-                             "       linkforger --help | --version\n";
+    const QByteArray usage = "Try 'linkforger --help'.\n";
     const struct {
         QStringList arguments;
         QByteArray err;
     } cases[] = {
-        {{"--bogus"}, "unknown option --bogus\n" + usage},
-        {{"--home", copy.root.file("mine"), "Plant"}, "unexpected argument Plant\n" + usage},
-        {{"--version", "--bogus"}, "unknown option --bogus\n" + usage},
+        {{"--bogus"}, "linkforger: unknown option --bogus\n" + usage},
+        {{"--home", copy.root.file("mine"), "Plant"},
+         "linkforger: unexpected argument Plant\n" + usage},
+        {{"--version", "--bogus"}, "linkforger: unknown option --bogus\n" + usage},
     };
     for (const auto &c : cases) {
         const ProcessResult result = copy.run("linkforger", c.arguments);

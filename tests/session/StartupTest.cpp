@@ -159,10 +159,8 @@ TEST(Startup, ApplicationFolderFromArgumentsEnvironmentOrExecutable) {
 
 // The arguments are read as the program gets them, Qt's own still among
 // them: those of the windowing system pass, with their values; any other is
-// refused with the usage, before anything needs a display.
+// refused by name, before anything needs a display.
 TEST(Startup, UnknownArgumentsAreRefusedAndQtsOwnPass) {
-    const QString usage = "usage: linkforger [--home DIR] [--exit-when-shown]\n"
-                          "       linkforger --help | --version";
     struct Case {
         QStringList arguments; // after the program's name
         QString problem;       // the first line, or "" when accepted
@@ -185,8 +183,7 @@ TEST(Startup, UnknownArgumentsAreRefusedAndQtsOwnPass) {
         if (c.problem.isEmpty())
             EXPECT_EQ(options.problem, QString()) << c.arguments.join(' ').toStdString();
         else
-            EXPECT_EQ(options.problem, c.problem + '\n' + usage)
-                << c.arguments.join(' ').toStdString();
+            EXPECT_EQ(options.problem, c.problem) << c.arguments.join(' ').toStdString();
     }
     EXPECT_TRUE(parseStartOptions({"prog", "-h"}).help);
     EXPECT_FALSE(parseStartOptions({"prog", "-h"}).version);
