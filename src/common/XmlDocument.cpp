@@ -175,6 +175,24 @@ void attributes(const Node &node, std::span<const QLatin1String> names,
     }
 }
 
+void attributeBytes(const Node &node, std::span<const QLatin1String> names,
+                    std::span<std::optional<std::string_view>> values) {
+    for (std::optional<std::string_view> &value : values)
+        value.reset();
+    const pugi::xml_node element = NodeAccess::of(node);
+    if (element.type() != pugi::node_element)
+        return;
+    const std::size_t count = std::min(names.size(), values.size());
+    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
+        for (std::size_t k = 0; k < count; ++k) {
+            if (!values[k] && sameName(a.name(), names[k])) {
+                values[k] = std::string_view(a.value());
+                break;
+            }
+        }
+    }
+}
+
 namespace {
 
 int compareNames(const char *a, std::size_t aLength, const char *b, std::size_t bLength) {
