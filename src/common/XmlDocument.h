@@ -151,7 +151,7 @@ void attributes(const Node &node, std::span<const QLatin1String> names,
 
 // The same as the values' UTF-8 bytes, which stay valid while the document
 // lives: for a reader that takes numbers and flags from the bytes without
-// making a text of each value.
+// making a text of each value. The names are distinct.
 void attributeBytes(const Node &node, std::span<const QLatin1String> names,
                     std::span<std::optional<std::string_view>> values);
 

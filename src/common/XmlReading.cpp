@@ -7,6 +7,7 @@
 #include <QStringConverter>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -185,11 +186,29 @@ private:
         return p;
     }
 
+    // The bytes that need a look: every byte a mode of the walk stops at, '&',
+    // control characters and the bytes of longer characters.
+    static constexpr std::array<bool, 256> kLook = [] {
+        std::array<bool, 256> look{};
+        for (int c = 0; c < 256; ++c)
+            look[std::size_t(c)] =
+                c < 0x20 || c >= 0x80 ||
+                std::string_view("<>\"'&-]?").find(char(c)) != std::string_view::npos;
+        return look;
+    }();
+
     // The characters from p checked up to the first ASCII byte that stops
     // (at its position) or the end; null at a character fault, kept in
     // m_fault.
     template <typename Stop> const uchar *until(const uchar *p, Stop stop) {
-        while (p < m_end) {
+        for (;;) {
+            // The bulk of a file is printable ASCII that no mode stops at.
+            while (m_end - p >= 4 && !kLook[p[0]] && !kLook[p[1]] && !kLook[p[2]] && !kLook[p[3]])
+                p += 4;
+            while (p < m_end && !kLook[*p])
+                ++p;
+            if (p == m_end)
+                return p;
             const uchar c = *p;
             if (c >= 0x20 && c < 0x80) {
                 if (stop(c))
@@ -217,7 +236,6 @@ private:
             }
             p += length;
         }
-        return p;
     }
 
     // The length of the valid UTF-8 sequence of a character XML allows that
