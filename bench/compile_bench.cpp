@@ -2,12 +2,16 @@
 // (ABP keys, DNS, gateway, variable ports) and 256 uplink + 256 downlink rules;
 // from the files also with 0, 16, 64 rules per list and with files padded with
 // 10,000 comments, against the floor of the banks built from tables in memory.
+// Compile_Banks of the largest configuration also against the physical floor:
+// the XML parser alone parsing both files, walking every element and
+// attribute and writing both banks' bytes (bench/PugixmlFloor.h).
 //
 // `compile_bench --write-largest DIR` only writes the largest configuration
 // into DIR, `compile_bench --write-config DIR RULES [COMMENTS]` one of the
 // others (for bench/cli_compile.sh), and exits.
 #include "bench/BenchProject.h"
 #include "bench/BenchRatio.h"
+#include "bench/PugixmlFloor.h"
 #include "image/BankCompiler.h"
 #include "image/CompileConfiguration.h"
 #include "image/PayloadCheck.h"
@@ -93,6 +97,36 @@ BENCHMARK(BM_CompileBanksFromFiles)
     ->Args({256, kPaddingComments})
     ->Unit(benchmark::kMicrosecond);
 
+// The physical floor of the in-process compile: the parser alone.
+void BM_PugixmlParseAndWalk(benchmark::State &state) {
+    Largest largest;
+    const std::string parameters = largest.parameters.toStdString();
+    const std::string rules = largest.rules.toStdString();
+    lf::bench::FloorBanks banks;
+    for (auto _ : state) {
+        if (!lf::bench::floorCompile(parameters, rules, banks)) {
+            state.SkipWithError("the parser refuses the largest configuration");
+            break;
+        }
+        benchmark::DoNotOptimize(banks.access);
+    }
+}
+BENCHMARK(BM_PugixmlParseAndWalk)->Unit(benchmark::kMicrosecond);
+
+// Compile_Banks of 256 + 256 rules from the files, beside its floor.
+void BM_CompileBanks(benchmark::State &state) {
+    Largest largest;
+    lf::BankCompiler compiler;
+    for (auto _ : state) {
+        if (!compiler.Compile_Banks(largest.parameters, largest.rules).ok()) {
+            state.SkipWithError("the largest configuration does not compile");
+            break;
+        }
+        benchmark::DoNotOptimize(compiler.accessImage().constData());
+    }
+}
+BENCHMARK(BM_CompileBanks)->Unit(benchmark::kMicrosecond);
+
 // The same with no rule file at all: the parameter file's load and read alone.
 void BM_CompileBanksFromFilesNoRules(benchmark::State &state) {
     Largest largest;
@@ -144,7 +178,8 @@ int main(int argc, char **argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     lf::bench::RatioReporter reporter({{"BM_CompileBanksFromFiles", "BM_BanksFromTables"},
-                                       {"BM_CompileLoadedDocuments", "BM_BanksFromTables"}});
+                                       {"BM_CompileLoadedDocuments", "BM_BanksFromTables"},
+                                       {"BM_CompileBanks", "BM_PugixmlParseAndWalk"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

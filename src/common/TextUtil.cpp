@@ -49,6 +49,35 @@ std::optional<int> parseDecimal(const QString &text) {
     return int(value);
 }
 
+std::optional<int> parseDecimalUtf8(std::string_view bytes) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < bytes.size() && (bytes[i] == '+' || bytes[i] == '-')) {
+        negative = bytes[i] == '-';
+        ++i;
+    }
+    if (i == bytes.size())
+        return std::nullopt;
+    qint64 value = 0;
+    for (; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > qint64(1) << 31)
+            return std::nullopt;
+    }
+    if (negative)
+        value = -value;
+    if (value < INT32_MIN || value > INT32_MAX)
+        return std::nullopt;
+    return int(value);
+}
+
+int decimalUtf8Or(std::string_view bytes, int fallback) {
+    return parseDecimalUtf8(bytes).value_or(fallback);
+}
+
 int decimalOr(const QString &text, int fallback) {
     return parseDecimal(text).value_or(fallback);
 }
@@ -77,6 +106,15 @@ bool isYesFlag(const QString &text) {
     // As asciiUpper(trimControl(text)) == "Y", without building either text.
     const QStringView flag = trimmedControlView(text);
     return flag.size() == 1 && (flag.front() == u'Y' || flag.front() == u'y');
+}
+
+bool isYesFlagUtf8(std::string_view bytes) {
+    const auto blank = [](char c) { return uchar(c) <= 0x20; };
+    while (!bytes.empty() && blank(bytes.front()))
+        bytes.remove_prefix(1);
+    while (!bytes.empty() && blank(bytes.back()))
+        bytes.remove_suffix(1);
+    return bytes.size() == 1 && (bytes.front() == 'Y' || bytes.front() == 'y');
 }
 
 } // namespace lf

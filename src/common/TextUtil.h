@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <optional>
+#include <string_view>
 
 namespace lf {
 
@@ -19,6 +20,12 @@ std::optional<int> parseDecimal(const QString &text);
 // parseDecimal with a fallback for text that is not a whole number.
 int decimalOr(const QString &text, int fallback);
 
+// The same read from a value's UTF-8 bytes, for readers that take numbers
+// straight from a document without making a text of each: the same answer
+// as parseDecimal(QString::fromUtf8(bytes)), since only ASCII bytes are digits.
+std::optional<int> parseDecimalUtf8(std::string_view bytes);
+int decimalUtf8Or(std::string_view bytes, int fallback);
+
 // Upper-cases the ASCII letters only, as folder names and list items compare.
 QString asciiUpper(const QString &text);
 
@@ -32,5 +39,8 @@ bool isHexDigit(QChar c);
 // blanks around it allowed. The device compiler reads Enable so, and every
 // check and display follows it, so that no rule reaches the device unchecked.
 bool isYesFlag(const QString &text);
+// The same over UTF-8 bytes (no byte of a longer character is a blank or a
+// control character).
+bool isYesFlagUtf8(std::string_view bytes);
 
 } // namespace lf

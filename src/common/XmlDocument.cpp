@@ -175,6 +175,33 @@ void attributes(const Node &node, std::span<const QLatin1String> names,
     }
 }
 
+void attributeBytes(const Node &node, std::span<const QLatin1String> names,
+                    std::span<std::optional<std::string_view>> values) {
+    for (std::optional<std::string_view> &value : values)
+        value.reset();
+    const pugi::xml_node element = NodeAccess::of(node);
+    if (element.type() != pugi::node_element)
+        return;
+    const std::size_t count = std::min(names.size(), values.size());
+    if (count == 0)
+        return;
+    // Files list a row's attributes in the order of names, as the tool
+    // writes them: the name after the last one found is tried first.
+    std::size_t next = 0;
+    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
+        const char *name = a.name();
+        for (std::size_t tried = 0; tried < count; ++tried) {
+            const std::size_t k = (next + tried) % count;
+            if (!values[k] && !names[k].isEmpty() && name[0] == names[k].data()[0] &&
+                sameName(name, names[k])) {
+                values[k] = std::string_view(a.value());
+                next = k + 1;
+                break;
+            }
+        }
+    }
+}
+
 namespace {
 
 int compareNames(const char *a, std::size_t aLength, const char *b, std::size_t bLength) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 // The parser's node, known here only by name: nothing outside the XML
@@ -147,6 +148,12 @@ inline std::optional<QString> attribute(const Node &node, const char *name) {
 // gets the value of names[i], or nothing when it is missing.
 void attributes(const Node &node, std::span<const QLatin1String> names,
                 std::span<std::optional<QString>> values);
+
+// The same as the values' UTF-8 bytes, which stay valid while the document
+// lives: for a reader that takes numbers and flags from the bytes without
+// making a text of each value. The names are distinct.
+void attributeBytes(const Node &node, std::span<const QLatin1String> names,
+                    std::span<std::optional<std::string_view>> values);
 
 // Appends a child element, optionally with text content, to parent.
 inline Element addChild(Element &parent, const QString &name) {

@@ -7,6 +7,7 @@
 #include <QStringConverter>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -85,26 +86,162 @@ std::optional<QByteArray> asUtf8(const QByteArray &data, QString &reason) {
     return text.toUtf8();
 }
 
-// Every byte sequence is valid UTF-8 and no character is one that XML
-// forbids (control characters other than TAB, line feed and carriage return).
-std::optional<Fault> checkCharacters(const QByteArray &text) {
-    const auto *p = reinterpret_cast<const uchar *>(text.constData());
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n;) {
-        const uchar c = p[i];
-        if (c >= 0x20 && c < 0x80) {
-            ++i;
-            continue;
+Fault tooDeep(std::ptrdiff_t offset) {
+    return Fault{toolMessage(ToolMessage::XmlNestedTooDeep, {argument(XmlDocument::kMaxDepth)}),
+                 offset, true};
+}
+
+// The one walk over the text before the parse, for what the parser would not
+// refuse or would refuse only after building a node for each tag:
+// - every byte sequence is valid UTF-8 and no character is one that XML
+//   forbids (control characters other than TAB, line feed and carriage
+//   return);
+// - a first look at the tags alone, so that a document nested far too deep is
+//   refused without the memory and time its tree would take. Comments, CDATA,
+//   processing instructions and quoted attribute values are skipped; the tree
+//   walk after the parse decides all else;
+// - whether any value holds a reference or a '<' the tree walk must look at.
+// A character fault anywhere comes before a nesting fault.
+class TextCheck {
+public:
+    explicit TextCheck(const QByteArray &text)
+        : m_begin(reinterpret_cast<const uchar *>(text.constData())), m_end(m_begin + text.size()) {
+    }
+
+    std::optional<Fault> run() {
+        const uchar *p = m_begin;
+        std::optional<Fault> nesting;
+        bool stoppedEarly = false;
+        int depth = 0;
+        // The tags are looked at until a fault, a document type or a tag
+        // cut off; the characters to the end.
+        while (p && p < m_end && !nesting) {
+            p = until(p, [](uchar c) { return c == '<'; });
+            if (!p || p == m_end)
+                break;
+            const std::string_view tag(reinterpret_cast<const char *>(p), std::size_t(m_end - p));
+            if (tag.starts_with("<!--")) {
+                p = skipPast(p + 4, '-', "-->");
+            } else if (tag.starts_with("<![CDATA[")) {
+                p = skipPast(p + 9, ']', "]]>");
+            } else if (tag.starts_with("<?")) {
+                p = skipPast(p + 2, '?', "?>");
+            } else if (tag.starts_with("<!")) {
+                stoppedEarly = true;
+                break; // a document type: refused after the parse
+            } else if (tag.starts_with("</")) {
+                --depth;
+                p = skipPast(p + 2, '>', ">");
+            } else {
+                const uchar *name = p + 1;
+                char quote = 0;
+                ++p;
+                for (;;) {
+                    p = quote ? until(p, [quote](uchar c) { return c == uchar(quote) || c == '<'; })
+                              : until(p, [](uchar c) { return c == '>' || c == '"' || c == '\''; });
+                    if (!p || p == m_end || (!quote && *p == '>'))
+                        break;
+                    if (*p == '<') {
+                        m_lessThanInValue = true;
+                        ++p;
+                        continue;
+                    }
+                    quote = quote ? 0 : char(*p);
+                    ++p;
+                }
+                if (!p || p == m_end)
+                    break; // a tag cut off: the parse reports it
+                if (p[-1] != '/' && ++depth > XmlDocument::kMaxDepth)
+                    nesting = tooDeep(name - m_begin);
+                ++p;
+            }
         }
-        if (c < 0x20) {
-            if (c == '\t' || c == '\n' || c == '\r') {
-                ++i;
+        m_tagsLookedAt = !nesting && !stoppedEarly && p == m_end;
+        if (p && p < m_end)
+            until(p, [](uchar) { return false; });
+        if (m_fault)
+            return m_fault;
+        return nesting;
+    }
+
+    // Whether a text or attribute value may hold a reference or an attribute
+    // value a '<': false only when the tags were looked at to the end and
+    // neither showed, so that the tree walk need not look at every value
+    // again. Known after run().
+    bool valuesNeedDecoding() const { return !m_tagsLookedAt || m_ampersand || m_lessThanInValue; }
+
+private:
+    // Past the first mark (which starts with first) from p; the end when
+    // there is none. Null after a character fault.
+    const uchar *skipPast(const uchar *p, uchar first, std::string_view mark) {
+        while (p && p < m_end) {
+            p = until(p, [first](uchar c) { return c == first; });
+            if (!p || p == m_end)
+                return p;
+            if (std::size_t(m_end - p) >= mark.size() &&
+                std::memcmp(p, mark.data(), mark.size()) == 0)
+                return p + mark.size();
+            ++p;
+        }
+        return p;
+    }
+
+    // The bytes that need a look: every byte a mode of the walk stops at, '&',
+    // control characters and the bytes of longer characters.
+    static constexpr std::array<bool, 256> kLook = [] {
+        std::array<bool, 256> look{};
+        for (int c = 0; c < 256; ++c)
+            look[std::size_t(c)] =
+                c < 0x20 || c >= 0x80 ||
+                std::string_view("<>\"'&-]?").find(char(c)) != std::string_view::npos;
+        return look;
+    }();
+
+    // The characters from p checked up to the first ASCII byte that stops
+    // (at its position) or the end; null at a character fault, kept in
+    // m_fault.
+    template <typename Stop> const uchar *until(const uchar *p, Stop stop) {
+        for (;;) {
+            // The bulk of a file is printable ASCII that no mode stops at.
+            while (m_end - p >= 4 && !kLook[p[0]] && !kLook[p[1]] && !kLook[p[2]] && !kLook[p[3]])
+                p += 4;
+            while (p < m_end && !kLook[*p])
+                ++p;
+            if (p == m_end)
+                return p;
+            const uchar c = *p;
+            if (c >= 0x20 && c < 0x80) {
+                if (stop(c))
+                    return p;
+                m_ampersand |= c == '&';
+                ++p;
                 continue;
             }
-            return Fault{toolMessage(ToolMessage::XmlCharacterNotAllowed,
-                                     {QString::asprintf("%04X", unsigned(c))}),
-                         i};
+            if (c < 0x20) {
+                if (c == '\t' || c == '\n' || c == '\r') {
+                    if (stop(c))
+                        return p;
+                    ++p;
+                    continue;
+                }
+                m_fault = Fault{toolMessage(ToolMessage::XmlCharacterNotAllowed,
+                                            {QString::asprintf("%04X", unsigned(c))}),
+                                p - m_begin};
+                return nullptr;
+            }
+            const std::ptrdiff_t length = sequenceLength(p);
+            if (length == 0) {
+                m_fault = Fault{toolMessage(ToolMessage::XmlNotUtf8), p - m_begin};
+                return nullptr;
+            }
+            p += length;
         }
+    }
+
+    // The length of the valid UTF-8 sequence of a character XML allows that
+    // starts at p with a byte of 0x80 or more; 0 when there is none.
+    std::ptrdiff_t sequenceLength(const uchar *p) const {
+        const uchar c = *p;
         int length = 0;
         char32_t code = 0;
         if ((c & 0xE0) == 0xC0) {
@@ -117,73 +254,24 @@ std::optional<Fault> checkCharacters(const QByteArray &text) {
             length = 4;
             code = c & 0x07;
         }
-        bool valid = length > 0 && i + length <= n;
+        bool valid = length > 0 && length <= m_end - p;
         for (int k = 1; valid && k < length; ++k) {
-            valid = (p[i + k] & 0xC0) == 0x80;
-            code = (code << 6) | (p[i + k] & 0x3F);
+            valid = (p[k] & 0xC0) == 0x80;
+            code = (code << 6) | (p[k] & 0x3F);
         }
         static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
         valid = valid && code >= kSmallest[length] && code <= 0x10FFFF &&
                 !(code >= 0xD800 && code <= 0xDFFF) && code != 0xFFFE && code != 0xFFFF;
-        if (!valid)
-            return Fault{toolMessage(ToolMessage::XmlNotUtf8), i};
-        i += length;
+        return valid ? length : 0;
     }
-    return std::nullopt;
-}
 
-Fault tooDeep(std::ptrdiff_t offset) {
-    return Fault{toolMessage(ToolMessage::XmlNestedTooDeep, {argument(XmlDocument::kMaxDepth)}),
-                 offset, true};
-}
-
-// A first look at the tags alone, before the parser builds a node for each:
-// a document nested far too deep is refused without the memory and time its
-// tree would take. Comments, CDATA, processing instructions and quoted
-// attribute values are skipped; the tree walk after the parse decides all else.
-std::optional<Fault> checkNesting(const QByteArray &bytes) {
-    const char *begin = bytes.constData();
-    const char *end = begin + bytes.size();
-    const auto skipPast = [end](const char *from, std::string_view mark) -> const char * {
-        const std::string_view rest(from, std::size_t(end - from));
-        const std::size_t at = rest.find(mark);
-        return at == std::string_view::npos ? end : from + at + mark.size();
-    };
-    int depth = 0;
-    for (const char *p = begin; p < end;) {
-        p = static_cast<const char *>(std::memchr(p, '<', std::size_t(end - p)));
-        if (!p)
-            break;
-        const std::string_view tag(p, std::size_t(end - p));
-        if (tag.starts_with("<!--")) {
-            p = skipPast(p + 4, "-->");
-        } else if (tag.starts_with("<![CDATA[")) {
-            p = skipPast(p + 9, "]]>");
-        } else if (tag.starts_with("<?")) {
-            p = skipPast(p + 2, "?>");
-        } else if (tag.starts_with("<!")) {
-            return std::nullopt; // a document type: refused after the parse
-        } else if (tag.starts_with("</")) {
-            --depth;
-            p = skipPast(p + 2, ">");
-        } else {
-            const char *name = p + 1;
-            char quote = 0;
-            for (++p; p < end && (quote || *p != '>'); ++p) {
-                if (quote && *p == quote)
-                    quote = 0;
-                else if (!quote && (*p == '"' || *p == '\''))
-                    quote = *p;
-            }
-            if (p == end)
-                break; // a tag cut off: the parse reports it
-            if (p[-1] != '/' && ++depth > XmlDocument::kMaxDepth)
-                return tooDeep(name - begin);
-            ++p;
-        }
-    }
-    return std::nullopt;
-}
+    const uchar *m_begin;
+    const uchar *m_end;
+    std::optional<Fault> m_fault;
+    bool m_ampersand = false;
+    bool m_lessThanInValue = false;
+    bool m_tagsLookedAt = false;
+};
 
 bool isXmlCharacter(char32_t c) {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
@@ -293,8 +381,9 @@ bool isBlank(const char *begin, const char *end) {
 // Everything the parser leaves to its user, in one walk without recursion:
 // the declaration taken out, exactly one root element, no document type,
 // the depth and attribute bounds, unique attribute names, references
-// decoded. base is the start of the parsed text, for the fault's offset.
-std::optional<Fault> checkTree(pugi::xml_document &document, const char *base) {
+// decoded (unless the text has none: decode false). base is the start of
+// the parsed text, for the fault's offset.
+std::optional<Fault> checkTree(pugi::xml_document &document, const char *base, bool decode) {
     const auto at = [base](const char *p) { return std::ptrdiff_t(p - base); };
     int roots = 0;
     for (pugi::xml_node node = document.first_child(); node;) {
@@ -354,6 +443,8 @@ std::optional<Fault> checkTree(pugi::xml_document &document, const char *base) {
                             at(a.name())};
                 }
                 names[count++] = name;
+                if (!decode)
+                    continue;
                 char *value = const_cast<char *>(a.value());
                 if (const char *fault = decodeReferences(value, true)) {
                     return Fault{*fault == '<' ? toolMessage(ToolMessage::XmlLessThanInAttribute)
@@ -366,7 +457,7 @@ std::optional<Fault> checkTree(pugi::xml_document &document, const char *base) {
                 continue;
             }
             --depth;
-        } else if (node.type() == pugi::node_pcdata) {
+        } else if (decode && node.type() == pugi::node_pcdata) {
             if (const char *fault = decodeReferences(const_cast<char *>(node.value()), false))
                 return Fault{toolMessage(ToolMessage::XmlBadReference), at(fault)};
         }
@@ -397,10 +488,11 @@ Result<XmlDocument> XmlDocument::parse(const QByteArray &data, const QString &pa
     const std::optional<QByteArray> text = asUtf8(data, reason);
     if (!text)
         return failure(ToolMessage::NotWellFormedXml, reason, data, 0);
-    if (const std::optional<Fault> fault = checkCharacters(*text))
-        return failure(ToolMessage::NotWellFormedXml, fault->reason, *text, fault->offset);
-    if (const std::optional<Fault> fault = checkNesting(*text))
-        return failure(ToolMessage::XmlRefused, fault->reason, *text, fault->offset);
+    TextCheck textCheck(*text);
+    if (const std::optional<Fault> fault = textCheck.run()) {
+        return failure(fault->refused ? ToolMessage::XmlRefused : ToolMessage::NotWellFormedXml,
+                       fault->reason, *text, fault->offset);
+    }
 
     XmlDocument document;
     // The parser works in a copy of its own, which the document then owns:
@@ -434,7 +526,8 @@ Result<XmlDocument> XmlDocument::parse(const QByteArray &data, const QString &pa
         return failure(ToolMessage::NotWellFormedXml, QString::fromLatin1(parsed.description()),
                        *text, parsed.offset);
     }
-    if (const std::optional<Fault> fault = checkTree(document.m_impl->document, buffer)) {
+    if (const std::optional<Fault> fault =
+            checkTree(document.m_impl->document, buffer, textCheck.valuesNeedDecoding())) {
         return failure(fault->refused ? ToolMessage::XmlRefused : ToolMessage::NotWellFormedXml,
                        fault->reason, *text, fault->offset);
     }

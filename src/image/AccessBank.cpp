@@ -31,20 +31,22 @@ using pargenread::textOr;
 // by name costs several times more.
 struct RowAttributes {
     enum Name { Enable, StartByte, NumByte, OnChange, OnCmd, OnTimer, Time, FPort, Count };
-    std::optional<QString> values[Count];
+    // The values' bytes: numbers and flags are read from them directly.
+    std::optional<std::string_view> values[Count];
 
     explicit RowAttributes(const xml::Node &node) {
         static constexpr rulefile::Name names[Count] = {
             rulefile::kEnable, rulefile::kStartByte, rulefile::kNumByte, rulefile::kOnChange,
             rulefile::kOnCmd,  rulefile::kOnTimer,   rulefile::kTime,    rulefile::kFPort};
-        xml::attributes(node, names, values);
+        xml::attributeBytes(node, names, values);
     }
     int numberOr(Name name, int fallback) const {
-        return values[name] ? decimalOr(*values[name], fallback) : fallback;
+        return values[name] ? decimalUtf8Or(*values[name], fallback) : fallback;
     }
     // Not trimmed: " Y" is not Y.
     bool isY(Name name) const {
-        return values[name] && asciiUpper(*values[name]) == QLatin1String("Y");
+        return values[name] && values[name]->size() == 1 &&
+               ((*values[name])[0] == 'Y' || (*values[name])[0] == 'y');
     }
 };
 
@@ -127,6 +129,10 @@ Status BankCompiler::readTable(const xml::Node &list, bool uplink, const QString
     RuleTable &table = uplink ? m_uplink : m_downlink;
     int count = 0;
     for (xml::Node node = list.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        // A comment or stray text in a hand-edited list: passed over here,
+        // without a look at attributes it cannot have.
+        if (!node.isElement())
+            continue;
         const RowAttributes row(node);
         if (!compilesAsRule(node, row.values[RowAttributes::Enable]))
             continue;

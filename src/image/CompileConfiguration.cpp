@@ -45,8 +45,10 @@ CompileOutcome compileConfiguration(const QString &parameterFilePath, const QStr
         return outcome;
     }
     // Faults that the windows refuse to save, a missing parameter file among
-    // them, never reach a device through a compile either.
-    const ConfigurationFindings found = checkConfiguration(documents.value(), strings);
+    // them, never reach a device through a compile either. The compile
+    // reports no warnings, so none are made.
+    const ConfigurationFindings found =
+        checkConfiguration(documents.value(), strings, CheckScope::FaultsOnly);
     if (!found.faults.isEmpty()) {
         CompileOutcome outcome;
         outcome.kind = CompileOutcome::Kind::CheckFailed;

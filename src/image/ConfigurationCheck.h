@@ -34,8 +34,12 @@ struct ConfigurationFindings {
 //   device would receive padded or zeroed are warnings;
 // - the rule tables with the payload size and port mode of ParGen.xml;
 //   overlapping ranges and ranges past the buffer's end are warnings.
+// FaultsOnly leaves the warnings out (and the work of their texts, most of a
+// large configuration's check) for a caller that reports only faults.
+enum class CheckScope { FaultsAndWarnings, FaultsOnly };
 ConfigurationFindings checkConfiguration(const ProjectDocuments &documents,
-                                         const StringTable &strings);
+                                         const StringTable &strings,
+                                         CheckScope scope = CheckScope::FaultsAndWarnings);
 
 // The fault of a configuration without a parameter file at path: it names
 // Step 2 and its button, in the language of strings.

@@ -29,13 +29,22 @@ std::optional<PayloadMisfit> firstPayloadMisfit(const ProjectDocuments &document
         // The rules that the compiler puts into the device, not only those
         // whose Enable reads exactly "Y": a hand-edited " y " or a missing
         // Enable compiles too and must fit the payload as well.
-        if (!compilesAsRule(row, xml::attribute(row, rulefile::kEnable)))
+        // Read from the values' bytes: a text is made only for the message.
+        static constexpr QLatin1String names[] = {rulefile::kEnable, rulefile::kNumByte};
+        std::optional<std::string_view> values[std::size(names)];
+        xml::attributeBytes(row, names, values);
+        if (!compilesAsRule(row, values[0]))
             continue;
-        const std::optional<QString> numByte = xml::attribute(row, rulefile::kNumByte);
-        const qint64 count = numByte ? decimalOr(*numByte, -1) : -1;
+        const std::optional<std::string_view> &numByte = values[1];
+        const qint64 count = numByte ? decimalUtf8Or(*numByte, -1) : -1;
         // 64-bit so that P - 2 cannot wrap for an extreme payload text.
-        if (count < 0 || count > payload - 2)
-            return PayloadMisfit{rule, numByte.value_or(QString()), payload - 2};
+        if (count < 0 || count > payload - 2) {
+            return PayloadMisfit{
+                rule,
+                numByte ? QString::fromUtf8(numByte->data(), qsizetype(numByte->size()))
+                        : QString(),
+                payload - 2};
+        }
     }
     return std::nullopt;
 }

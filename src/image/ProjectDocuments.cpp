@@ -23,6 +23,10 @@ bool compilesAsRule(const xml::Node &node, const std::optional<QString> &enable)
     return node.isElement() && (!enable || isYesFlag(*enable));
 }
 
+bool compilesAsRule(const xml::Node &node, std::optional<std::string_view> enable) {
+    return node.isElement() && (!enable || isYesFlagUtf8(*enable));
+}
+
 ProjectDocuments projectDocumentsOf(const QString &parameterFilePath, const QString &ruleFilePath,
                                     std::optional<XmlDocument> parameters,
                                     std::optional<XmlDocument> rules) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <string_view>
 
 namespace lf {
 
@@ -44,6 +45,8 @@ ProjectDocuments projectDocumentsOf(const QString &parameterFilePath, const QStr
 // text in a hand-edited list are no rules. The payload check uses the same
 // rule, so every rule the device receives has been checked.
 bool compilesAsRule(const xml::Node &node, const std::optional<QString> &enable);
+// The same with Enable's bytes (xml::attributeBytes).
+bool compilesAsRule(const xml::Node &node, std::optional<std::string_view> enable);
 
 // Reads the files that exist (an empty path is no file), each on its own: a
 // file that cannot be used leaves its fault in parametersRead or rulesRead,

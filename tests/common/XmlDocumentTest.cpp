@@ -113,6 +113,36 @@ TEST(XmlDocument, RefusesDeepNestingAndAttributeFloods) {
         EXPECT_EQ(deep.error(), "\"x.xml\" is refused: elements nested deeper than 32 levels "
                                 "(line 33, column 2)");
     }
+    // Tags and characters are looked at in the same walk: a character that is
+    // not allowed is told first wherever it stands, past a nesting too deep
+    // too, and inside whatever the look at the tags passes over.
+    const struct {
+        const char *name;
+        QByteArray text;
+        const char *reason;
+        const char *where;
+    } characters[] = {
+        {"past the depth", nested(XmlDocument::kMaxDepth + 1) + "\n\x01", "U+0001",
+         "(line 35, column 1)"},
+        {"in a comment", "<r>\n<!-- \x02 --></r>", "U+0002", "(line 2, column 6)"},
+        {"in a quoted value", "<r>\n<v a='>\x03'/></r>", "U+0003", "(line 2, column 8)"},
+        {"in CDATA", "<r>\n<v><![CDATA[\xC3]]></v></r>", "not valid UTF-8", "(line 2, column 13)"},
+        {"in a processing instruction", "<r><?p \xE2\x82?></r>", "not valid UTF-8",
+         "(line 1, column 8)"},
+        {"in a tag cut off", "<r>\n<v a=\"\xFF", "not valid UTF-8", "(line 2, column 7)"},
+        {"after a document type", "<!DOCTYPE r>\n\x04<r/>", "U+0004", "(line 2, column 1)"},
+        {"in an end tag", "<r></r\x05>", "U+0005", "(line 1, column 7)"},
+    };
+    for (const auto &c : characters) {
+        const Result<XmlDocument> refused = XmlDocument::parse(c.text, "x.xml");
+        ASSERT_FALSE(refused.ok()) << c.name;
+        EXPECT_TRUE(refused.error().startsWith("\"x.xml\" is not well-formed XML"))
+            << c.name << ": " << refused.error().toStdString();
+        EXPECT_TRUE(refused.error().contains(c.reason))
+            << c.name << ": " << refused.error().toStdString();
+        EXPECT_TRUE(refused.error().contains(c.where))
+            << c.name << ": " << refused.error().toStdString();
+    }
 
     const auto attributes = [](int count) {
         QByteArray text = "<r>\n<row";
@@ -155,6 +185,14 @@ TEST(XmlDocument, ReadsTextsAndAttributesDistinguishingMissingFromEmpty) {
     EXPECT_EQ(values[0], std::optional<QString>("t\t x\"<"));
     EXPECT_EQ(values[1], std::nullopt);
     EXPECT_EQ(values[2], std::optional<QString>(""));
+    // The same values as bytes, references decoded, no text made.
+    std::optional<std::string_view> bytes[3] = {"stale", "stale", std::nullopt};
+    xml::attributeBytes(row, names, bytes);
+    EXPECT_EQ(bytes[0], std::optional<std::string_view>("t\t x\"<"));
+    EXPECT_EQ(bytes[1], std::nullopt);
+    EXPECT_EQ(bytes[2], std::optional<std::string_view>(""));
+    xml::attributeBytes(row.firstChild(), names, bytes);
+    EXPECT_EQ(bytes[0], std::nullopt);
 
     const xml::ChildIndex index(root);
     EXPECT_EQ(index.text(QLatin1String("a")), std::optional<QString>("x"));
@@ -210,9 +248,22 @@ TEST(TextUtil, TrimAndNumbers) {
                  {"1.5", std::nullopt},
                  {"2147483647", 2147483647},
                  {"2147483648", std::nullopt},
-                 {"-2147483648", INT32_MIN}};
-    for (const Case &c : cases)
-        EXPECT_EQ(parseDecimal(c.text), c.value) << c.text;
+                 {"-2147483648", INT32_MIN},
+                 {"-", std::nullopt},
+                 {"99999999999999999999", std::nullopt},
+                 {"\xD9\xA1", std::nullopt}, // an Arabic-Indic digit one
+                 {"1\xC2\xA0", std::nullopt}};
+    // The number read from a value's bytes is the one read from its text.
+    for (const Case &c : cases) {
+        EXPECT_EQ(parseDecimal(QString::fromUtf8(c.text)), c.value) << c.text;
+        EXPECT_EQ(parseDecimalUtf8(c.text), c.value) << c.text;
+    }
+    // So is a flag: blanks and control characters around it do not count,
+    // other spaces do.
+    for (const char *flag :
+         {"Y", "y", " y\t", "\x01Y\r\n", "N", "", "YY", "Y\xC2\xA0", "\xC3\x9D"}) {
+        EXPECT_EQ(isYesFlagUtf8(flag), isYesFlag(QString::fromUtf8(flag))) << flag;
+    }
     EXPECT_TRUE(equalsIgnoringAsciiCase("Plant1", "pLANT1"));
     EXPECT_FALSE(equalsIgnoringAsciiCase(QString::fromUtf8("É"), QString::fromUtf8("é")));
 }

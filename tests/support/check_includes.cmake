@@ -21,7 +21,8 @@
 #
 # Two rules stand beside the layers. The XML parser (<pugixml.hpp>, and
 # common/XmlParser.h, which carries it) is included only by the XML document
-# layer's own files. The operating system's own headers (OS_HEADERS below),
+# layer's own files (and by bench/PugixmlFloor.h, the parser measured alone
+# as the floor of a compile). The operating system's own headers (OS_HEADERS below),
 # and the posix/ and windows/ implementations of the platform, are included
 # in src/ only by src/platform/, so that another system's code has one place
 # to live; tests, benchmarks and fuzz targets may call the system.
@@ -35,6 +36,8 @@ cmake_policy(SET CMP0057 NEW)
 set(XML_LAYER_FILES
   src/common/XmlDocument.cpp src/common/XmlReading.cpp src/common/XmlWriting.cpp
   src/common/XmlParser.h)
+# The benchmarks' floor of a compile: the parser alone, measured beside ours.
+set(PARSER_FLOOR_FILES bench/PugixmlFloor.h)
 # The system's headers: POSIX files, processes, sockets and users, and their
 # Windows counterparts.
 set(OS_HEADERS "^(unistd|fcntl|poll|netdb|dirent|pwd|grp|termios|dlfcn|spawn|io|windows|winsock2|ws2tcpip|iphlpapi|icmpapi)\\.h$|^(sys|netinet|arpa|net)/")
@@ -200,7 +203,8 @@ foreach(file ${files})
     elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
       set(what "${CMAKE_MATCH_1}")
       # The XML parser stays behind the document layer.
-      if(what MATCHES "^pugi" AND NOT file IN_LIST XML_LAYER_FILES)
+      if(what MATCHES "^pugi" AND NOT file IN_LIST XML_LAYER_FILES
+         AND NOT file IN_LIST PARSER_FLOOR_FILES)
         list(APPEND bad "${file} includes ${what}: only the XML document layer uses the parser")
         continue()
       endif()
