@@ -1,9 +1,9 @@
 # Reads data/changelog (Debian's format, newest entry first), the one place a
-# release is written down: the package's version and changelog.Debian.gz and
+# release is written down: the package's version and changelog and
 # the AppStream releases come from it.
 #
 # read_changelog(FILE)
-#   LINKFORGER_PACKAGE_VERSION  the newest entry's version ("1.000-1")
+#   LINKFORGER_PACKAGE_VERSION  the newest entry's version ("1.000", "1.001-2")
 #   LINKFORGER_RELEASES         AppStream <release> elements, one per upstream
 #                               version, with the date and the entry's items
 

@@ -64,7 +64,7 @@ for file in usr/bin/linkforger usr/bin/linkforger-cli \
     usr/share/icons/hicolor/256x256/apps/linkforger.png \
     usr/share/man/man1/linkforger.1.gz usr/share/man/man1/linkforger-cli.1.gz \
     usr/share/bash-completion/completions/linkforger-cli \
-    usr/share/doc/linkforger/copyright usr/share/doc/linkforger/changelog.Debian.gz; do
+    usr/share/doc/linkforger/copyright usr/share/doc/linkforger/changelog.gz; do
   [ -f "$root/$file" ] || fail "not installed: /$file"
 done
 for file in data/LANGUAGE/*; do
