@@ -37,7 +37,7 @@ case "$depends" in *libqt6core6*) ;; *) fail "the dependencies lack Qt's librari
 
 if command -v lintian >/dev/null; then
   echo "lintian -I --pedantic $deb ..."
-  lintian -I --pedantic --fail-on none --no-tag-display-limit "$deb" >"$scratch/lintian.log" 2>&1 ||
+  lintian -I --pedantic --fail-on none --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1 ||
     { cat "$scratch/lintian.log"; fail "lintian could not check the package"; }
   cat "$scratch/lintian.log"
   if grep -qE '^[EW]: ' "$scratch/lintian.log"; then
