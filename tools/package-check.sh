@@ -3,7 +3,9 @@
 # would meet it: it installs into a scratch root and is removed cleanly, its
 # installed linkforger-cli runs and names the per-user working folder, and its
 # installed configurator starts under a virtual display of its own with no
-# folder given and makes its per-user folders. The package is left in build/.
+# folder given and makes its per-user folders. When lintian is installed, it
+# must report no error and no warning (its informational and pedantic notes
+# are shown, not fatal). The package is left in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export PATH="$PATH:/usr/sbin:/sbin"
@@ -33,6 +35,19 @@ fail() {
 
 case "$depends" in *libqt6core6*) ;; *) fail "the dependencies lack Qt's libraries: $depends" ;; esac
 
+if command -v lintian >/dev/null; then
+  echo "lintian -I --pedantic $deb ..."
+  lintian -I --pedantic --fail-on none --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1 ||
+    { cat "$scratch/lintian.log"; fail "lintian could not check the package"; }
+  cat "$scratch/lintian.log"
+  if grep -qE '^[EW]: ' "$scratch/lintian.log"; then
+    fail "lintian reports errors or warnings (E: or W: above)"
+  fi
+  echo "lintian: no error or warning"
+else
+  echo "lintian is not installed: the package is not linted (tools/install-deps.sh installs it)"
+fi
+
 # A root of its own with an empty package database: the package's own
 # dependencies are the system's, so they are not asked for there.
 root="$scratch/root"
@@ -50,7 +65,8 @@ for file in usr/bin/linkforger usr/bin/linkforger-cli \
     usr/share/man/man1/linkforger.1.gz usr/share/man/man1/linkforger-cli.1.gz \
     usr/share/bash-completion/completions/linkforger-cli \
     usr/share/zsh/vendor-completions/_linkforger-cli \
-    usr/share/fish/vendor_completions.d/linkforger-cli.fish; do
+    usr/share/fish/vendor_completions.d/linkforger-cli.fish \
+    usr/share/doc/linkforger/copyright usr/share/doc/linkforger/changelog.gz; do
   [ -f "$root/$file" ] || fail "not installed: /$file"
 done
 for file in data/LANGUAGE/*; do
@@ -69,7 +85,7 @@ run_installed() {
     LINKFORGER_UPDATE_URL="http://127.0.0.1:9" "$@"
 }
 version=$(run_installed "$root/usr/bin/linkforger-cli" --version) || fail "linkforger-cli --version failed"
-expected=$'VOR8A31 1.000\nWorking folder: '"$home/.local/share/linkforger"
+expected=$'linkforger-cli 1.000\nSoftware code: VOR8A31\nWorking folder: '"$home/.local/share/linkforger"
 [ "$version" = "$expected" ] || fail "linkforger-cli --version said: $version"
 
 # The configurator on a virtual display of this script's own.
