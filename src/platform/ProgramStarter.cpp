@@ -6,16 +6,30 @@
 #include <QDir>
 #include <QProcess>
 
+#include <vector>
+
 namespace lf {
 
 ProcessStarter::ProcessStarter() = default;
+
+namespace {
+
+// The process objects let go while their program still runs. Kept listed
+// (never destroyed, which would kill the program) so that they are not lost
+// memory either.
+void letGo(std::unique_ptr<QProcess> process) {
+    static auto *const running = new std::vector<QProcess *>;
+    running->push_back(process.release());
+}
+
+} // namespace
 
 ProcessStarter::~ProcessStarter() {
     // A QProcess kills its program when it is destroyed. An updater that is
     // still writing a device must not be cut off because the tool ends: the
     // process object is let go instead.
     if (m_process && m_process->state() != QProcess::NotRunning)
-        static_cast<void>(m_process.release());
+        letGo(std::move(m_process));
 }
 
 Status ProcessStarter::start(const QString &program, const QStringList &arguments,

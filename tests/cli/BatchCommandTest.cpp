@@ -153,10 +153,12 @@ TEST(CliBatch, ASyncThatFailsCreatesNothing) {
         batch.devices("name,Ethernet_IP4\nNorth,21\nSouth,22\n");
         QDir().mkpath(batch.home.file("PROJECTS"));
         const ProcessResult result = runProgram(
-            strace, {"-f", "-o", "/dev/null", "-e",
-                     QStringLiteral("inject=%1:error=EIO").arg(QLatin1String(c.calls)),
-                     QStringLiteral(LF_CLI_PATH), "batch", batch.home.file("Template"),
-                     batch.home.file("devices.csv"), "--out", batch.home.file("PROJECTS")});
+            strace,
+            straceSanitizerOptions() +
+                QStringList{"-f", "-o", "/dev/null", "-e",
+                            QStringLiteral("inject=%1:error=EIO").arg(QLatin1String(c.calls)),
+                            QStringLiteral(LF_CLI_PATH), "batch", batch.home.file("Template"),
+                            batch.home.file("devices.csv"), "--out", batch.home.file("PROJECTS")});
         EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
         const QStringList lines = QString::fromUtf8(result.out).split('\n', Qt::SkipEmptyParts);
         ASSERT_EQ(lines.size(), 2) << result.out.toStdString();

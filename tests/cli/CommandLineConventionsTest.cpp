@@ -169,18 +169,26 @@ TEST(CommandLineConventions, TheWordsAfterTwoDashesAreArguments) {
     TempHome home;
     // A configuration folder whose name looks like an option: check finds
     // its one fault (no ParGen.xml) rather than refusing the name.
-    for (const QString &name : {QStringLiteral("-x"), QStringLiteral("--json")}) {
+    struct Case {
+        QString name;
+        QByteArray refusal; // without the end of the options
+    } const cases[] = {
+        {"-x", "linkforger-cli: unknown option -x"},
+        // An option of check's own: the folder is then missing.
+        {"--json", "linkforger-cli: missing argument CONFIG_DIR"},
+    };
+    for (const Case &c : cases) {
+        const QString &name = c.name;
         home.makeFolder(name);
         const ProcessResult taken =
             runCli({QStringLiteral("check"), QStringLiteral("--"), name}, inFolder(home.path()));
         EXPECT_EQ(taken.exitCode, 1) << name.toStdString() << taken.err.toStdString();
         EXPECT_TRUE(taken.out.contains("ParGen.xml")) << taken.out.toStdString();
-        // Without the end of the options it is one.
+        // Without the end of the options it is an option.
         const ProcessResult refused =
             runCli({QStringLiteral("check"), name}, inFolder(home.path()));
         EXPECT_EQ(refused.exitCode, 2);
-        EXPECT_TRUE(refused.err.startsWith("linkforger-cli: unknown option " + name.toUtf8()))
-            << refused.err.toStdString();
+        EXPECT_TRUE(refused.err.startsWith(c.refusal)) << refused.err.toStdString();
     }
     // Options before "--" are still options, and a second "--" is an argument.
     const ProcessResult options = runCli(

@@ -220,11 +220,13 @@ TEST(CliUpdate, AnUpdateThatIsNotRecordedIsNoPlainSuccess) {
                 continue;
             }
             // -P: only the calls on the log's path (and on its descriptor).
-            result = runProgram(strace, {"-f", "-qq", "-o", "/dev/null", "-P", log, "-e",
-                                         QString("trace=") + c.injected, "-e",
-                                         QString("inject=") + c.injected + ":error=ENOSPC",
-                                         QString(LF_CLI_PATH), "update", place.config(), "--home",
-                                         place.home.path(), "--ip", "127.0.0.1"});
+            result = runProgram(strace,
+                                straceSanitizerOptions() +
+                                    QStringList{"-f", "-qq", "-o", "/dev/null", "-P", log, "-e",
+                                                QString("trace=") + c.injected, "-e",
+                                                QString("inject=") + c.injected + ":error=ENOSPC",
+                                                QString(LF_CLI_PATH), "update", place.config(),
+                                                "--home", place.home.path(), "--ip", "127.0.0.1"});
         }
         if (result.err.contains("No ping can be sent") || result.err.contains("no way to send"))
             GTEST_SKIP() << "this machine sends no ICMP echo: " << result.err.toStdString();

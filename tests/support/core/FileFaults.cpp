@@ -321,10 +321,17 @@ QString killAtRenameUnavailable() {
     return {};
 }
 
+QStringList straceSanitizerOptions() {
+    const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
+    if (asan.isEmpty())
+        return {};
+    return {QStringLiteral("-E"), QStringLiteral("ASAN_OPTIONS=") + asan + ":detect_leaks=0"};
+}
+
 QStringList killedAtRename(int n, const QString &program, const QStringList &arguments) {
     const QString renames = QStringLiteral("rename,renameat,renameat2");
-    return QStringList{straceProgram(),
-                       QStringLiteral("-o"),
+    return QStringList{straceProgram()} + straceSanitizerOptions() +
+           QStringList{QStringLiteral("-o"),
                        QStringLiteral("/dev/null"),
                        QStringLiteral("-e"),
                        QStringLiteral("trace=") + renames,

@@ -134,6 +134,11 @@ QProcessEnvironment slowWritesEnvironment(int pauseUs);
 // empty when they can. A test skips with that reason.
 QString killAtRenameUnavailable();
 
+// strace's options that keep a sanitizer build's leak check off in the traced
+// program: it cannot work under ptrace and would end the program with a
+// failure of its own. Empty in other builds.
+QStringList straceSanitizerOptions();
+
 // The program and arguments that run program killed at its n-th rename (for
 // a test that talks with the program itself).
 QStringList killedAtRename(int n, const QString &program, const QStringList &arguments);
