@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -49,5 +52,26 @@ public:
 private:
     int m_fd;
 };
+
+// Writes all of data to fd, through interrupted and partial writes; false
+// with errno set when the system refuses (a write that takes nothing is a
+// full disk).
+inline bool writeAll(int fd, const char *data, qint64 size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, std::size_t(std::min<qint64>(size, 1 << 30)));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (written == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
 
 } // namespace lf::posix

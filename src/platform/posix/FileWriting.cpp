@@ -34,6 +34,7 @@ namespace {
 
 using posix::Descriptor;
 using posix::systemReason;
+using posix::writeAll;
 
 QString cannotWrite(const QString &path, const QString &reason) {
     return toolMessage(ToolMessage::CannotWrite, {displayPath(path), reason});
@@ -41,24 +42,6 @@ QString cannotWrite(const QString &path, const QString &reason) {
 
 QByteArray encoded(const QString &path) {
     return QFile::encodeName(path);
-}
-
-bool writeAll(int fd, const char *data, qint64 size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, std::size_t(std::min<qint64>(size, 1 << 30)));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (written == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        data += written;
-        size -= written;
-    }
-    return true;
 }
 
 // Why a save refuses what it found at its target: only regular files are

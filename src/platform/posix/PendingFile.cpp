@@ -22,6 +22,7 @@ namespace {
 
 using posix::Descriptor;
 using posix::systemReason;
+using posix::writeAll;
 
 constexpr char kPendingMark[] = ".pending-";
 
@@ -44,24 +45,6 @@ int takenBecause(const QByteArray &path) {
     if (::lstat(path.constData(), &info) == 0)
         return EEXIST;
     return errno == ENOENT ? 0 : errno;
-}
-
-bool writeAll(int fd, const char *data, qint64 size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, std::size_t(std::min<qint64>(size, 1 << 30)));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (written == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        data += written;
-        size -= written;
-    }
-    return true;
 }
 
 void syncFolderOf(const QString &path) {

@@ -20,27 +20,10 @@ namespace {
 
 using posix::Descriptor;
 using posix::systemReason;
+using posix::writeAll;
 
 QString cannotWrite(const QString &path, int error) {
     return toolMessage(ToolMessage::CannotWrite, {displayPath(path), systemReason(error)});
-}
-
-bool writeAll(int fd, const char *data, qint64 size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, std::size_t(std::min<qint64>(size, 1 << 30)));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (written == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        data += written;
-        size -= written;
-    }
-    return true;
 }
 
 // A folder that cannot be synced (EINVAL) or lies on a read-only file
