@@ -9,8 +9,8 @@
 option(LINKFORGER_PACKAGE_FLAGS "Build with dpkg-buildflags' hardening and folder-independent paths" ON)
 
 # The time a build of this source stands for: the builder's SOURCE_DATE_EPOCH,
-# else the time of the commit configured, else the date of the changelog's
-# newest entry (a source without git); the package's files carry it.
+# else the time of the commit configured; the package's files and the manual
+# pages carry it (without either, the day of the build).
 set(LINKFORGER_SOURCE_DATE "$ENV{SOURCE_DATE_EPOCH}")
 if(LINKFORGER_SOURCE_DATE STREQUAL "")
   find_package(Git QUIET)
