@@ -24,18 +24,23 @@ QString trimControl(const QString &text) {
     return trimmed.size() == text.size() ? text : trimmed.toString();
 }
 
-std::optional<int> parseDecimal(const QString &text) {
+namespace {
+
+// A decimal integer in int's range, with an optional sign, nothing else; the
+// same reading for a text and for the bytes of a file. unit(i) is the i-th
+// character's code.
+template <typename Unit> std::optional<int> parseDecimalUnits(qsizetype size, Unit unit) {
     qsizetype i = 0;
     bool negative = false;
-    if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-')) {
-        negative = text.at(i) == u'-';
+    if (i < size && (unit(i) == u'+' || unit(i) == u'-')) {
+        negative = unit(i) == u'-';
         ++i;
     }
-    if (i == text.size())
+    if (i == size)
         return std::nullopt;
     qint64 value = 0;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
+    for (; i < size; ++i) {
+        const char16_t c = unit(i);
         if (c < u'0' || c > u'9')
             return std::nullopt;
         value = value * 10 + (c - u'0');
@@ -49,29 +54,16 @@ std::optional<int> parseDecimal(const QString &text) {
     return int(value);
 }
 
+} // namespace
+
+std::optional<int> parseDecimal(const QString &text) {
+    return parseDecimalUnits(text.size(), [&text](qsizetype i) { return text.at(i).unicode(); });
+}
+
 std::optional<int> parseDecimalUtf8(std::string_view bytes) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < bytes.size() && (bytes[i] == '+' || bytes[i] == '-')) {
-        negative = bytes[i] == '-';
-        ++i;
-    }
-    if (i == bytes.size())
-        return std::nullopt;
-    qint64 value = 0;
-    for (; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-        if (value > qint64(1) << 31)
-            return std::nullopt;
-    }
-    if (negative)
-        value = -value;
-    if (value < INT32_MIN || value > INT32_MAX)
-        return std::nullopt;
-    return int(value);
+    return parseDecimalUnits(qsizetype(bytes.size()), [bytes](qsizetype i) {
+        return char16_t(static_cast<unsigned char>(bytes[std::size_t(i)]));
+    });
 }
 
 int decimalUtf8Or(std::string_view bytes, int fallback) {
