@@ -237,6 +237,9 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::CliMissingArgument, "missing argument %1"},
     {ToolMessage::CliUnexpectedArgument, "unexpected argument %1"},
     {ToolMessage::SoftwareCodeLine, "Software code: %1"},
+
+    // The device's DevEUI, kept beside ParGen.xml for the network server
+    {ToolMessage::DevEuiInvalid, "The DevEUI must be %2 hexadecimal digits, not \"%1\"."},
 };
 // clang-format on
 

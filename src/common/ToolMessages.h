@@ -274,6 +274,9 @@ enum class ToolMessage {
     CliUnexpectedArgument, // the word given
     SoftwareCodeLine,      // software code (the line after the version)
 
+    // The device's DevEUI, kept beside ParGen.xml for the network server
+    DevEuiInvalid, // the text given, the digits it needs
+
     Count // not a message: how many there are
 };
 
