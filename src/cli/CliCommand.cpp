@@ -19,8 +19,22 @@ int runCommand(CliCommand &command, const QStringList &arguments, CliStreams &io
         return kExitOk;
     }
     CommandLine line(command.declaration());
-    if (!line.parse(arguments, io))
+    if (command.declaration().option(QStringLiteral("json")) &&
+        line.asksFor(arguments, QStringLiteral("json"))) {
+        // A script that asked for JSON gets its document even when the
+        // command line is refused: the envelope alone, with the reason.
+        QString dropped;
+        QTextStream text(&dropped);
+        JsonReport report(command.name());
+        CliStreams reporting{text, io.err, &report};
+        if (!line.parse(arguments, reporting)) {
+            io.err.flush();
+            io.out << QString::fromUtf8(report.toJson());
+            return kExitUnusable;
+        }
+    } else if (!line.parse(arguments, io)) {
         return kExitUnusable;
+    }
     return runReportingJson(command, line, io);
 }
 
@@ -37,6 +51,7 @@ int unusable(CliStreams &io, const QString &message) {
 
 int usageError(CliStreams &io, const QString &why, const QString &commandName) {
     tell(io, why);
+    recordError(io, why);
     const QString program =
         commandName.isEmpty() ? kProgramName : kProgramName + u' ' + commandName;
     io.err << toolMessage(ToolMessage::CliTryHelp, {program}) << '\n';

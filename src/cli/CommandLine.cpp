@@ -106,6 +106,22 @@ bool CommandLine::parse(const QStringList &arguments, CliStreams &io) {
     return true;
 }
 
+bool CommandLine::asksFor(const QStringList &arguments, const QString &flagName) const {
+    const QString word = kEndOfOptions + flagName;
+    const qsizetype end = endOfOptions(arguments);
+    for (qsizetype i = 0; i < end; ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == word)
+            return true;
+        if (!isOptionWord(argument) || argument.contains(u'='))
+            continue;
+        if (const OptionDeclaration *option = m_declaration.option(argument.mid(2));
+            option && !option->isFlag())
+            ++i;
+    }
+    return false;
+}
+
 // The index of the "--" that ends the options (arguments.size() when none
 // does): the first one that is not the value of an option before it.
 qsizetype CommandLine::endOfOptions(const QStringList &arguments) const {

@@ -34,6 +34,11 @@ public:
     // than one alternative is given; a choice has a value it does not offer.
     bool parse(const QStringList &arguments, CliStreams &io);
 
+    // Whether arguments hold the flag among their options (not as the value
+    // of another option, nor after "--"), before or without a parse: a
+    // command line that cannot be parsed is still answered as it asked.
+    bool asksFor(const QStringList &arguments, const QString &flagName) const;
+
     QStringList positionals() const;
     QString positional(int index) const { return positionals().at(index); }
     // Empty when the option is not given. The name must be declared.

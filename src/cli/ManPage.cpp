@@ -66,7 +66,11 @@ QString markedSynopsis(const CommandDeclaration &command) {
             text += afterOption && opening.isEmpty() && !isOption && word != QLatin1String("|")
                         ? QStringLiteral("\\~")
                         : QStringLiteral(" ");
-        text += opening + marked + closing;
+        // One mark at the start of the whole word: "\%" inside it (after a
+        // bracket or a bar) would be a point where the line may break with
+        // a hyphen that no one types.
+        QString whole = opening + marked + closing;
+        text += QStringLiteral("\\%") + whole.remove(QStringLiteral("\\%"));
         afterOption = isOption && closing.isEmpty();
     }
     return text;

@@ -69,7 +69,11 @@ TEST(CliOutput, ArgumentsAreStrict) {
         const ProcessResult result = runCli(c.arguments);
         EXPECT_EQ(result.exitCode, 2) << c.message;
         EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
-        EXPECT_TRUE(result.out.isEmpty()) << c.message;
+        // Asked for JSON, the refusal is the document; else nothing.
+        if (c.arguments.contains("--json"))
+            EXPECT_TRUE(result.out.contains(c.message)) << result.out.toStdString();
+        else
+            EXPECT_TRUE(result.out.isEmpty()) << c.message;
     }
 }
 

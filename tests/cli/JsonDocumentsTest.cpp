@@ -235,7 +235,8 @@ TEST(CliJson, EverySchemaIsStrictAndEveryJsonCommandHasOne) {
         for (auto member = schema.begin(); member != schema.end(); ++member)
             walk(member.value(), where + '/' + member.key());
     };
-    QStringList withJson;
+    // A refused command line has its own document, whichever the command.
+    QStringList withJson{QStringLiteral("usage-error")};
     for (const auto &command : cli::allCommands()) {
         if (command->declaration().option(QStringLiteral("json")))
             withJson << command->name();
@@ -248,6 +249,48 @@ TEST(CliJson, EverySchemaIsStrictAndEveryJsonCommandHasOne) {
     withJson.sort();
     schemas.sort();
     EXPECT_EQ(withJson, schemas);
+}
+
+// A script that asked for JSON gets a document even when its command line is
+// refused; "--json" as the value of an option or after "--" asks for nothing.
+TEST(CliJson, ARefusedCommandLineIsAnsweredInJsonToo) {
+    const JsonSchema schema = schemaOf("usage-error");
+    for (const auto &command : cli::allCommands()) {
+        if (!command->declaration().option(QStringLiteral("json")))
+            continue;
+        SCOPED_TRACE(command->name().toStdString());
+        const ProcessResult result = runCli({command->name(), "--bogus", "--json"});
+        EXPECT_EQ(result.exitCode, 2);
+        const QJsonObject object = QJsonDocument::fromJson(result.out).object();
+        EXPECT_EQ(schema.violations(object), QStringList()) << result.out.toStdString();
+        EXPECT_EQ(object["command"], command->name());
+        EXPECT_EQ(object["errors"].toArray().at(0).toObject()["message"], "unknown option --bogus");
+        // Standard error says it as without --json, with the way to the help.
+        EXPECT_TRUE(result.err.contains("linkforger-cli: unknown option --bogus\n"))
+            << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains("--help'."));
+    }
+    const struct {
+        const char *what;
+        QStringList arguments;
+        bool json;
+    } cases[] = {
+        {"a missing argument", {"compile", "--json"}, true},
+        {"an argument too many", {"check", "--json", "a", "b"}, true},
+        {"after the end of the options", {"compile", "--", "--json", "b"}, false},
+        {"as the value of an option", {"compile", "a", "--out", "--json", "b"}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProcessResult result = runCli(c.arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        if (c.json)
+            EXPECT_EQ(schema.violations(QJsonDocument::fromJson(result.out).object()),
+                      QStringList())
+                << result.out.toStdString();
+        else
+            EXPECT_EQ(result.out, QByteArray());
+    }
 }
 
 // A document that breaks the schema in one way is refused, by its place.

@@ -43,7 +43,7 @@ QString shown(const QJsonValue &value) {
 const QStringList kKnownKeywords{"$schema", "$id",        "title",    "description",
                                  "$defs",   "$ref",       "type",     "const",
                                  "enum",    "properties", "required", "additionalProperties",
-                                 "items",   "minimum",    "anyOf"};
+                                 "items",   "minimum",    "anyOf",    "minItems"};
 
 } // namespace
 
@@ -124,6 +124,10 @@ void JsonSchema::check(const QJsonObject &schema, const QJsonValue &value, const
                 found << memberPath + QStringLiteral(": not in the schema");
         }
     }
+    if (value.isArray() && schema.contains(QLatin1String("minItems")) &&
+        value.toArray().size() < schema[QLatin1String("minItems")].toInt())
+        found << path + QStringLiteral(": fewer than %1 items")
+                            .arg(schema[QLatin1String("minItems")].toInt());
     if (value.isArray() && schema.contains(QLatin1String("items"))) {
         const QJsonArray array = value.toArray();
         for (qsizetype i = 0; i < array.size(); ++i)
