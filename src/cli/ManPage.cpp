@@ -42,6 +42,12 @@ QString markedSynopsis(const CommandDeclaration &command) {
         QString word = words.at(i);
         QString opening;
         QString closing;
+        // A repeatable option's "[--only NAME]...": the dots after its bracket.
+        QString repeat;
+        if (word.endsWith(QLatin1String("]..."))) {
+            repeat = QStringLiteral("...");
+            word.chop(3);
+        }
         while (word.startsWith(u'[')) {
             opening += u'[';
             word.remove(0, 1);
@@ -66,10 +72,10 @@ QString markedSynopsis(const CommandDeclaration &command) {
             text += afterOption && opening.isEmpty() && !isOption && word != QLatin1String("|")
                         ? QStringLiteral("\\~")
                         : QStringLiteral(" ");
-        // One mark at the start of the whole word: "\%" inside it (after a
+        // One mark at the start of the whole word: "\\%" inside it (after a
         // bracket or a bar) would be a point where the line may break with
         // a hyphen that no one types.
-        QString whole = opening + marked + closing;
+        QString whole = opening + marked + closing + repeat;
         text += QStringLiteral("\\%") + whole.remove(QStringLiteral("\\%"));
         afterOption = isOption && closing.isEmpty();
     }
