@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QSvgWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
