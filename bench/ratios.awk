@@ -1,9 +1,10 @@
 # Reads hyperfine --export-csv files (one per round) and prints every
 # command's median wall time and mean CPU time (user + system), each the
 # median over the rounds, as a ratio of the floor's. The floor is the first
-# command unless FLOOR names another (a prefix). Rounds interleave the
+# command unless FLOOR names another (a prefix); SECOND (a prefix) names a
+# second floor, whose ratios follow in two more columns. Rounds interleave the
 # commands, so a change of the machine's load weighs on all of them alike.
-# awk -F, [-v FLOOR=...] -f bench/ratios.awk round1.csv round2.csv ...
+# awk -F, [-v FLOOR=...] [-v SECOND=...] -f bench/ratios.awk round1.csv round2.csv ...
 function middle(list, count,    i, j, v, sorted) {
     split(list, sorted, " ")
     for (i = 2; i <= count; ++i) {
@@ -21,6 +22,8 @@ FNR == 1 { next }
         order[++commands] = command
         if ((FLOOR == "" && commands == 1) || (FLOOR != "" && floorName == "" && index(command, FLOOR) == 1))
             floorName = command
+        if (SECOND != "" && secondName == "" && index(command, SECOND) == 1)
+            secondName = command
     }
     ++rounds[command]
     medians[command] = medians[command] " " $4
@@ -34,10 +37,19 @@ END {
     }
     printf "floor: %s (median %.2f ms, CPU %.2f ms), %d rounds\n", floorName, median[floorName] * 1000,
            cpu[floorName] * 1000, rounds[floorName]
-    printf "%9s %9s %9s %9s  %s\n", "median ms", "x floor", "CPU ms", "x floor", "command"
+    if (secondName != "")
+        printf "second floor: %s (median %.2f ms, CPU %.2f ms)\n", secondName,
+               median[secondName] * 1000, cpu[secondName] * 1000
+    printf "%9s %9s %9s %9s", "median ms", "x floor", "CPU ms", "x floor"
+    if (secondName != "")
+        printf " %9s %9s", "x 2nd", "CPU x 2nd"
+    printf "  %s\n", "command"
     for (i = 1; i <= commands; ++i) {
         c = order[i]
-        printf "%9.2f %9.2f %9.2f %9.2f  %s\n", median[c] * 1000, median[c] / median[floorName],
-               cpu[c] * 1000, cpu[c] / cpu[floorName], c
+        printf "%9.2f %9.2f %9.2f %9.2f", median[c] * 1000, median[c] / median[floorName],
+               cpu[c] * 1000, cpu[c] / cpu[floorName]
+        if (secondName != "")
+            printf " %9.2f %9.2f", median[c] / median[secondName], cpu[c] / cpu[secondName]
+        printf "  %s\n", c
     }
 }

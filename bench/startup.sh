@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Start-up of the configurator to its first painted main window, as a whole
-# process, against the floor of bare_widget (a QApplication with one plain
-# window of the same size that ends once painted), both timed in the same
-# rounds of hyperfine; then the peak resident memory of both (the median of five
-# runs each). Uses a fresh home folder; runs offscreen, or under an X server
-# of its own (Xvfb) when called with --xvfb.
+# process, against two floors timed in the same rounds of hyperfine:
+# bare_widget (a QApplication with one plain window of the same size that ends
+# once painted) and bare_text_window (the same window with one label and one
+# button: the font database and text shaping that any window with text pays).
+# Then the peak resident memory of all three, run one after the other in each
+# of five rounds; the medians and the median of the rounds' ratios. Uses a
+# fresh home folder; runs offscreen, or under an X server of its own (Xvfb)
+# when called with --xvfb.
 #   bench/startup.sh [--xvfb] [RUNS]   (BUILD_DIR selects the build, default build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,6 +25,7 @@ cleanup() { rm -rf "$home"; }
 trap cleanup EXIT
 app=("$bin/linkforger" --home "$home" --exit-when-shown)
 floor=("$bin/bare_widget")
+text=("$bin/bare_text_window")
 if [ $xvfb = yes ]; then
   # One X server for all runs, so its own start is not counted; a display
   # number no other server uses.
@@ -46,24 +50,30 @@ export QT_HASH_SEED=0
 rounds=5
 for round in $(seq $rounds); do
   hyperfine -N --warmup 2 --runs $(((runs + rounds - 1) / rounds)) \
-    --export-csv "$home/round$round.csv" "${floor[*]}" "${app[*]}" >/dev/null
+    --export-csv "$home/round$round.csv" "${floor[*]}" "${text[*]}" "${app[*]}" >/dev/null
   sed -i "s|$home|HOME|g" "$home/round$round.csv"
 done
-awk -F, -f bench/ratios.awk "$home"/round*.csv
+awk -F, -v SECOND="${text[*]}" -f bench/ratios.awk "$home"/round*.csv
 
-# Peak resident memory in KiB, the median of five runs.
-peak() {
-  for _ in 1 2 3 4 5; do
-    /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1
-  done | sort -n | sed -n 3p
-}
+# Peak resident memory in KiB of each program, in five rounds that run each
+# of them once.
+peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
 if [ -x /usr/bin/time ]; then
-  floor_kib=$(peak "${floor[@]}")
-  app_kib=$(peak "${app[@]}")
+  for _ in 1 2 3 4 5; do
+    echo "$(peak "${floor[@]}") $(peak "${text[@]}") $(peak "${app[@]}")"
+  done >"$home/peaks"
   echo
-  awk -v f="$floor_kib" -v a="$app_kib" 'BEGIN {
-    printf "peak resident memory: bare_widget %.1f MB, linkforger %.1f MB, %.2fx\n",
-           f / 1024, a / 1024, a / f }'
+  awk 'function median(v, n,    i, j, t) {
+         for (i = 2; i <= n; ++i)
+           for (j = i; j > 1 && v[j - 1] > v[j]; --j) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+         return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+       }
+       { f[NR] = $1; t[NR] = $2; a[NR] = $3; af[NR] = $3 / $1; at[NR] = $3 / $2 }
+       END {
+         printf "peak resident memory, medians of %d rounds: bare_widget %.1f MB, bare_text_window %.1f MB, linkforger %.1f MB\n",
+                NR, median(f, NR) / 1024, median(t, NR) / 1024, median(a, NR) / 1024
+         printf "linkforger: %.2fx bare_widget, %.2fx bare_text_window\n", median(af, NR), median(at, NR)
+       }' "$home/peaks"
 else
   echo "peak memory: /usr/bin/time is missing (Debian package time)"
 fi

@@ -7,11 +7,11 @@
 #include "session/Startup.h"
 #include "ui/Look.h"
 
+#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QSvgWidget>
 #include <QUrl>
 
 #include <algorithm>
@@ -32,6 +32,21 @@ constexpr int kButtonHeight = 25;
 // Between a caption and its value, and between the address and OK.
 constexpr int kGap = 6;
 const QColor kValueColour(64, 64, 64);
+
+// The logo drawn at size on the box's background, through Qt's SVG image
+// plugin: the SVG library is loaded when the box first opens, not at the
+// start of every run. Drawn on the background colour rather than on a
+// transparent image, its edges blend with the box as if drawn there directly.
+QPixmap logoPicture(QSize size, qreal pixelRatio) {
+    QImageReader reader(QStringLiteral(":/app/images/Logo.svg"), "svg");
+    // Only the plugin that reads SVG, not every plugin asked in turn.
+    reader.setAutoDetectImageFormat(false);
+    reader.setScaledSize(size * pixelRatio);
+    reader.setBackgroundColor(kFormColour);
+    QPixmap picture = QPixmap::fromImage(reader.read());
+    picture.setDevicePixelRatio(pixelRatio);
+    return picture;
+}
 } // namespace
 
 AboutBox::AboutBox(AppContext &context, QWidget *parent) : QDialog(parent), m_context(context) {
@@ -40,7 +55,7 @@ AboutBox::AboutBox(AppContext &context, QWidget *parent) : QDialog(parent), m_co
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     applyFormLook(*this);
 
-    Image1 = new QSvgWidget(QStringLiteral(":/app/images/Logo.svg"), this);
+    Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(kMargin, kMargin, kLogoSize, kLogoSize);
 
@@ -73,6 +88,9 @@ AboutBox::AboutBox(AppContext &context, QWidget *parent) : QDialog(parent), m_co
 }
 
 void AboutBox::FormShow() {
+    const qreal pixelRatio = devicePixelRatioF();
+    if (Image1->pixmap().isNull() || Image1->pixmap().devicePixelRatio() != pixelRatio)
+        Image1->setPixmap(logoPicture(Image1->size(), pixelRatio));
     // Its own texts, read at every opening, so they follow the language.
     setWindowTitle(toolMessage(ToolMessage::AboutTitle));
     Btn_OK->setText(toolMessage(ToolMessage::AboutOk));

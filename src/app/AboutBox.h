@@ -4,7 +4,6 @@
 
 class QLabel;
 class QPushButton;
-class QSvgWidget;
 
 namespace lf {
 
@@ -23,7 +22,7 @@ public:
     // Opens the home page; a click on the address or on the logo runs it.
     void Label4Click();
 
-    QSvgWidget *Image1 = nullptr;
+    QLabel *Image1 = nullptr;     // the logo, drawn at its first showing
     QLabel *Label1 = nullptr;     // "Software <site> "
     QLabel *Label2 = nullptr;     // the software's description
     QLabel *Label3 = nullptr;     // "Software Code : "

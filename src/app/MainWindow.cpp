@@ -21,11 +21,16 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFrame>
+#include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
+#include <iterator>
 
 namespace lf {
 
@@ -44,11 +49,47 @@ QFrame *makeShape(QWidget *parent, const char *name, int left, int top, int widt
     return shape;
 }
 
+// The style's icon for glyph. Qt's own style reads its pictures through an
+// image reader that loads every image-format plugin, and the libraries behind
+// them, to ask each whether it reads PNG; the same pictures read as PNG by
+// name skip that. Only where the style would take them from its own pictures:
+// another style, or an icon theme that has the glyph, keeps its icon.
+QIcon glyphIcon(const QStyle &style, QStyle::StandardPixmap glyph) {
+    struct Glyph {
+        QStyle::StandardPixmap glyph;
+        const char *themeName; // the name the style asks the icon theme for
+        const char *picture;   // its own pictures, :/qt-project.org/styles/commonstyle/images/
+    };
+    static constexpr Glyph kGlyphs[] = {
+        {QStyle::SP_FileDialogDetailedView, "view-list-details", "viewdetailed"},
+        {QStyle::SP_DialogCloseButton, "window-close", "standardbutton-close"},
+    };
+    const auto known = std::find_if(std::begin(kGlyphs), std::end(kGlyphs),
+                                    [glyph](const Glyph &g) { return g.glyph == glyph; });
+    if (known == std::end(kGlyphs) || style.name() != QLatin1String("fusion") ||
+        QIcon::hasThemeIcon(QLatin1String(known->themeName)))
+        return style.standardIcon(glyph);
+    const char *picture = known->picture;
+    QIcon icon;
+    for (const int size : {16, 32, 128}) {
+        QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
+                                .arg(QLatin1String(picture))
+                                .arg(size),
+                            "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (image.isNull())
+            return style.standardIcon(glyph);
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
 QPushButton *makeGlyphButton(QWidget *parent, const char *name, int left,
                              QStyle::StandardPixmap glyph) {
     QPushButton *button = makeButton(parent, name, left, 8, 50, 50);
     button->setFlat(true);
-    button->setIcon(parent->style()->standardIcon(glyph));
+    button->setIcon(glyphIcon(*parent->style(), glyph));
     button->setIconSize(QSize(32, 32));
     // A flat button draws no focus mark of its own; the keyboard user needs one.
     button->setStyleSheet(
@@ -120,9 +161,12 @@ void MainWindow::layOutControls() {
                                             "L_Step_3", "L_Step_4", "L_Step_5",
                                             "L_Step_6", "L_Step_7", "L_Step_8"};
     for (int step = 1; step <= 8; ++step) {
-        // Steps 5 to 8 belong to other gateway models and stay hidden.
+        // Steps 5 to 8 belong to other gateway models and stay hidden. The
+        // others show with the window: showing a label before it has a text
+        // would only size it to nothing, at the cost of a text layout.
         L_Step[step] = makeLabel(this, stepNames[step], 16, 128 + 44 * (step - 1), true);
-        L_Step[step]->setVisible(step <= 4);
+        if (step > 4)
+            L_Step[step]->hide();
     }
     Btn_New = makeButton(this, "Btn_New", 80, 112, 170, 36);
     Btn_Open = makeButton(this, "Btn_Open", 258, 112, 170, 36);

@@ -11,12 +11,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSvgRenderer>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -36,13 +35,14 @@ QString withoutExtension(const QString &fileName) {
     return fileName.left(fileName.size() - 4);
 }
 
-// The built-in language's flag, drawn at the slot's size.
+// The built-in language's flag, drawn at the slot's size through Qt's SVG
+// image plugin, which loads the SVG library only when the options open.
 QPixmap builtinLanguageFlag() {
-    QPixmap flag(kFlagSize, kFlagSize);
-    flag.fill(Qt::transparent);
-    QPainter painter(&flag);
-    QSvgRenderer(QStringLiteral(":/app/images/English.svg")).render(&painter);
-    return flag;
+    QImageReader reader(QStringLiteral(":/app/images/English.svg"), "svg");
+    // Only the plugin that reads SVG, not every plugin asked in turn.
+    reader.setAutoDetectImageFormat(false);
+    reader.setScaledSize(QSize(kFlagSize, kFlagSize));
+    return QPixmap::fromImage(reader.read());
 }
 
 // The flag of a language: its own picture, else for the built-in language its

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QSvgWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -52,6 +51,8 @@ TEST_F(AboutTest, ShowsTheSoftwaresCodesWhateverTheLanguage) {
         EXPECT_EQ(w.L_Doc_Code->text(), "MNQ8N31");
         EXPECT_EQ(w.Label4->text(), "www.linkforger.example");
         EXPECT_EQ(w.Btn_OK->text(), "OK");
+        // The logo, drawn by the SVG image plugin, fills its place.
+        EXPECT_EQ(w.Image1->pixmap().deviceIndependentSize(), QSizeF(w.Image1->size()));
         return int(QDialog::Rejected);
     });
 }

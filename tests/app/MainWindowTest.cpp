@@ -9,11 +9,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -285,6 +287,30 @@ TEST_F(MainWindowTest, ASingleFixedBorderWithTheCloseBoxOnly) {
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
+}
+
+// The glyphs read by the window itself are the style's own, at every size
+// the style offers (a larger screen scale picks a larger one).
+TEST_F(MainWindowTest, TheGlyphsAreTheStylesOwn) {
+    const auto w = start();
+    const struct {
+        QPushButton *button;
+        QStyle::StandardPixmap glyph;
+    } cases[] = {{w->Btn_Info, QStyle::SP_MessageBoxInformation},
+                 {w->Btn_Opz, QStyle::SP_FileDialogDetailedView},
+                 {w->Btn_Close, QStyle::SP_DialogCloseButton}};
+    for (const auto &c : cases) {
+        const std::string name = c.button->objectName().toStdString();
+        const QIcon style = w->style()->standardIcon(c.glyph);
+        const QIcon shown = c.button->icon();
+        EXPECT_EQ(shown.availableSizes(), style.availableSizes()) << name;
+        QList<QSize> sizes = style.availableSizes();
+        sizes << QSize(32, 32) << QSize(64, 64);
+        for (const QSize size : sizes)
+            for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled})
+                EXPECT_EQ(shown.pixmap(size, mode).toImage(), style.pixmap(size, mode).toImage())
+                    << name << " at " << size.width() << " in mode " << mode;
+    }
 }
 
 TEST_F(MainWindowTest, DialogsOpenCentredOnEveryShowing) {
