@@ -132,7 +132,7 @@ TEST_F(MapCommandTest, InputThatCannotBeUsedWritesNothing) {
         {"SVG into a missing folder",
          {home.file("Plant"), "--svg", home.file("no/map.svg")},
          "Cannot write"},
-        {"no folder given", {"--json"}, "linkforger-cli: missing argument CONFIG_DIR"},
+        {"no folder given", {}, "linkforger-cli: missing argument CONFIG_DIR"},
     };
     for (const Case &c : cases) {
         const auto result = map(c.arguments);
