@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <optional>
 #include <set>
 
@@ -156,10 +157,26 @@ QStringList bufferMapWarnings(const BufferMap &map, const StringTable &strings) 
 }
 
 QString ruleNumberList(const QList<int> &rules) {
-    QStringList numbers;
-    for (const int n : rules)
-        numbers << QString::number(n);
-    return numbers.join(QLatin1String(", "));
+    // Digits straight into one string: an overlap of a large table lists
+    // thousands of rules, and check prints every overlap.
+    QString list;
+    list.reserve(rules.size() * 5);
+    for (const int n : rules) {
+        if (!list.isEmpty())
+            list += QLatin1String(", ");
+        char16_t digits[12];
+        char16_t *const end = digits + std::size(digits);
+        char16_t *begin = end;
+        unsigned magnitude = n < 0 ? 0u - unsigned(n) : unsigned(n);
+        do {
+            *--begin = char16_t(u'0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (n < 0)
+            *--begin = u'-';
+        list.append(reinterpret_cast<const QChar *>(begin), end - begin);
+    }
+    return list;
 }
 
 QString listKey(RuleList list) {
