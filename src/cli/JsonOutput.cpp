@@ -53,17 +53,17 @@ void JsonReport::writeMessages(JsonWriter &writer, const QList<Message> &message
     writer.beginArray();
     for (const Message &message : messages) {
         writer.beginObject();
-        writer.key(u"file");
+        writer.key("file");
         if (message.file.isEmpty())
             writer.null();
         else
             writer.value(QStringView(message.file));
-        writer.key(u"line");
+        writer.key("line");
         if (message.line > 0)
             writer.value(message.line);
         else
             writer.null();
-        writer.key(u"message");
+        writer.key("message");
         writer.value(QStringView(message.message));
         writer.endObject();
     }
@@ -80,6 +80,11 @@ QByteArray JsonReport::toJson() const {
     members[QStringLiteral("errors")] = QByteArray();
     members[QStringLiteral("warnings")] = QByteArray();
     QByteArray text;
+    qsizetype written = 0;
+    for (const auto &[key, member] : members)
+        if (const QByteArray *bytes = std::get_if<QByteArray>(&member))
+            written += bytes->size();
+    text.reserve(written + 200 * (m_errors.size() + m_warnings.size()) + 4096);
     JsonWriter writer(text);
     writer.beginObject();
     for (const auto &[key, member] : members) {

@@ -99,6 +99,14 @@ void JsonWriter::key(QStringView name) {
     m_afterKey = true;
 }
 
+void JsonWriter::asciiKey(const char *name, qsizetype size) {
+    beginValue();
+    m_out += '"';
+    m_out.append(name, size);
+    m_out += "\": ";
+    m_afterKey = true;
+}
+
 void JsonWriter::key(QLatin1StringView name) {
     key(QStringView(QString(name)));
 }
@@ -198,12 +206,20 @@ void JsonWriter::appendEscaped(QByteArray &out, QStringView text) {
     const char16_t *unit = text.utf16();
     const char16_t *const end = unit + text.size();
     while (unit != end) {
+        // A run of characters that go as they are, copied at once.
+        const char16_t *plain = unit;
+        while (plain != end && *plain >= 0x20 && *plain < 0x80 && *plain != u'"' && *plain != u'\\')
+            ++plain;
+        if (plain != unit) {
+            const qsizetype at = out.size();
+            out.resize(at + (plain - unit));
+            char *to = out.data() + at;
+            while (unit != plain)
+                *to++ = char(*unit++);
+            continue;
+        }
         const char16_t u = *unit++;
         if (u < 0x80) {
-            if (u >= 0x20 && u != u'"' && u != u'\\') {
-                out += char(u);
-                continue;
-            }
             out += '\\';
             switch (u) {
             case u'"':

@@ -32,6 +32,8 @@ public:
     // caller gives them in that order.
     void key(QStringView name);
     void key(QLatin1StringView name);
+    // A name spelled in the code: ASCII that needs no escape, copied as it is.
+    template <std::size_t N> void key(const char (&name)[N]) { asciiKey(name, N - 1); }
 
     void value(qint64 number);
     void value(int number) { value(qint64(number)); }
@@ -53,6 +55,7 @@ public:
     static void appendEscaped(QByteArray &out, QStringView text);
 
 private:
+    void asciiKey(const char *name, qsizetype size);
     void beginValue();
     void open(char bracket);
     void close(char bracket);

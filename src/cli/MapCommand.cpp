@@ -92,32 +92,34 @@ void setBufferMapMembers(JsonReport &report, const BufferMap &map) {
     report.set(QStringLiteral("ports_fixed"), map.portsFixed);
     // The lists are written straight into their text, members by name.
     QByteArray text;
+    // About what a rule takes, so that the text grows once or twice at most.
+    text.reserve(map.rules.size() * 320);
     JsonWriter rules(text, 1);
     rules.beginArray();
     for (const MappedRule &rule : map.rules) {
         rules.beginObject();
-        rules.key(u"first_byte");
+        rules.key("first_byte");
         rules.value(rule.firstByte);
-        rules.key(u"last_byte");
+        rules.key("last_byte");
         if (rule.byteCount > 0)
             rules.value(rule.lastByte());
         else
             rules.null();
-        rules.key(u"list");
+        rules.key("list");
         rules.value(listKey(rule.list));
-        rules.key(u"mnemonic");
+        rules.key("mnemonic");
         rules.value(QStringView(rule.mnemonic));
-        rules.key(u"n");
+        rules.key("n");
         rules.value(rule.n);
-        rules.key(u"num_byte");
+        rules.key("num_byte");
         rules.value(rule.byteCount);
         // Numbers as in a bank; null where the rule has none (fixed ports, a
         // downlink's time) or its cell holds no whole number.
-        rules.key(u"port");
+        rules.key("port");
         writeNumberOrNull(rules, map.portsFixed ? QString() : rule.port);
-        rules.key(u"time");
+        rules.key("time");
         writeNumberOrNull(rules, rule.list == RuleList::Uplink ? rule.time : QString());
-        rules.key(u"triggers");
+        rules.key("triggers");
         rules.beginArray();
         if (rule.onChange)
             rules.value(u"change");
@@ -131,17 +133,18 @@ void setBufferMapMembers(JsonReport &report, const BufferMap &map) {
     rules.endArray();
     report.setWritten(QStringLiteral("rules"), std::exchange(text, {}));
 
+    text.reserve(map.overlaps.size() * 200);
     JsonWriter overlaps(text, 1);
     overlaps.beginArray();
     for (const BufferOverlap &overlap : map.overlaps) {
         overlaps.beginObject();
-        overlaps.key(u"first_byte");
+        overlaps.key("first_byte");
         overlaps.value(overlap.firstByte);
-        overlaps.key(u"last_byte");
+        overlaps.key("last_byte");
         overlaps.value(overlap.lastByte);
-        overlaps.key(u"list");
+        overlaps.key("list");
         overlaps.value(listKey(overlap.list));
-        overlaps.key(u"rules");
+        overlaps.key("rules");
         overlaps.beginArray();
         for (const int n : overlap.rules)
             overlaps.value(n);
@@ -155,13 +158,13 @@ void setBufferMapMembers(JsonReport &report, const BufferMap &map) {
     pastEnd.beginArray();
     for (const BufferPastEnd &past : map.pastEnd) {
         pastEnd.beginObject();
-        pastEnd.key(u"first_byte");
+        pastEnd.key("first_byte");
         pastEnd.value(past.firstByte);
-        pastEnd.key(u"last_byte");
+        pastEnd.key("last_byte");
         pastEnd.value(past.lastByte);
-        pastEnd.key(u"list");
+        pastEnd.key("list");
         pastEnd.value(listKey(past.list));
-        pastEnd.key(u"n");
+        pastEnd.key("n");
         pastEnd.value(past.n);
         pastEnd.endObject();
     }
@@ -172,13 +175,13 @@ void setBufferMapMembers(JsonReport &report, const BufferMap &map) {
     unplaced.beginArray();
     for (const UnplacedRule &rule : map.unplaced) {
         unplaced.beginObject();
-        unplaced.key(u"list");
+        unplaced.key("list");
         unplaced.value(listKey(rule.list));
-        unplaced.key(u"n");
+        unplaced.key("n");
         unplaced.value(rule.n);
-        unplaced.key(u"num_byte_text");
+        unplaced.key("num_byte_text");
         unplaced.value(QStringView(rule.numByte));
-        unplaced.key(u"start_byte_text");
+        unplaced.key("start_byte_text");
         unplaced.value(QStringView(rule.startByte));
         unplaced.endObject();
     }

@@ -157,14 +157,18 @@ QStringList bufferMapWarnings(const BufferMap &map, const StringTable &strings) 
 }
 
 QString ruleNumberList(const QList<int> &rules) {
-    // Digits straight into one string: an overlap of a large table lists
-    // thousands of rules, and check prints every overlap.
-    QString list;
-    list.reserve(rules.size() * 5);
+    // Digits straight into one string sized for the longest numbers: an
+    // overlap of a large table lists thousands of rules, and check prints
+    // every overlap.
+    QString list(rules.size() * 13, Qt::Uninitialized);
+    QChar *const start = list.data();
+    QChar *out = start;
     for (const int n : rules) {
-        if (!list.isEmpty())
-            list += QLatin1String(", ");
-        char16_t digits[12];
+        if (out != start) {
+            *out++ = u',';
+            *out++ = u' ';
+        }
+        char16_t digits[11];
         char16_t *const end = digits + std::size(digits);
         char16_t *begin = end;
         unsigned magnitude = n < 0 ? 0u - unsigned(n) : unsigned(n);
@@ -173,9 +177,11 @@ QString ruleNumberList(const QList<int> &rules) {
             magnitude /= 10;
         } while (magnitude != 0);
         if (n < 0)
-            *--begin = u'-';
-        list.append(reinterpret_cast<const QChar *>(begin), end - begin);
+            *out++ = u'-';
+        while (begin != end)
+            *out++ = *begin++;
     }
+    list.truncate(out - start);
     return list;
 }
 
