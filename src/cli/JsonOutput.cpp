@@ -45,7 +45,7 @@ void JsonReport::set(const QString &key, const QJsonValue &value) {
     m_members[key] = value;
 }
 
-void JsonReport::setWritten(const QString &key, QByteArray text) {
+void JsonReport::setWritten(const QString &key, std::string text) {
     m_members[key] = std::move(text);
 }
 
@@ -77,14 +77,14 @@ QByteArray JsonReport::toJson() const {
     members[QStringLiteral("schema")] = QJsonValue(kJsonSchemaVersion);
     members[QStringLiteral("command")] = QJsonValue(m_command);
     members[QStringLiteral("ok")] = QJsonValue(m_errors.isEmpty());
-    members[QStringLiteral("errors")] = QByteArray();
-    members[QStringLiteral("warnings")] = QByteArray();
-    QByteArray text;
-    qsizetype written = 0;
+    members[QStringLiteral("errors")] = std::string();
+    members[QStringLiteral("warnings")] = std::string();
+    std::string text;
+    std::size_t written = 0;
     for (const auto &[key, member] : members)
-        if (const QByteArray *bytes = std::get_if<QByteArray>(&member))
+        if (const std::string *bytes = std::get_if<std::string>(&member))
             written += bytes->size();
-    text.reserve(written + 200 * (m_errors.size() + m_warnings.size()) + 4096);
+    text.reserve(written + 200 * std::size_t(m_errors.size() + m_warnings.size()) + 4096);
     JsonWriter writer(text);
     writer.beginObject();
     for (const auto &[key, member] : members) {
@@ -96,11 +96,11 @@ QByteArray JsonReport::toJson() const {
         else if (const QJsonValue *value = std::get_if<QJsonValue>(&member))
             writer.value(*value);
         else
-            writer.text(std::get<QByteArray>(member));
+            writer.text(std::get<std::string>(member));
     }
     writer.endObject();
     text += '\n';
-    return text;
+    return QByteArray::fromStdString(text);
 }
 
 QJsonValue pathOrNull(const QString &path) {

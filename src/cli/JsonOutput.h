@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <map>
+#include <string>
 #include <variant>
 
 namespace lf::cli {
@@ -47,7 +48,7 @@ public:
     void set(const QString &key, const QJsonValue &value);
     // Sets a member to JSON text written by a JsonWriter of depth 1, for a
     // member too large to build as a QJsonValue first (map's rules).
-    void setWritten(const QString &key, QByteArray text);
+    void setWritten(const QString &key, std::string text);
 
     // The whole document, indented. "ok" is true exactly when no error was
     // added.
@@ -59,7 +60,7 @@ private:
         QString file;
         int line;
     };
-    using Member = std::variant<QJsonValue, QByteArray>;
+    using Member = std::variant<QJsonValue, std::string>;
 
     static void writeMessages(JsonWriter &writer, const QList<Message> &messages);
 

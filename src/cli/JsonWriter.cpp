@@ -15,7 +15,7 @@ char hexDigit(unsigned value) {
     return char(value < 10 ? '0' + value : 'a' + value - 10);
 }
 
-void appendUnicodeEscape(QByteArray &out, char16_t unit) {
+void appendUnicodeEscape(std::string &out, char16_t unit) {
     out += "\\u";
     out += hexDigit((unit >> 12) & 0xf);
     out += hexDigit((unit >> 8) & 0xf);
@@ -23,7 +23,7 @@ void appendUnicodeEscape(QByteArray &out, char16_t unit) {
     out += hexDigit(unit & 0xf);
 }
 
-void appendUtf8(QByteArray &out, char32_t point) {
+void appendUtf8(std::string &out, char32_t point) {
     if (point < 0x800) {
         out += char(0xc0 | (point >> 6));
     } else if (point < 0x10000) {
@@ -39,10 +39,10 @@ void appendUtf8(QByteArray &out, char32_t point) {
 
 } // namespace
 
-JsonWriter::JsonWriter(QByteArray &out, int depth) : m_out(out), m_depth(depth) {}
+JsonWriter::JsonWriter(std::string &out, int depth) : m_out(out), m_depth(depth) {}
 
 void JsonWriter::indent(int depth) {
-    m_out.append(qsizetype(4) * depth, ' ');
+    m_out.append(std::size_t(4) * std::size_t(depth), ' ');
 }
 
 void JsonWriter::beginValue() {
@@ -102,7 +102,7 @@ void JsonWriter::key(QStringView name) {
 void JsonWriter::asciiKey(const char *name, qsizetype size) {
     beginValue();
     m_out += '"';
-    m_out.append(name, size);
+    m_out.append(name, std::size_t(size));
     m_out += "\": ";
     m_afterKey = true;
 }
@@ -125,7 +125,7 @@ void JsonWriter::value(qint64 number) {
     } while (magnitude != 0);
     if (number < 0)
         *--begin = '-';
-    m_out.append(begin, end - begin);
+    m_out.append(begin, end);
 }
 
 void JsonWriter::boolean(bool flag) {
@@ -149,7 +149,7 @@ void JsonWriter::null() {
     m_out += "null";
 }
 
-void JsonWriter::text(const QByteArray &written) {
+void JsonWriter::text(const std::string &written) {
     beginValue();
     m_out += written;
 }
@@ -170,8 +170,8 @@ void JsonWriter::value(const QJsonValue &value) {
         const double number = value.toDouble();
         beginValue();
         m_out += std::isfinite(number)
-                     ? QByteArray::number(number, 'g', QLocale::FloatingPointShortest)
-                     : QByteArray("null");
+                     ? QByteArray::number(number, 'g', QLocale::FloatingPointShortest).toStdString()
+                     : std::string("null");
         return;
     }
     case QJsonValue::String:
@@ -202,7 +202,7 @@ void JsonWriter::value(const QJsonValue &value) {
     }
 }
 
-void JsonWriter::appendEscaped(QByteArray &out, QStringView text) {
+void JsonWriter::appendEscaped(std::string &out, QStringView text) {
     const char16_t *unit = text.utf16();
     const char16_t *const end = unit + text.size();
     while (unit != end) {
@@ -211,11 +211,8 @@ void JsonWriter::appendEscaped(QByteArray &out, QStringView text) {
         while (plain != end && *plain >= 0x20 && *plain < 0x80 && *plain != u'"' && *plain != u'\\')
             ++plain;
         if (plain != unit) {
-            const qsizetype at = out.size();
-            out.resize(at + (plain - unit));
-            char *to = out.data() + at;
             while (unit != plain)
-                *to++ = char(*unit++);
+                out += char(*unit++);
             continue;
         }
         const char16_t u = *unit++;

@@ -8,12 +8,12 @@
 // tree of QJsonObjects first and indenting it afterwards; the text stays the
 // one scripts and the stored outputs have always seen.
 
-#include <QByteArray>
 #include <QJsonValue>
 #include <QLatin1StringView>
 #include <QStringView>
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace lf::cli {
@@ -22,7 +22,7 @@ class JsonWriter {
 public:
     // Appends to out; depth is the level of the first container opened (1
     // for a member's value inside the document's object).
-    explicit JsonWriter(QByteArray &out, int depth = 0);
+    explicit JsonWriter(std::string &out, int depth = 0);
 
     void beginObject();
     void endObject();
@@ -49,10 +49,10 @@ public:
 
     // A value written elsewhere for this writer's current level (see
     // JsonReport::setWritten).
-    void text(const QByteArray &written);
+    void text(const std::string &written);
 
     // text as a JSON string's content, escaped as Qt escapes it.
-    static void appendEscaped(QByteArray &out, QStringView text);
+    static void appendEscaped(std::string &out, QStringView text);
 
 private:
     void asciiKey(const char *name, qsizetype size);
@@ -61,7 +61,7 @@ private:
     void close(char bracket);
     void indent(int depth);
 
-    QByteArray &m_out;
+    std::string &m_out;
     int m_depth;
     // For each open container: whether it has an element yet.
     std::vector<bool> m_hasElements;

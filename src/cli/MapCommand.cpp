@@ -91,9 +91,9 @@ void setBufferMapMembers(JsonReport &report, const BufferMap &map) {
     report.set(QStringLiteral("highest_byte"), map.highestByte());
     report.set(QStringLiteral("ports_fixed"), map.portsFixed);
     // The lists are written straight into their text, members by name.
-    QByteArray text;
+    std::string text;
     // About what a rule takes, so that the text grows once or twice at most.
-    text.reserve(map.rules.size() * 320);
+    text.reserve(std::size_t(map.rules.size()) * 320);
     JsonWriter rules(text, 1);
     rules.beginArray();
     for (const MappedRule &rule : map.rules) {
@@ -133,7 +133,7 @@ void setBufferMapMembers(JsonReport &report, const BufferMap &map) {
     rules.endArray();
     report.setWritten(QStringLiteral("rules"), std::exchange(text, {}));
 
-    text.reserve(map.overlaps.size() * 200);
+    text.reserve(std::size_t(map.overlaps.size()) * 200);
     JsonWriter overlaps(text, 1);
     overlaps.beginArray();
     for (const BufferOverlap &overlap : map.overlaps) {

@@ -20,10 +20,10 @@ QJsonObject documentOf(const QJsonValue &value) {
 }
 
 QByteArray writtenBy(const QJsonObject &document) {
-    QByteArray text;
+    std::string text;
     JsonWriter writer(text);
     writer.value(document);
-    return text + '\n';
+    return QByteArray::fromStdString(text + '\n');
 }
 
 TEST(JsonWriter, WritesEveryValueAsQtIndentsIt) {
@@ -68,10 +68,10 @@ TEST(JsonWriter, WrittenMembersSitAtTheirDepth) {
     // A member written apart at depth 1 and put into the document reads as
     // the same member built as a value.
     const QJsonArray rules{QJsonObject{{"n", 1}, {"triggers", QJsonArray{"cmd"}}}, QJsonArray{}};
-    QByteArray member;
+    std::string member;
     JsonWriter apart(member, 1);
     apart.value(rules);
-    QByteArray text;
+    std::string text;
     JsonWriter writer(text);
     writer.beginObject();
     writer.key(u"ok");
@@ -81,7 +81,8 @@ TEST(JsonWriter, WrittenMembersSitAtTheirDepth) {
     writer.endObject();
     text += '\n';
     const QJsonObject document{{"ok", true}, {"rules", rules}};
-    EXPECT_EQ(text, QJsonDocument(document).toJson(QJsonDocument::Indented));
+    EXPECT_EQ(QByteArray::fromStdString(text),
+              QJsonDocument(document).toJson(QJsonDocument::Indented));
 }
 
 } // namespace
