@@ -279,7 +279,8 @@ bool isOne(const QString &argument) {
 // The text with each choice {%N|one|other} replaced by the form that
 // argument N asks for. A brace that opens no such choice stays as it is.
 QString choosePluralForms(const QString &text, const QStringList &arguments) {
-    if (!text.contains(QLatin1String("{%")))
+    // Most texts hold no brace at all; that is quicker to see.
+    if (!text.contains(u'{') || !text.contains(QLatin1String("{%")))
         return text;
     QString result;
     qsizetype copied = 0;
