@@ -72,31 +72,39 @@ void JsonReport::writeMessages(JsonWriter &writer, const QList<Message> &message
 
 QByteArray JsonReport::toJson() const {
     // The envelope's members among the command's, all in the order of their
-    // names, as a QJsonObject would list them.
-    std::map<QString, Member> members = m_members;
-    members[QStringLiteral("schema")] = QJsonValue(kJsonSchemaVersion);
-    members[QStringLiteral("command")] = QJsonValue(m_command);
-    members[QStringLiteral("ok")] = QJsonValue(m_errors.isEmpty());
-    members[QStringLiteral("errors")] = std::string();
-    members[QStringLiteral("warnings")] = std::string();
+    // names, as a QJsonObject would list them; the command's are not copied.
+    const QJsonValue schema(kJsonSchemaVersion);
+    const QJsonValue command(m_command);
+    const QJsonValue ok(m_errors.isEmpty());
+    const QString errors = QStringLiteral("errors");
+    const QString warnings = QStringLiteral("warnings");
+    std::map<QString, const Member *> envelope;
+    for (const auto &[key, member] : m_members)
+        envelope[key] = &member;
+    const Member schemaMember = schema, commandMember = command, okMember = ok;
+    envelope[QStringLiteral("schema")] = &schemaMember;
+    envelope[QStringLiteral("command")] = &commandMember;
+    envelope[QStringLiteral("ok")] = &okMember;
+    envelope[errors] = nullptr;
+    envelope[warnings] = nullptr;
     std::string text;
     std::size_t written = 0;
-    for (const auto &[key, member] : members)
+    for (const auto &[key, member] : m_members)
         if (const std::string *bytes = std::get_if<std::string>(&member))
             written += bytes->size();
     text.reserve(written + 200 * std::size_t(m_errors.size() + m_warnings.size()) + 4096);
     JsonWriter writer(text);
     writer.beginObject();
-    for (const auto &[key, member] : members) {
+    for (const auto &[key, member] : envelope) {
         writer.key(QStringView(key));
-        if (key == QLatin1String("errors"))
+        if (key == errors)
             writeMessages(writer, m_errors);
-        else if (key == QLatin1String("warnings"))
+        else if (key == warnings)
             writeMessages(writer, m_warnings);
-        else if (const QJsonValue *value = std::get_if<QJsonValue>(&member))
+        else if (const QJsonValue *value = std::get_if<QJsonValue>(member))
             writer.value(*value);
         else
-            writer.text(std::get<std::string>(member));
+            writer.text(std::get<std::string>(*member));
     }
     writer.endObject();
     text += '\n';

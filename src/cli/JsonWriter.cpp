@@ -52,10 +52,20 @@ void JsonWriter::beginValue() {
     }
     if (m_hasElements.empty())
         return;
-    if (m_hasElements.back())
-        m_out += ",\n";
+    // The comma, the line end and the indentation in one append, from a
+    // line of blanks deep enough for any report's nesting.
+    static constexpr char kNext[] = ",\n                                                ";
+    constexpr std::size_t kDeepest = (sizeof kNext - 3) / 4;
+    if (std::size_t(m_depth) > kDeepest) {
+        if (m_hasElements.back())
+            m_out += ",\n";
+        indent(m_depth);
+    } else if (m_hasElements.back()) {
+        m_out.append(kNext, 2 + 4 * std::size_t(m_depth));
+    } else {
+        m_out.append(kNext + 2, 4 * std::size_t(m_depth));
+    }
     m_hasElements.back() = true;
-    indent(m_depth);
 }
 
 void JsonWriter::open(char bracket) {
