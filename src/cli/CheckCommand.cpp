@@ -49,19 +49,27 @@ int CheckCommand::run(const CommandLine &line, CliStreams &io) {
     // compile.
     const ConfigurationFindings found = checkConfiguration(
         readProjectDocuments(parameterFileIn(folder), ruleFileIn(folder)), strings);
+    // The report goes into one text, written at once; with --json into the
+    // document alone.
+    QString report;
     for (const QString &message : found.faults) {
-        io.out << message << '\n';
-        recordError(io, message);
+        if (io.json)
+            io.json->addError(message);
+        else
+            (report += message) += u'\n';
     }
     if (!found.usable) {
+        io.out << report;
         io.out.flush();
         return unusable(io, found.usable.error());
     }
     for (const QString &message : found.warnings) {
-        io.out << toolMessage(ToolMessage::CliWarning, {message}) << '\n';
         if (io.json)
             io.json->addWarning(message);
+        else
+            (report += toolMessage(ToolMessage::CliWarning, {message})) += u'\n';
     }
+    io.out << report;
     return found.faults.isEmpty() ? kExitOk : kExitFaults;
 }
 

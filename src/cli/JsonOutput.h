@@ -5,11 +5,17 @@
 // the same things, failures as data. Its shape is in docs/json/.
 
 #include "cli/CommandDeclaration.h"
+#include "cli/JsonWriter.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
+
+#include <map>
+#include <string>
+#include <variant>
 
 namespace lf::cli {
 
@@ -40,16 +46,29 @@ public:
 
     // Sets one of the command's own members.
     void set(const QString &key, const QJsonValue &value);
+    // Sets a member to JSON text written by a JsonWriter of depth 1, for a
+    // member too large to build as a QJsonValue first (map's rules).
+    void setWritten(const QString &key, std::string text);
 
     // The whole document, indented. "ok" is true exactly when no error was
     // added.
     QByteArray toJson() const;
 
 private:
+    struct Message {
+        QString message;
+        QString file;
+        int line;
+    };
+    using Member = std::variant<QJsonValue, std::string>;
+
+    static void writeMessages(JsonWriter &writer, const QList<Message> &messages);
+
     QString m_command;
-    QJsonObject m_members;
-    QJsonArray m_errors;
-    QJsonArray m_warnings;
+    // By name, the order in which the document lists them.
+    std::map<QString, Member> m_members;
+    QList<Message> m_errors;
+    QList<Message> m_warnings;
 };
 
 // A path as the command line gave it, or null when there is none.

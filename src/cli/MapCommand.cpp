@@ -6,7 +6,9 @@
 #include "common/ToolMessages.h"
 #include "lorawan/BufferMapDrawing.h"
 
-#include <QJsonArray>
+#include "common/TextUtil.h"
+
+#include <utility>
 
 namespace lf::cli {
 
@@ -18,15 +20,11 @@ QString portText(const BufferMap &map, const MappedRule &rule) {
     return rule.port.isEmpty() ? QStringLiteral("-") : rule.port;
 }
 
-QJsonArray triggerArray(const MappedRule &rule) {
-    QJsonArray triggers;
-    if (rule.onChange)
-        triggers << QStringLiteral("change");
-    if (rule.onCmd)
-        triggers << QStringLiteral("cmd");
-    if (rule.onTimer)
-        triggers << QStringLiteral("timer");
-    return triggers;
+void writeNumberOrNull(JsonWriter &writer, const QString &text) {
+    if (const std::optional<int> number = parseDecimal(text))
+        writer.value(*number);
+    else
+        writer.null();
 }
 
 } // namespace
@@ -88,56 +86,107 @@ QString bufferMapText(const BufferMap &map) {
     return text;
 }
 
-QJsonObject bufferMapJson(const BufferMap &map) {
-    QJsonObject root;
-    root[QLatin1String("buffer_last_byte")] = BufferMap::kLastBufferByte;
-    root[QLatin1String("highest_byte")] = map.highestByte();
-    root[QLatin1String("ports_fixed")] = map.portsFixed;
-    QJsonArray rules;
+void setBufferMapMembers(JsonReport &report, const BufferMap &map) {
+    report.set(QStringLiteral("buffer_last_byte"), BufferMap::kLastBufferByte);
+    report.set(QStringLiteral("highest_byte"), map.highestByte());
+    report.set(QStringLiteral("ports_fixed"), map.portsFixed);
+    // The lists are written straight into their text, members by name.
+    std::string text;
+    // About what a rule takes, so that the text grows once or twice at most.
+    text.reserve(std::size_t(map.rules.size()) * 320);
+    JsonWriter rules(text, 1);
+    rules.beginArray();
     for (const MappedRule &rule : map.rules) {
-        QJsonObject o;
-        o[QLatin1String("list")] = listKey(rule.list);
-        o[QLatin1String("n")] = rule.n;
-        o[QLatin1String("first_byte")] = rule.firstByte;
-        o[QLatin1String("last_byte")] =
-            rule.byteCount > 0 ? QJsonValue(rule.lastByte()) : QJsonValue(QJsonValue::Null);
-        o[QLatin1String("num_byte")] = rule.byteCount;
+        rules.beginObject();
+        rules.key("first_byte");
+        rules.value(rule.firstByte);
+        rules.key("last_byte");
+        if (rule.byteCount > 0)
+            rules.value(rule.lastByte());
+        else
+            rules.null();
+        rules.key("list");
+        rules.value(listKey(rule.list));
+        rules.key("mnemonic");
+        rules.value(QStringView(rule.mnemonic));
+        rules.key("n");
+        rules.value(rule.n);
+        rules.key("num_byte");
+        rules.value(rule.byteCount);
         // Numbers as in a bank; null where the rule has none (fixed ports, a
         // downlink's time) or its cell holds no whole number.
-        o[QLatin1String("port")] = map.portsFixed ? QJsonValue() : numberOrNull(rule.port);
-        o[QLatin1String("triggers")] = triggerArray(rule);
-        o[QLatin1String("time")] =
-            rule.list == RuleList::Uplink ? numberOrNull(rule.time) : QJsonValue();
-        o[QLatin1String("mnemonic")] = rule.mnemonic;
-        rules << o;
+        rules.key("port");
+        writeNumberOrNull(rules, map.portsFixed ? QString() : rule.port);
+        rules.key("time");
+        writeNumberOrNull(rules, rule.list == RuleList::Uplink ? rule.time : QString());
+        rules.key("triggers");
+        rules.beginArray();
+        if (rule.onChange)
+            rules.value(u"change");
+        if (rule.onCmd)
+            rules.value(u"cmd");
+        if (rule.onTimer)
+            rules.value(u"timer");
+        rules.endArray();
+        rules.endObject();
     }
-    root[QLatin1String("rules")] = rules;
-    QJsonArray overlaps;
+    rules.endArray();
+    report.setWritten(QStringLiteral("rules"), std::exchange(text, {}));
+
+    text.reserve(std::size_t(map.overlaps.size()) * 200);
+    JsonWriter overlaps(text, 1);
+    overlaps.beginArray();
     for (const BufferOverlap &overlap : map.overlaps) {
-        QJsonArray numbers;
+        overlaps.beginObject();
+        overlaps.key("first_byte");
+        overlaps.value(overlap.firstByte);
+        overlaps.key("last_byte");
+        overlaps.value(overlap.lastByte);
+        overlaps.key("list");
+        overlaps.value(listKey(overlap.list));
+        overlaps.key("rules");
+        overlaps.beginArray();
         for (const int n : overlap.rules)
-            numbers << n;
-        overlaps << QJsonObject{{QLatin1String("list"), listKey(overlap.list)},
-                                {QLatin1String("first_byte"), overlap.firstByte},
-                                {QLatin1String("last_byte"), overlap.lastByte},
-                                {QLatin1String("rules"), numbers}};
+            overlaps.value(n);
+        overlaps.endArray();
+        overlaps.endObject();
     }
-    root[QLatin1String("overlaps")] = overlaps;
-    QJsonArray pastEnd;
-    for (const BufferPastEnd &past : map.pastEnd)
-        pastEnd << QJsonObject{{QLatin1String("list"), listKey(past.list)},
-                               {QLatin1String("n"), past.n},
-                               {QLatin1String("first_byte"), past.firstByte},
-                               {QLatin1String("last_byte"), past.lastByte}};
-    root[QLatin1String("past_end")] = pastEnd;
-    QJsonArray unplaced;
-    for (const UnplacedRule &rule : map.unplaced)
-        unplaced << QJsonObject{{QLatin1String("list"), listKey(rule.list)},
-                                {QLatin1String("n"), rule.n},
-                                {QLatin1String("start_byte_text"), rule.startByte},
-                                {QLatin1String("num_byte_text"), rule.numByte}};
-    root[QLatin1String("unplaced")] = unplaced;
-    return root;
+    overlaps.endArray();
+    report.setWritten(QStringLiteral("overlaps"), std::exchange(text, {}));
+
+    JsonWriter pastEnd(text, 1);
+    pastEnd.beginArray();
+    for (const BufferPastEnd &past : map.pastEnd) {
+        pastEnd.beginObject();
+        pastEnd.key("first_byte");
+        pastEnd.value(past.firstByte);
+        pastEnd.key("last_byte");
+        pastEnd.value(past.lastByte);
+        pastEnd.key("list");
+        pastEnd.value(listKey(past.list));
+        pastEnd.key("n");
+        pastEnd.value(past.n);
+        pastEnd.endObject();
+    }
+    pastEnd.endArray();
+    report.setWritten(QStringLiteral("past_end"), std::exchange(text, {}));
+
+    JsonWriter unplaced(text, 1);
+    unplaced.beginArray();
+    for (const UnplacedRule &rule : map.unplaced) {
+        unplaced.beginObject();
+        unplaced.key("list");
+        unplaced.value(listKey(rule.list));
+        unplaced.key("n");
+        unplaced.value(rule.n);
+        unplaced.key("num_byte_text");
+        unplaced.value(QStringView(rule.numByte));
+        unplaced.key("start_byte_text");
+        unplaced.value(QStringView(rule.startByte));
+        unplaced.endObject();
+    }
+    unplaced.endArray();
+    report.setWritten(QStringLiteral("unplaced"), std::exchange(text, {}));
 }
 
 const CommandDeclaration &MapCommand::declaration() const {
@@ -183,9 +232,7 @@ int MapCommand::run(const CommandLine &line, CliStreams &io) {
             return unusable(io, written.error());
     }
     if (io.json) {
-        const QJsonObject members = bufferMapJson(map.value());
-        for (auto member = members.begin(); member != members.end(); ++member)
-            io.json->set(member.key(), member.value());
+        setBufferMapMembers(*io.json, map.value());
         io.json->set(QStringLiteral("svg"), pathOrNull(displayPath(svgPath)));
         return kExitOk;
     }

@@ -3,8 +3,6 @@
 #include "cli/CliCommand.h"
 #include "lorawan/BufferMap.h"
 
-#include <QJsonObject>
-
 namespace lf::cli {
 
 // Where the enabled rules of a configuration sit in the data buffer, as the
@@ -20,12 +18,12 @@ public:
 // rules whose range cannot be read.
 QString bufferMapText(const BufferMap &map);
 
-// The members of map's JSON document (docs/json/map.schema.json):
+// Sets the members of map's JSON document (docs/json/map.schema.json):
 // "buffer_last_byte", "highest_byte", "ports_fixed", "rules": [{list, n,
 // first_byte, last_byte, num_byte, port, triggers, time, mnemonic}] (port and
 // time numbers or null), "overlaps": [{list, first_byte, last_byte, rules}],
 // "past_end": [{list, n, first_byte, last_byte}], "unplaced": [{list, n,
 // start_byte_text, num_byte_text}].
-QJsonObject bufferMapJson(const BufferMap &map);
+void setBufferMapMembers(JsonReport &report, const BufferMap &map);
 
 } // namespace lf::cli

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace lf {
 
@@ -296,7 +297,8 @@ bool isOne(const QString &argument) {
 // The text with each choice {%N|one|other} replaced by the form that
 // argument N asks for. A brace that opens no such choice stays as it is.
 QString choosePluralForms(const QString &text, const QStringList &arguments) {
-    if (!text.contains(QLatin1String("{%")))
+    // Most texts hold no brace at all; that is quicker to see.
+    if (!text.contains(u'{') || !text.contains(QLatin1String("{%")))
         return text;
     QString result;
     qsizetype copied = 0;
@@ -335,7 +337,12 @@ QString toolMessage(ToolMessage id, const QStringList &arguments) {
 QString fillToolMessage(const QString &message, const QStringList &arguments) {
     const QString text = choosePluralForms(message, arguments);
     QString result;
-    result.reserve(text.size() + 16 * arguments.size());
+    // Room for every argument once, so that a long one (the rules of an
+    // overlap) is copied once.
+    qsizetype room = text.size();
+    for (const QString &argument : arguments)
+        room += argument.size();
+    result.reserve(room);
     // The text between placeholders goes in whole; a long report (check's
     // warnings) builds hundreds of these.
     qsizetype copied = 0;
@@ -353,7 +360,16 @@ QString fillToolMessage(const QString &message, const QStringList &arguments) {
 }
 
 QString englishToolMessage(ToolMessage id) {
-    return QString::fromUtf8(kToolMessages[int(id)].text);
+    // Decoded once: a long report (check's warnings) asks for the same texts
+    // thousands of times.
+    static const std::vector<QString> texts = [] {
+        std::vector<QString> decoded;
+        decoded.reserve(std::size(kToolMessages));
+        for (const ToolMessageText &message : kToolMessages)
+            decoded.push_back(QString::fromUtf8(message.text));
+        return decoded;
+    }();
+    return texts[std::size_t(id)];
 }
 
 QString toolMessageKey(ToolMessage id) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <optional>
 #include <set>
 
@@ -156,10 +157,32 @@ QStringList bufferMapWarnings(const BufferMap &map, const StringTable &strings) 
 }
 
 QString ruleNumberList(const QList<int> &rules) {
-    QStringList numbers;
-    for (const int n : rules)
-        numbers << QString::number(n);
-    return numbers.join(QLatin1String(", "));
+    // Digits straight into one string sized for the longest numbers: an
+    // overlap of a large table lists thousands of rules, and check prints
+    // every overlap.
+    QString list(rules.size() * 13, Qt::Uninitialized);
+    QChar *const start = list.data();
+    QChar *out = start;
+    for (const int n : rules) {
+        if (out != start) {
+            *out++ = u',';
+            *out++ = u' ';
+        }
+        char16_t digits[11];
+        char16_t *const end = digits + std::size(digits);
+        char16_t *begin = end;
+        unsigned magnitude = n < 0 ? 0u - unsigned(n) : unsigned(n);
+        do {
+            *--begin = char16_t(u'0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (n < 0)
+            *out++ = u'-';
+        while (begin != end)
+            *out++ = *begin++;
+    }
+    list.truncate(out - start);
+    return list;
 }
 
 QString listKey(RuleList list) {
