@@ -259,6 +259,9 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::ExportNoProjectsFolder, "cannot export from %1: no such folder"},
     {ToolMessage::ExportNoConfigurations, "cannot export from %1: it holds no configuration"},
     {ToolMessage::ExportStandardOutputJson, "%1 and %2 cannot share standard output: give --out FILE."},
+
+    // Export: one ABP session per device
+    {ToolMessage::ExportSessionShared, "its DevAddr %1 and network session key are also those of %2: the server cannot tell their messages apart. Give each device its own session keys (in a batch, the generate value of the key columns)."},
 };
 // clang-format on
 

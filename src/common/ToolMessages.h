@@ -296,6 +296,9 @@ enum class ToolMessage {
     ExportNoConfigurations,     // the folder
     ExportStandardOutputJson,   // the option for standard output, --json
 
+    // Export: one ABP session per device
+    ExportSessionShared, // the DevAddr, the other configuration
+
     Count // not a message: how many there are
 };
 

@@ -225,6 +225,11 @@ ExportOutcome exportDevices(const QList<ExportSource> &sources, const ExportOpti
     // refusal, and refused itself as well (the server would take either).
     QHash<QString, QString> idHolders;
     QHash<QString, QString> euiHolders;
+    // ABP devices with the same address and network session key: the server
+    // checks a frame's integrity code with the key of each device holding
+    // the address, so both would pass and the messages of one land at the
+    // other.
+    QHash<QString, QString> sessionHolders;
     QList<ExportRefusal> refusals;
     QStringList refusedFirstHolders;
     for (const ExportSource &source : sources) {
@@ -256,6 +261,19 @@ ExportOutcome exportDevices(const QList<ExportSource> &sources, const ExportOpti
                 {holder.value(), toolMessage(ToolMessage::ExportDevEuiShared, {eui, device.name})});
         } else {
             euiHolders.insert(eui, device.name);
+        }
+        if (!device.otaa) {
+            const QString session =
+                device.deviceAddress.toUpper() + u'/' + device.networkSessionKey.toUpper();
+            if (const auto holder = sessionHolders.constFind(session);
+                holder != sessionHolders.constEnd()) {
+                reasons << toolMessage(ToolMessage::ExportSessionShared,
+                                       {device.deviceAddress, holder.value()});
+                refusals.append({holder.value(), toolMessage(ToolMessage::ExportSessionShared,
+                                                             {device.deviceAddress, device.name})});
+            } else {
+                sessionHolders.insert(session, device.name);
+            }
         }
         if (!reasons.isEmpty()) {
             refusals.append({device.name, reasons.join(QStringLiteral(" "))});

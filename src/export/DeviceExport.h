@@ -107,7 +107,8 @@ struct ExportOutcome {
 // missing or unreadable, whose identifiers or keys are short or not
 // hexadecimal (hexKeyShortfalls), whose band has no frequency plan (unless
 // options.frequencyPlan is given), whose device identifier is too short or
-// shared with another (TTS formats), or whose DevEUI is another's, is refused;
+// shared with another (TTS formats), whose DevEUI is another's, or whose ABP
+// DevAddr and network session key are another's, is refused;
 // any refusal leaves content empty. options must pass checkExportOptions.
 // strings words the check's faults.
 ExportOutcome exportDevices(const QList<ExportSource> &sources, const ExportOptions &options,
