@@ -240,8 +240,17 @@ void BufferMapStrip::paintMap(QPainter &p, const BufferMapDrawing &d) {
     p.setPen(Qt::NoPen);
     const QColor warning = colourOf(mapcolours::kWarning);
     for (const QList<MapMark> *marks : {&d.overlapMarks(), &d.pastEndMarks()}) {
-        for (const MapMark &mark : *marks)
-            p.fillRect(rectOf(mark.rect), warning);
+        // The pieces of a run of overlaps touch: one fill of the same colour
+        // covers the same pixels as one fill per piece.
+        for (qsizetype i = 0; i < marks->size();) {
+            QRectF span = rectOf(marks->at(i).rect);
+            for (++i; i < marks->size() && marks->at(i).list == marks->at(i - 1).list &&
+                      marks->at(i).firstByte == marks->at(i - 1).lastByte + 1 &&
+                      marks->at(i).rect.x == span.right();
+                 ++i)
+                span.setRight(marks->at(i).rect.x + marks->at(i).rect.width);
+            p.fillRect(span, warning);
+        }
     }
 
     // The rule's N where it fits; the width of a number is measured once.
