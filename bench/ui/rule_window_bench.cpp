@@ -1,6 +1,8 @@
 // Opening the rule window as the user waits for it: FormShow, layout and the
 // first paint of both grids, for 0, 16, 64 and 256 rules per list, against
 // the floor of plain tables of the same shape that get the same texts.
+// `--paired [ROUNDS]` measures the 256 + 256 opening and the floor in paired
+// rounds instead and prints the median of the rounds' ratios.
 #include "bench/BenchProject.h"
 #include "bench/BenchRatio.h"
 #include "bench/ui/WindowBenchMain.h"
