@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <optional>
+#include <set>
 
 namespace lf {
 
@@ -35,22 +36,20 @@ void addOverlaps(BufferMap &map, RuleList list) {
     }
     std::sort(edges.begin(), edges.end(),
               [](const Edge &a, const Edge &b) { return a.byte < b.byte; });
-    // The rules covering the piece, kept in ascending order: a handful at a
-    // time, so a sorted list beats a tree and is copied whole into an overlap.
-    QList<int> covering;
+    std::set<int> covering;
     for (qsizetype i = 0; i < edges.size();) {
         const qint64 from = edges[i].byte;
         for (; i < edges.size() && edges[i].byte == from; ++i) {
-            const auto at = std::lower_bound(covering.begin(), covering.end(), edges[i].n);
             if (edges[i].opens)
-                covering.insert(at, edges[i].n);
-            else if (at != covering.end() && *at == edges[i].n)
-                covering.erase(at);
+                covering.insert(edges[i].n);
+            else
+                covering.erase(edges[i].n);
         }
         if (covering.size() < 2 || i == edges.size())
             continue;
         const qint64 to = edges[i].byte - 1;
-        map.overlaps << BufferOverlap{list, int(from), int(to), covering};
+        map.overlaps << BufferOverlap{list, int(from), int(to),
+                                      QList<int>(covering.begin(), covering.end())};
     }
 }
 
