@@ -1,6 +1,8 @@
 // Opening the rule window as the user waits for it: FormShow, layout and the
 // first paint of both grids, for 0, 16, 64 and 256 rules per list, against
 // the floor of plain tables of the same shape that get the same texts.
+// `--paired [ROUNDS]` measures the 256 + 256 opening and the floor in paired
+// rounds instead and prints the median of the rounds' ratios.
 #include "bench/BenchProject.h"
 #include "bench/BenchRatio.h"
 #include "bench/ui/WindowBenchMain.h"
@@ -20,7 +22,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -73,18 +82,30 @@ struct Project {
 
 // The floor: a dialog of the rule window's size with two tabs of plain
 // tables (256 x 10 and 256 x 6), filled with the texts the rule window shows.
-void BM_OpenPlainTables(benchmark::State &state) {
-    const int rules = 256;
-    QDialog dialog;
-    dialog.setFixedSize(900, 337);
-    auto *tabs = new QTabWidget(&dialog);
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->addWidget(tabs);
-    auto *uplink = new QTableWidget(256, 10);
-    auto *downlink = new QTableWidget(256, 6);
-    tabs->addTab(uplink, QStringLiteral("Uplink"));
-    tabs->addTab(downlink, QStringLiteral("Downlink"));
-    const auto fill = [&](QTableWidget *table, bool up) {
+class PlainTables {
+public:
+    PlainTables() {
+        m_dialog.setFixedSize(900, 337);
+        auto *tabs = new QTabWidget(&m_dialog);
+        auto *layout = new QVBoxLayout(&m_dialog);
+        layout->addWidget(tabs);
+        m_uplink = new QTableWidget(256, 10);
+        m_downlink = new QTableWidget(256, 6);
+        tabs->addTab(m_uplink, QStringLiteral("Uplink"));
+        tabs->addTab(m_downlink, QStringLiteral("Downlink"));
+        // Opened once before, as the rule window is.
+        open();
+    }
+    // Fills both tables and shows the dialog until the first table has painted.
+    bool open() {
+        fill(m_uplink, true);
+        fill(m_downlink, false);
+        return showAndPaint(m_dialog, *m_uplink->viewport());
+    }
+
+private:
+    static void fill(QTableWidget *table, bool up) {
+        const int rules = 256;
         for (int r = 0; r < table->rowCount(); ++r) {
             QStringList texts{QString::number(r), QStringLiteral("Y")};
             if (r < rules) {
@@ -101,15 +122,17 @@ void BM_OpenPlainTables(benchmark::State &state) {
             for (int c = 0; c < texts.size(); ++c)
                 table->setItem(r, c, new QTableWidgetItem(texts[c]));
         }
-    };
-    // Opened once before, as the rule window is.
-    fill(uplink, true);
-    fill(downlink, false);
-    showAndPaint(dialog, *uplink->viewport());
+    }
+
+    QDialog m_dialog;
+    QTableWidget *m_uplink = nullptr;
+    QTableWidget *m_downlink = nullptr;
+};
+
+void BM_OpenPlainTables(benchmark::State &state) {
+    PlainTables tables;
     for (auto _ : state) {
-        fill(uplink, true);
-        fill(downlink, false);
-        if (!showAndPaint(dialog, *uplink->viewport())) {
+        if (!tables.open()) {
             state.SkipWithError("no paint");
             break;
         }
@@ -146,12 +169,82 @@ void BM_OpenRuleWindowFirstTime(benchmark::State &state) {
 }
 BENCHMARK(BM_OpenRuleWindowFirstTime)->Arg(256)->Unit(benchmark::kMillisecond);
 
+// The process's CPU time in milliseconds: on a shared machine the wall time
+// mostly measures the others' work.
+double cpuMs() {
+    return 1000.0 * double(std::clock()) / CLOCKS_PER_SEC;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The opening with 256 + 256 rules and the floor in paired rounds: each round
+// opens both, in turns of openings, the first of the pair alternating, so
+// that the load of the moment weighs on both alike. Prints the medians and
+// the median of the rounds' ratios.
+int runPairedRounds(int rounds, int openings) {
+    PlainTables tables;
+    Project project(256);
+    lf::RuleTablesWindow window(project.context);
+    showAndPaint(window, *window.ACG_LoRa_Uplink->viewport());
+    const auto timed = [openings](const std::function<bool()> &open) {
+        const double start = cpuMs();
+        for (int i = 0; i < openings; ++i) {
+            if (!open())
+                return -1.0;
+        }
+        return (cpuMs() - start) / openings;
+    };
+    const auto openWindow = [&] {
+        return showAndPaint(window, *window.ACG_LoRa_Uplink->viewport()) &&
+               project.messages.shown == 0;
+    };
+    const auto openTables = [&] { return tables.open(); };
+    std::vector<double> windowMs;
+    std::vector<double> tablesMs;
+    std::vector<double> ratios;
+    for (int round = 0; round < rounds; ++round) {
+        double w = 0;
+        double t = 0;
+        if (round % 2 == 0) {
+            w = timed(openWindow);
+            t = timed(openTables);
+        } else {
+            t = timed(openTables);
+            w = timed(openWindow);
+        }
+        if (w < 0 || t < 0) {
+            std::fprintf(stderr, "a window did not open cleanly\n");
+            return 1;
+        }
+        windowMs.push_back(w);
+        tablesMs.push_back(t);
+        ratios.push_back(w / t);
+    }
+    std::printf("CPU per opening, median of %d paired rounds of %d openings each:\n"
+                "  rule window opening, 256 + 256  %7.3f ms\n"
+                "  plain tables                    %7.3f ms\n"
+                "  ratio (median of the rounds)    %7.2fx\n",
+                rounds, openings, median(windowMs), median(tablesMs), median(ratios));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     // The rule file's attributes pass through hash maps: a fixed seed keeps runs comparable.
     if (!qEnvironmentVariableIsSet("QT_HASH_SEED"))
         qputenv("QT_HASH_SEED", "0");
+    // --paired [ROUNDS]: the goal's row, paired with its floor, instead of
+    // the Google Benchmark runs.
+    if (argc >= 2 && std::strcmp(argv[1], "--paired") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication application(argc, argv);
+        const int rounds = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 21;
+        return runPairedRounds(rounds, 5);
+    }
     lf::bench::RatioReporter reporter({{"BM_OpenRuleWindow", "BM_OpenPlainTables"},
                                        {"BM_OpenRuleWindowFirstTime", "BM_OpenPlainTables"}});
     return lf::bench::runWindowBenchmarks(argc, argv, &reporter);

@@ -37,6 +37,24 @@ void writeRect(QXmlStreamWriter &svg, const MapRect &rect) {
 
 } // namespace
 
+bool drawsAlike(const BufferMap &a, const BufferMap &b) {
+    const auto sameBar = [](const MappedRule &x, const MappedRule &y) {
+        return x.list == y.list && x.n == y.n && x.firstByte == y.firstByte &&
+               x.byteCount == y.byteCount;
+    };
+    const auto sameOverlap = [](const BufferOverlap &x, const BufferOverlap &y) {
+        return x.list == y.list && x.firstByte == y.firstByte && x.lastByte == y.lastByte;
+    };
+    const auto samePastEnd = [](const BufferPastEnd &x, const BufferPastEnd &y) {
+        return x.list == y.list && x.firstByte == y.firstByte && x.lastByte == y.lastByte;
+    };
+    return std::equal(a.rules.begin(), a.rules.end(), b.rules.begin(), b.rules.end(), sameBar) &&
+           std::equal(a.overlaps.begin(), a.overlaps.end(), b.overlaps.begin(), b.overlaps.end(),
+                      sameOverlap) &&
+           std::equal(a.pastEnd.begin(), a.pastEnd.end(), b.pastEnd.begin(), b.pastEnd.end(),
+                      samePastEnd);
+}
+
 int tickStep(int endByte, double plotWidth, double minSpacing) {
     if (endByte <= 0 || plotWidth <= 0)
         return 1;

@@ -113,6 +113,10 @@ private:
     QList<MapTick> m_ticks;
 };
 
+// Whether two maps give the same drawing at any width: the same bars, marks
+// and bytes (names, ports and triggers, which only tooltips show, may differ).
+bool drawsAlike(const BufferMap &a, const BufferMap &b);
+
 // The tick step: 1, 2 or 5 times a power of ten, the smallest that keeps
 // ticks minSpacing pixels apart.
 int tickStep(int endByte, double plotWidth, double minSpacing);

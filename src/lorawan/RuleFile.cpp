@@ -4,9 +4,11 @@
 #include "common/XmlDocument.h"
 #include "lorawan/RuleFileNames.h"
 #include "platform/DocumentFiles.h"
+#include "platform/FileReading.h"
 
 #include <optional>
 #include <span>
+#include <utility>
 
 namespace lf {
 
@@ -78,6 +80,27 @@ Result<RuleTables> parseRuleFile(const QByteArray &bytes, const QString &pathFor
     if (!document)
         return Result<RuleTables>::failure(document.error());
     return readRuleTables(document->root());
+}
+
+Result<RuleTables> RuleFileReader::read(const QString &path) {
+    const Result<bool> present = fileIsPresent(path);
+    if (!present)
+        return Result<RuleTables>::failure(present.error());
+    if (!present.value())
+        return RuleTables();
+    Result<QByteArray> bytes = readWholeFile(path);
+    if (!bytes)
+        return Result<RuleTables>::failure(bytes.error());
+    if (m_parsed && path == m_path && bytes.value() == m_bytes)
+        return m_tables;
+    Result<RuleTables> tables = parseRuleFile(bytes.value(), path);
+    m_parsed = tables.ok();
+    if (m_parsed) {
+        m_path = path;
+        m_bytes = std::move(bytes.value());
+        m_tables = tables.value();
+    }
+    return tables;
 }
 
 Status writeRuleFile(const QString &path, const RuleTables &tables) {

@@ -34,6 +34,21 @@ RuleTables readRuleTables(const xml::Node &root);
 // in the failure.
 Result<RuleTables> parseRuleFile(const QByteArray &bytes, const QString &pathForMessages);
 
+// The rule file as a window reads it at each opening: its bytes are read
+// every time, but parsed again only when they differ from the bytes last
+// parsed, so an opening after an unchanged file costs a read, not a parse.
+// The outcome is readRuleFile's.
+class RuleFileReader {
+public:
+    Result<RuleTables> read(const QString &path);
+
+private:
+    QString m_path;
+    QByteArray m_bytes;
+    RuleTables m_tables;
+    bool m_parsed = false;
+};
+
 // Writes the tables whole (root, the two lists, then the comment
 // "SW_VERSION = 1.000"), each list up to its table end, every attribute
 // always and exactly as the cell text.

@@ -8,6 +8,8 @@
 
 #include <QXmlStreamReader>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace lf {
@@ -172,6 +174,57 @@ TEST(BufferMapDrawing, BytesPixelsTicksAndBars) {
     EXPECT_EQ(tickStep(10, 800, 56), 1);
     EXPECT_EQ(tickStep(1537, 800, 56), 200);
     EXPECT_EQ(tickStep(3, 10, 56), 5); // never more ticks than bytes demand
+}
+
+// The rule window keeps its drawing while the map draws alike: an edit that
+// moves a bar or a mark must never count as alike, one that only tooltips
+// show may.
+TEST(BufferMapDrawing, MapsDrawAlikeOnlyWithTheSameBarsAndMarks) {
+    RuleTables base;
+    base.uplink = {uplinkRow("0", "10", "Y", "60", "1"), uplinkRow("5", "10", "N", "", "2")};
+    base.downlink = {downlinkRow("1500", "100", "3")};
+    const struct {
+        const char *edit;
+        std::function<void(RuleTables &)> make;
+        bool alike;
+    } cases[] = {
+        {"nothing", [](RuleTables &) {}, true},
+        {"a name", [](RuleTables &t) { t.uplink[0][rules::kUplinkMnemonic - 1] = "x"; }, true},
+        {"a trigger and its time",
+         [](RuleTables &t) {
+             t.uplink[0][rules::kUplinkOnTimer - 1] = "N";
+             t.uplink[0][rules::kUplinkTime - 1] = "";
+         },
+         true},
+        {"a port", [](RuleTables &t) { t.downlink[0][rules::kDownlinkFPort - 1] = "9"; }, true},
+        {"an unreadable rule added", [](RuleTables &t) { t.uplink << uplinkRow("x", "1"); }, true},
+        {"a Start Byte", [](RuleTables &t) { t.uplink[1][rules::kStartByte - 1] = "6"; }, false},
+        {"a Num. Byte inside the overlap",
+         [](RuleTables &t) { t.uplink[1][rules::kNumByte - 1] = "9"; }, false},
+        {"a rule disabled", [](RuleTables &t) { t.uplink[1][rules::kEnable - 1] = "N"; }, false},
+        {"the overlap's end", [](RuleTables &t) { t.uplink[0][rules::kNumByte - 1] = "9"; }, false},
+        {"the bytes past the end", [](RuleTables &t) { t.downlink[0][rules::kNumByte - 1] = "99"; },
+         false},
+        {"a rule added", [](RuleTables &t) { t.downlink << downlinkRow("0", "1"); }, false},
+        {"the list of a rule",
+         [](RuleTables &t) {
+             t.downlink << downlinkRow("5", "10");
+             t.uplink.removeLast();
+         },
+         false},
+    };
+    const BufferMap before = buildBufferMap(base, false);
+    for (const auto &c : cases) {
+        RuleTables tables = base;
+        c.make(tables);
+        const BufferMap after = buildBufferMap(tables, false);
+        EXPECT_EQ(drawsAlike(before, after), c.alike) << c.edit;
+        EXPECT_EQ(drawsAlike(after, before), c.alike) << c.edit;
+        if (c.alike) {
+            EXPECT_EQ(bufferMapSvg(before).count("<rect"), bufferMapSvg(after).count("<rect"))
+                << c.edit;
+        }
+    }
 }
 
 TEST(BufferMapDrawing, SvgIsWellFormedWithOneBarPerRangeAndTheWarnings) {

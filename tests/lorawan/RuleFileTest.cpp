@@ -3,6 +3,10 @@
 
 #include "support/core/RuleTables.h"
 
+#include <QFile>
+
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace lf {
@@ -46,6 +50,50 @@ TEST_F(RuleFileTest, MissingFileOrListReadsEmptyAndMalformedFileFailsWithPlace) 
     ASSERT_FALSE(bad.ok());
     EXPECT_TRUE(bad.error().contains("bad.xml")) << bad.error().toStdString();
     EXPECT_TRUE(bad.error().contains("line 4")) << bad.error().toStdString();
+}
+
+// A window reads the file at every opening with one reader, which parses
+// only bytes it has not parsed last: every outcome must be readRuleFile's,
+// however the file changed in between (a reader that kept the old tables
+// would show a stale table).
+TEST_F(RuleFileTest, AReaderGivesWhatReadRuleFileGivesAsTheFileChanges) {
+    const QByteArray ruleA = "<LoRaWAN_Set_Access><LoRaWAN_Uplink><row StartByte=\"1\"/>"
+                             "</LoRaWAN_Uplink></LoRaWAN_Set_Access>";
+    QByteArray ruleB = ruleA; // the same size, another byte
+    ruleB.replace("\"1\"", "\"2\"");
+    const struct {
+        const char *file;
+        std::optional<QByteArray> bytes; // nullopt: no file
+    } states[] = {
+        {"r.xml", std::nullopt},
+        {"r.xml", ruleA},
+        {"r.xml", ruleA},
+        {"r.xml", ruleB},
+        {"r.xml", "<LoRaWAN_Set_Access><LoRaWAN_Uplink>"},
+        {"r.xml", ruleB},
+        {"other.xml", ruleB},
+        {"other.xml", "<LoRaWAN_Set_Access>"},
+        {"r.xml", ruleA},
+        {"r.xml", std::nullopt},
+    };
+    RuleFileReader reader;
+    int step = 0;
+    for (const auto &state : states) {
+        SCOPED_TRACE(step++);
+        const QString path = home.file(QLatin1String(state.file));
+        QFile::remove(path);
+        if (state.bytes)
+            home.write(QLatin1String(state.file), *state.bytes);
+        const Result<RuleTables> expected = readRuleFile(path);
+        const Result<RuleTables> read = reader.read(path);
+        ASSERT_EQ(read.ok(), expected.ok());
+        if (!read.ok()) {
+            EXPECT_EQ(read.error(), expected.error());
+            continue;
+        }
+        EXPECT_EQ(read->uplink, expected->uplink);
+        EXPECT_EQ(read->downlink, expected->downlink);
+    }
 }
 
 TEST_F(RuleFileTest, WritesRootListsAndCommentWithEveryAttributeUntrimmed) {

@@ -45,6 +45,18 @@ void BufferMapStrip::invalidate() {
     update();
 }
 
+void BufferMapStrip::setMap(BufferMap map) {
+    replaceMap(std::move(map));
+    m_stale = false;
+    if (!m_imageValid)
+        update();
+}
+
+void BufferMapStrip::redrawTexts() {
+    m_imageValid = false;
+    update();
+}
+
 void BufferMapStrip::setCurrentRule(std::optional<std::pair<RuleList, int>> rule) {
     if (rule == m_current)
         return;
@@ -52,10 +64,16 @@ void BufferMapStrip::setCurrentRule(std::optional<std::pair<RuleList, int>> rule
     update();
 }
 
+void BufferMapStrip::replaceMap(BufferMap map) const {
+    if (!drawsAlike(map, m_map))
+        m_imageValid = false;
+    m_drawing.reset(); // it points into the map
+    m_map = std::move(map);
+}
+
 void BufferMapStrip::ensureBuilt() const {
     if (m_stale) {
-        m_drawing.reset(); // it points into the map
-        m_map = m_source ? m_source() : BufferMap();
+        replaceMap(m_source ? m_source() : BufferMap());
         m_stale = false;
     }
     if (!m_drawing || m_drawing->width() != width())
@@ -74,7 +92,22 @@ const BufferMapDrawing &BufferMapStrip::drawing() const {
 
 void BufferMapStrip::resizeEvent(QResizeEvent *event) {
     m_drawing.reset();
+    m_imageValid = false;
     QWidget::resizeEvent(event);
+}
+
+void BufferMapStrip::changeEvent(QEvent *event) {
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+        m_imageValid = false;
+        update();
+        break;
+    default:
+        break;
+    }
+    QWidget::changeEvent(event);
 }
 
 const MappedRule *BufferMapStrip::ruleAt(const QPoint &point) const {
@@ -177,9 +210,7 @@ void BufferMapStrip::mousePressEvent(QMouseEvent *event) {
     QWidget::mousePressEvent(event);
 }
 
-void BufferMapStrip::paintEvent(QPaintEvent *) {
-    const BufferMapDrawing &d = drawing();
-    QPainter p(this);
+void BufferMapStrip::paintMap(QPainter &p, const BufferMapDrawing &d) {
     p.fillRect(rect(), palette().window());
     const QFontMetrics metrics(font());
 
@@ -209,8 +240,17 @@ void BufferMapStrip::paintEvent(QPaintEvent *) {
     p.setPen(Qt::NoPen);
     const QColor warning = colourOf(mapcolours::kWarning);
     for (const QList<MapMark> *marks : {&d.overlapMarks(), &d.pastEndMarks()}) {
-        for (const MapMark &mark : *marks)
-            p.fillRect(rectOf(mark.rect), warning);
+        // The pieces of a run of overlaps touch: one fill of the same colour
+        // covers the same pixels as one fill per piece.
+        for (qsizetype i = 0; i < marks->size();) {
+            QRectF span = rectOf(marks->at(i).rect);
+            for (++i; i < marks->size() && marks->at(i).list == marks->at(i - 1).list &&
+                      marks->at(i).firstByte == marks->at(i - 1).lastByte + 1 &&
+                      marks->at(i).rect.x == span.right();
+                 ++i)
+                span.setRight(marks->at(i).rect.x + marks->at(i).rect.width);
+            p.fillRect(span, warning);
+        }
     }
 
     // The rule's N where it fits; the width of a number is measured once.
@@ -234,6 +274,25 @@ void BufferMapStrip::paintEvent(QPaintEvent *) {
                 QPointF(bar.rect.x + (bar.rect.width - textWidth) / 2, bar.rect.y + baseline),
                 label);
     }
+}
+
+void BufferMapStrip::paintEvent(QPaintEvent *) {
+    const BufferMapDrawing &d = drawing();
+    const qreal ratio = devicePixelRatio();
+    if (!m_imageValid || m_image.size() != size() * ratio || m_image.devicePixelRatio() != ratio) {
+        m_image = QPixmap(size() * ratio);
+        m_image.setDevicePixelRatio(ratio);
+        // The font is one of pixels, so the image's resolution does not
+        // change its glyphs.
+        QPainter layer(&m_image);
+        layer.setFont(font());
+        paintMap(layer, d);
+        m_imageValid = true;
+    }
+    QPainter p(this);
+    p.drawPixmap(0, 0, m_image);
+    const QFontMetrics metrics(font());
+    const QColor warning = colourOf(mapcolours::kWarning);
 
     if (m_current) {
         // Around the bar, not on it: its label stays whole however narrow.

@@ -5,10 +5,13 @@
 
 #include <QFont>
 #include <QList>
+#include <QPixmap>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+
+class QPainter;
 
 namespace lf {
 
@@ -21,7 +24,11 @@ class StringTable;
 //
 // The map is rebuilt from its source only when it is needed after a change
 // (painting, a tooltip, a click), so that filling a whole grid costs one
-// rebuild, not one per cell.
+// rebuild, not one per cell. What the map draws (lanes, bars, marks, rule
+// numbers) is kept as an image and drawn again only when the map draws
+// differently, the strip's size, font, palette or texts change; a paint in
+// between (the current rule moved, a tooltip, an opening with the same rules)
+// copies the image and draws only the outline and the axis over it.
 class BufferMapStrip : public QWidget {
     Q_OBJECT
 public:
@@ -33,8 +40,15 @@ public:
     // The tables changed: the map is rebuilt before the next use and the
     // strip repainted.
     void invalidate();
+    // The map of the tables as they stand, built by the caller (an opening
+    // builds it from the tables it read): no rebuild from the source until
+    // the next invalidate().
+    void setMap(BufferMap map);
+    // The lane names changed language: drawn again at the next paint.
+    void redrawTexts();
     // The rule whose row is current, outlined; nullopt for none.
     void setCurrentRule(std::optional<std::pair<RuleList, int>> rule);
+    std::optional<std::pair<RuleList, int>> currentRule() const { return m_current; }
 
     const BufferMap &map() const;
     const BufferMapDrawing &drawing() const;
@@ -56,9 +70,14 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void ensureBuilt() const;
+    // Replaces the map; the image stays when the new one draws the same.
+    void replaceMap(BufferMap map) const;
+    // Draws what the image keeps: everything under the current rule's outline.
+    void paintMap(QPainter &p, const BufferMapDrawing &d);
     QPoint tipPosition(const QPoint &point) const;
 
     const StringTable &m_strings;
@@ -67,6 +86,8 @@ private:
     mutable bool m_stale = true;
     mutable BufferMap m_map;
     mutable std::optional<BufferMapDrawing> m_drawing;
+    mutable bool m_imageValid = false;
+    QPixmap m_image;
     QFont m_numberFont;
     QList<int> m_numberWidths; // of 0 to 255 in m_numberFont
 };

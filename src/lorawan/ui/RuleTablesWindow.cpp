@@ -46,6 +46,20 @@ const QList<RuleGrid::Column> kDownlinkColumns = {
     {40, QColor(), false},     {50, kEnableColour, true}, {80, kRangeColour, false},
     {80, kRangeColour, false}, {60, kPortColour, false},  {550, kTextColour, false}};
 
+// The rows of a fill as gridRows() reads them back: without the row
+// number, every data column (the missing ones empty).
+RuleRows filledRows(const QList<QStringList> &fill, int dataColumns) {
+    RuleRows rows;
+    rows.reserve(fill.size());
+    for (const QStringList &cells : fill) {
+        QStringList row = cells.mid(1, dataColumns);
+        while (row.size() < dataColumns)
+            row << QString();
+        rows << row;
+    }
+    return rows;
+}
+
 RuleRows gridRows(const RuleGrid &grid) {
     RuleRows rows;
     for (int r = 1; r < grid.gridRowCount(); ++r) {
@@ -191,7 +205,7 @@ void RuleTablesWindow::Set_Lang() {
     for (int c = 0; c < int(std::size(T::kDownlinkHeaders)); ++c)
         ACG_LoRa_Downlink->setHeaderText(c, t[T::kDownlinkHeaders[c]],
                                          c > 0 ? t[T::kDownlinkHints[c - 1]] : QString());
-    bufferMap->update(); // its tooltip names the lists as the tabs do
+    bufferMap->redrawTexts(); // it names the lists as the tabs do
 }
 
 void RuleTablesWindow::FormShow() {
@@ -209,15 +223,17 @@ void RuleTablesWindow::FormShow() {
     ACG_LoRa_Downlink->setColumnHidden(rules::kDownlinkFPort, FPortFixed);
 
     // The rule file is read before the grids are filled, so that each cell
-    // is written once.
-    const Result<RuleTables> tables = readRuleFile(m_context.ruleFilePath());
+    // is written once; the rows filled are the rows opened and the map's.
+    const Result<RuleTables> tables = m_ruleFile.read(m_context.ruleFilePath());
     m_ruleFileUnreadable = !tables.ok();
     const int capacity = ruleRowCapacity(FPortFixed);
     QStringList lost;
     for (const RuleList list : kRuleLists) {
         RuleGrid *grid = list == RuleList::Uplink ? ACG_LoRa_Uplink : ACG_LoRa_Downlink;
         const RuleRows fileRows = tables ? tables->rows(list) : RuleRows();
-        grid->fillRows(ruleGridRows(list, fileRows, capacity));
+        const QList<QStringList> fill = ruleGridRows(list, fileRows, capacity);
+        grid->fillRows(fill);
+        m_opened.rows(list) = filledRows(fill, grid->gridColumnCount() - 1);
         grid->setCurrentGridCell(1, rules::kEnable);
         grid->scrollToTop();
         // Rows that do not fit would be dropped silently by the next OK.
@@ -237,9 +253,9 @@ void RuleTablesWindow::FormShow() {
         showError(tables.error());
     else if (!lost.isEmpty())
         showWarning(toolMessage(ToolMessage::RowsBeyondWarning, {lost.join(u'\n')}));
-    m_opened = gridTables();
-    // However the grids were filled, the map starts from what they hold.
-    bufferMap->invalidate();
+    // The map of the rows filled, built once: the strip keeps its image when
+    // it draws as at the last opening.
+    bufferMap->setMap(buildBufferMap(m_opened, FPortFixed));
 
     // A row copied at an earlier showing is not pasted into this one.
     Do_Copy_Uplink = false;

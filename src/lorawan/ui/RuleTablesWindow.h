@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lorawan/RuleFile.h"
 #include "lorawan/RuleTables.h"
 #include "ui/ConfiguratorDialog.h"
 
@@ -72,8 +73,10 @@ private:
     // True while the grids replace a rule file that could not be read.
     bool m_ruleFileUnreadable = false;
     RuleTables gridTables() const;
-    // The rows as the window opened with them.
+    // The rows as the window opened with them, as gridTables() reads them.
     RuleTables m_opened;
+    // Reads the rule file at each opening; parses it only when it changed.
+    RuleFileReader m_ruleFile;
 };
 
 } // namespace lf

@@ -1,5 +1,6 @@
 #include "lorawan/ui/RuleTablesWindow.h"
 
+#include "common/ToolMessages.h"
 #include "lang/LanguageFile.h"
 #include "lorawan/RuleCheck.h"
 #include "lorawan/RuleFile.h"
@@ -776,6 +777,111 @@ QByteArray plantRules() {
                           up("140", "2", "N", "Y", "N", "", "Status")},
                          {down("512", "2", "Set point"), down("514", "1", "Pump on/off"),
                           down("516", "8", "Schedule"), down("200", "20", "Display text")});
+}
+
+// The strip as a strip made afresh draws its map, with the same current
+// rule: what a strip that kept a stale drawing would not show.
+QImage freshStrip(const BufferMapStrip &strip, const StringTable &strings) {
+    BufferMapStrip fresh(strings, strip.parentWidget()); // its palette too
+    const BufferMap map = strip.map();
+    fresh.setSource([map] { return map; });
+    fresh.setCurrentRule(strip.currentRule());
+    fresh.resize(strip.size());
+    return fresh.grab().toImage();
+}
+
+TEST_F(SetAccessTest, TheStripIsDrawnAgainAfterEveryKindOfEditAndReopening) {
+    writeParameters(kFixedPorts);
+    writeRules(plantRules());
+    open([this](RuleTablesWindow &w) {
+        BufferMapStrip &strip = *w.bufferMap;
+        RuleGrid &up = *w.ACG_LoRa_Uplink;
+        RuleGrid &down = *w.ACG_LoRa_Downlink;
+        QLineEdit *editor = nullptr;
+        const struct {
+            const char *edit;
+            std::function<void()> make;
+        } edits[] = {
+            {"a Start Byte set", [&] { up.setCellText(2, rules::kStartByte, "300"); }},
+            {"a key typed into a cell",
+             [&] {
+                 up.setCurrentGridCell(3, rules::kNumByte);
+                 up.edit(up.currentIndex());
+                 editor = up.viewport()->findChild<QLineEdit *>();
+                 ASSERT_NE(editor, nullptr);
+                 editor->selectAll();
+                 QTest::keyClicks(editor, "90");
+             }},
+            {"the typing dropped with Esc",
+             [&] {
+                 ASSERT_NE(editor, nullptr);
+                 QTest::keyClick(editor, Qt::Key_Escape);
+                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             }},
+            {"a check box cleared with the space bar",
+             [&] {
+                 up.setCurrentGridCell(1, rules::kEnable);
+                 QTest::keyClick(&up, Qt::Key_Space);
+                 EXPECT_EQ(up.cellText(1, rules::kEnable), "N");
+             }},
+            {"a row inserted",
+             [&] {
+                 up.setCurrentGridCell(1, rules::kStartByte);
+                 w.Btn_InsRowClick();
+             }},
+            {"a row deleted",
+             [&] {
+                 up.setCurrentGridCell(1, rules::kStartByte);
+                 w.Btn_DelRowClick();
+             }},
+            {"a row copied and pasted below the table",
+             [&] {
+                 up.setCurrentGridCell(7, rules::kStartByte);
+                 w.Btn_CopyRowClick();
+                 up.setCurrentGridCell(9, rules::kStartByte);
+                 w.Btn_PasteRowClick();
+             }},
+            {"a downlink rule past the buffer's end",
+             [&] { down.setCellText(1, rules::kStartByte, "1530"); }},
+            {"another current row", [&] { up.setCurrentGridCell(4, rules::kStartByte); }},
+        };
+        for (const auto &edit : edits) {
+            SCOPED_TRACE(edit.edit);
+            const QImage before = strip.grab().toImage();
+            edit.make();
+            const QImage after = strip.grab().toImage();
+            EXPECT_NE(after, before) << "the edit changes nothing that is drawn";
+            EXPECT_EQ(after, freshStrip(strip, context.strings));
+        }
+        // A language names the lanes anew.
+        std::vector<QString> texts(std::size_t(ToolMessage::MapUplink) + 1);
+        texts[std::size_t(ToolMessage::MapUplink)] = QStringLiteral("Hinauf");
+        setToolMessageTexts(texts);
+        const QImage english = strip.grab().toImage();
+        w.Set_Lang();
+        const QImage german = strip.grab().toImage();
+        EXPECT_EQ(german, freshStrip(strip, context.strings));
+        setToolMessageTexts({});
+        EXPECT_NE(german, english);
+        return int(QDialog::Rejected);
+    });
+
+    // The file changed between two openings, once with the same rules in
+    // other bytes, once with others: each opening shows what the file holds.
+    const QByteArray files[] = {QByteArray(plantRules()).replace("/>", " />"),
+                                test::ruleXml({test::uplinkRow("Y", "700", "90")}, {})};
+    ASSERT_NE(files[0], plantRules());
+    QImage opened[std::size(files)];
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        writeRules(files[i]);
+        open([&](RuleTablesWindow &w) {
+            EXPECT_EQ(w.bufferMap->map().rules.size(), files[i].count("<row"));
+            opened[i] = w.bufferMap->grab().toImage();
+            EXPECT_EQ(opened[i], freshStrip(*w.bufferMap, context.strings));
+            return int(QDialog::Rejected);
+        });
+    }
+    EXPECT_NE(opened[0], opened[1]);
 }
 
 TEST_F(SetAccessTest, BufferMapScreenshots) {
