@@ -76,7 +76,7 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::CsvNoHeader, "\"%1\" holds no header row"},
     {ToolMessage::CsvRecordWidth, "\"%1\": row %2 has {%3|%3 field|%3 fields}, the header has %4"},
     {ToolMessage::BatchNoNameColumn, "\"%1\" has no column %2, which names each configuration's folder"},
-    {ToolMessage::BatchUnknownColumn, "\"%1\": the column \"%2\" is neither an element of ParGen.xml nor name or device_ip"},
+    {ToolMessage::BatchUnknownColumn, "\"%1\": the column \"%2\" is neither an element of ParGen.xml nor name, device_ip or dev_eui"},
     {ToolMessage::BatchColumnTwice, "\"%1\": the column \"%2\" is given twice"},
     {ToolMessage::BatchColumnComputed, "\"%1\": the column \"%2\" cannot be given: the configurator sets that element itself"},
     {ToolMessage::BatchSameNameAsRow, "%1 (the same name as row %2)"},
@@ -240,6 +240,10 @@ const ToolMessageText kToolMessages[] = {
 
     // The device's DevEUI, kept beside ParGen.xml for the network server
     {ToolMessage::DevEuiInvalid, "The DevEUI must be %2 hexadecimal digits, not \"%1\"."},
+
+    // The DevEUI in the batch, the check and the parameter window
+    {ToolMessage::BatchDevEuiDigits, "%1: exactly %2 hexadecimal digits, or nothing"},
+    {ToolMessage::BatchDevEuiNotGenerated, "%1: a DevEUI is the device's own identity and is never generated; give its 16 hexadecimal digits"},
 };
 // clang-format on
 

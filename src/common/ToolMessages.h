@@ -277,6 +277,10 @@ enum class ToolMessage {
     // The device's DevEUI, kept beside ParGen.xml for the network server
     DevEuiInvalid, // the text given, the digits it needs
 
+    // The DevEUI in the batch, the check and the parameter window
+    BatchDevEuiDigits,       // the column, the digits it needs
+    BatchDevEuiNotGenerated, // the column
+
     Count // not a message: how many there are
 };
 
