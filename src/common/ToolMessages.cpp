@@ -244,6 +244,8 @@ const ToolMessageText kToolMessages[] = {
     // The DevEUI in the batch, the check and the parameter window
     {ToolMessage::BatchDevEuiDigits, "%1: exactly %2 hexadecimal digits, or nothing"},
     {ToolMessage::BatchDevEuiNotGenerated, "%1: a DevEUI is the device's own identity and is never generated; give its 16 hexadecimal digits"},
+    {ToolMessage::DevEuiMissing, "No DevEUI is given: the configuration cannot be exported to a network server until one is. Type it in the DevEUI field of the parameter window, give batch a dev_eui column, or write its %2 hexadecimal digits into \"%1\"."},
+    {ToolMessage::DevEuiUnusable, "%1 (the configuration cannot be exported to a network server until the file holds its DevEUI; the device receives the same)"},
 };
 // clang-format on
 

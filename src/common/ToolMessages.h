@@ -280,6 +280,8 @@ enum class ToolMessage {
     // The DevEUI in the batch, the check and the parameter window
     BatchDevEuiDigits,       // the column, the digits it needs
     BatchDevEuiNotGenerated, // the column
+    DevEuiMissing,           // the DevEUI file's path, the digits it needs
+    DevEuiUnusable,          // why the DevEUI file cannot be used, with its path
 
     Count // not a message: how many there are
 };
