@@ -246,6 +246,8 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::BatchDevEuiNotGenerated, "%1: a DevEUI is the device's own identity and is never generated; give its 16 hexadecimal digits"},
     {ToolMessage::DevEuiMissing, "No DevEUI is given: the configuration cannot be exported to a network server until one is. Type it in the DevEUI field of the parameter window, give batch a dev_eui column, or write its %2 hexadecimal digits into \"%1\"."},
     {ToolMessage::DevEuiUnusable, "%1 (the configuration cannot be exported to a network server until the file holds its DevEUI; the device receives the same)"},
+    {ToolMessage::DevEuiCaption, "DevEUI"},
+    {ToolMessage::DevEuiHint, "The device's own identity for the network server: 16 hexadecimal digits, as its label shows them. Kept in DevEUI.txt beside ParGen.xml; the device does not receive it. Empty: none given yet"},
 };
 // clang-format on
 

@@ -282,6 +282,8 @@ enum class ToolMessage {
     BatchDevEuiNotGenerated, // the column
     DevEuiMissing,           // the DevEUI file's path, the digits it needs
     DevEuiUnusable,          // why the DevEUI file cannot be used, with its path
+    DevEuiCaption,           //
+    DevEuiHint,              //
 
     Count // not a message: how many there are
 };
