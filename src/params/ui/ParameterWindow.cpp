@@ -254,23 +254,25 @@ void ParameterWindow::FormShow() {
         // The broken file stays as it is unless the user confirms the window.
         showParameters(defaultParameters());
         m_opened = shownParameters();
-        loadDevEui();
+        // One message for the folder: a DevEUI.txt beside the file is
+        // likely not readable either, and stays as it is unless one is typed.
+        loadDevEui(false);
         showError(toolMessage(ToolMessage::ShowsDefaults, {loaded.error()}));
         return;
     }
     showParameters(loaded.value());
     m_opened = shownParameters();
-    loadDevEui();
+    loadDevEui(true);
     warnAboutLongTexts(loaded.value());
 }
 
-void ParameterWindow::loadDevEui() {
+void ParameterWindow::loadDevEui(bool tellFaults) {
     const Result<std::optional<QString>> devEui = readDevEui(m_context.activeConfigurationFolder);
     m_devEuiEdit->setText(devEui ? devEui.value().value_or(QString()) : QString());
     m_devEuiOpened = m_devEuiEdit->text();
     // The device receives the same without it: a warning, and the file stays
     // as it is unless a DevEUI is typed.
-    if (!devEui)
+    if (!devEui && tellFaults)
         showWarning(toolMessage(ToolMessage::DevEuiUnusable, {devEui.error()}));
 }
 

@@ -172,7 +172,7 @@ private:
     void showField(QWidget *field);
     // The DevEUI field: loaded from DevEUI.txt on opening; its faults before
     // OK saves; saved beside ParGen.xml when it was changed.
-    void loadDevEui();
+    void loadDevEui(bool tellFaults);
     bool devEuiAccepted();
     Status saveDevEuiIfChanged() const;
     // The hexadecimal identifier and key fields with their captions' indices.
