@@ -95,6 +95,12 @@ OptionDeclaration OptionDeclaration::asAlternative() const {
     return copy;
 }
 
+OptionDeclaration OptionDeclaration::mayRepeat() const {
+    OptionDeclaration copy = *this;
+    copy.repeatable = true;
+    return copy;
+}
+
 OptionDeclaration flagOption(const QString &name, const QString &help) {
     OptionDeclaration option;
     option.name = name;
@@ -175,7 +181,8 @@ QStringList CommandDeclaration::synopsisParts() const {
             }
             continue;
         }
-        parts << (option.required ? withFollowers(option) : u'[' + withFollowers(option) + u']');
+        parts << (option.required ? withFollowers(option) : u'[' + withFollowers(option) + u']') +
+                     (option.repeatable ? QStringLiteral("...") : QString());
     }
     return parts;
 }

@@ -28,6 +28,9 @@ struct OptionDeclaration {
     // At most one of a command's alternatives is given; they share one
     // bracket in the synopsis.
     bool alternative = false;
+    // May be given more than once (export's --only NAME): each value kept,
+    // in the order given (CommandLine::values).
+    bool repeatable = false;
 
     bool isFlag() const { return valueName.isEmpty(); }
     // The words of a choice ("0|1|2": 0, 1, 2); empty for any other kind.
@@ -38,6 +41,7 @@ struct OptionDeclaration {
     OptionDeclaration mustBeGiven() const;
     OptionDeclaration onlyWith(const QString &leader) const;
     OptionDeclaration asAlternative() const;
+    OptionDeclaration mayRepeat() const;
 };
 
 OptionDeclaration flagOption(const QString &name, const QString &help);

@@ -168,6 +168,13 @@ QString CommandLine::value(const QString &optionName) const {
     return unmarked(m_parser.value(parserOption(optionName)));
 }
 
+QStringList CommandLine::values(const QString &optionName) const {
+    QStringList result;
+    for (const QString &value : m_parser.values(parserOption(optionName)))
+        result << unmarked(value);
+    return result;
+}
+
 bool CommandLine::isSet(const QString &optionName) const {
     return m_parser.isSet(parserOption(optionName));
 }
@@ -199,7 +206,7 @@ QString CommandLine::firstRefusedOption(const QStringList &options) const {
         const OptionDeclaration *option = m_declaration.option(name);
         if (!option || (option->isFlag() && equals >= 0))
             return toolMessage(ToolMessage::CliUnknownOption, {argument});
-        if (given.contains(name))
+        if (given.contains(name) && !option->repeatable)
             return toolMessage(ToolMessage::CliGivenTwice, {name});
         given << name;
         if (!option->isFlag() && equals < 0)

@@ -39,6 +39,8 @@ public:
     // Empty when the option is not given. The name must be declared.
     QString value(const QString &optionName) const;
     bool isSet(const QString &optionName) const;
+    // Every value of a repeatable option, in the order given.
+    QStringList values(const QString &optionName) const;
 
 private:
     const QCommandLineOption &parserOption(const QString &optionName) const;

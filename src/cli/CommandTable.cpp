@@ -4,6 +4,7 @@
 #include "cli/CheckCommand.h"
 #include "cli/CheckUpdateCommand.h"
 #include "cli/CompileCommand.h"
+#include "cli/ExportCommand.h"
 #include "cli/InspectCommand.h"
 #include "cli/ManPage.h"
 #include "cli/MapCommand.h"
@@ -30,6 +31,7 @@ std::vector<std::unique_ptr<CliCommand>> allCommands() {
     commands.push_back(std::make_unique<CheckUpdateCommand>());
     commands.push_back(std::make_unique<MapCommand>());
     commands.push_back(std::make_unique<BatchCommand>());
+    commands.push_back(std::make_unique<ExportCommand>());
     return commands;
 }
 

@@ -42,6 +42,12 @@ QString markedSynopsis(const CommandDeclaration &command) {
         QString word = words.at(i);
         QString opening;
         QString closing;
+        // A repeatable option's "[--only NAME]...": the dots after its bracket.
+        QString repeat;
+        if (word.endsWith(QLatin1String("]..."))) {
+            repeat = QStringLiteral("...");
+            word.chop(3);
+        }
         while (word.startsWith(u'[')) {
             opening += u'[';
             word.remove(0, 1);
@@ -66,7 +72,7 @@ QString markedSynopsis(const CommandDeclaration &command) {
             text += afterOption && opening.isEmpty() && !isOption && word != QLatin1String("|")
                         ? QStringLiteral("\\~")
                         : QStringLiteral(" ");
-        text += opening + marked + closing;
+        text += opening + marked + closing + repeat;
         afterOption = isOption && closing.isEmpty();
     }
     return text;

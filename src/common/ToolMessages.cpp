@@ -240,6 +240,25 @@ const ToolMessageText kToolMessages[] = {
 
     // The device's DevEUI, kept beside ParGen.xml for the network server
     {ToolMessage::DevEuiInvalid, "The DevEUI must be %2 hexadecimal digits, not \"%1\"."},
+    // One import file for a network server from the configurations
+    {ToolMessage::ExportNoDevEui, "it has no DevEUI: give the device's DevEUI (16 hexadecimal digits) first."},
+    {ToolMessage::ExportDevEuiUnreadable, "its DevEUI cannot be used: %1"},
+    {ToolMessage::ExportNoFrequencyPlan, "its band %1 (sub-band %2) has no frequency plan of The Things Stack in the table: give one with --frequency-plan."},
+    {ToolMessage::ExportIdentifierTooShort, "its device identifier \"%1\" is shorter than %2 characters: the server refuses it. Rename the configuration."},
+    {ToolMessage::ExportIdentifierShared, "its device identifier \"%1\" is also that of %2: the server takes only one of them. Rename one configuration."},
+    {ToolMessage::ExportDevEuiShared, "its DevEUI %1 is also that of %2: the server takes only one of them."},
+    {ToolMessage::ExportMixedActivation, "%1 holds devices of one activation method only, and this ABP device is exported with OTAA ones: export the ABP devices on their own (--only) or as tts-json."},
+    {ToolMessage::ExportNoConfiguration, "there is no configuration of this name."},
+    {ToolMessage::ExportUnusableFile, "%1"},
+    {ToolMessage::ExportOptionNeeded, "%2 needs %1."},
+    {ToolMessage::ExportNotUuid, "%1 must be a UUID (8-4-4-4-12 hexadecimal digits), not \"%2\"."},
+    {ToolMessage::ExportUnknownVersion, "unknown version \"%1\"; known: %2"},
+    {ToolMessage::ExportRefused, "cannot export %1: %2"},
+    {ToolMessage::ExportWritten, "%1 written: {%2|one device|%2 devices}"},
+    {ToolMessage::ExportNoProjectsFolder, "cannot export from %1: no such folder"},
+    {ToolMessage::ExportNoConfigurations, "cannot export from %1: it holds no configuration"},
+    {ToolMessage::ExportStandardOutputJson, "%1 and %2 cannot share standard output: give --out FILE."},
+
 
     // The DevEUI in the batch, the check and the parameter window
     {ToolMessage::BatchDevEuiDigits, "%1: exactly %2 hexadecimal digits, or nothing"},

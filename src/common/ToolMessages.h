@@ -277,6 +277,25 @@ enum class ToolMessage {
     // The device's DevEUI, kept beside ParGen.xml for the network server
     DevEuiInvalid, // the text given, the digits it needs
 
+    // One import file for a network server from the configurations
+    ExportNoDevEui,             //
+    ExportDevEuiUnreadable,     // the reason
+    ExportNoFrequencyPlan,      // the band, the sub-band
+    ExportIdentifierTooShort,   // the identifier, the fewest characters
+    ExportIdentifierShared,     // the identifier, the other configuration
+    ExportDevEuiShared,         // the DevEUI, the other configuration
+    ExportMixedActivation,      // the format
+    ExportNoConfiguration,      //
+    ExportUnusableFile,         // the reason
+    ExportOptionNeeded,         // the option, the format
+    ExportNotUuid,              // the option, the text given
+    ExportUnknownVersion,       // the text given, the versions known
+    ExportRefused,              // the configuration, the reason
+    ExportWritten,              // the file, N devices
+    ExportNoProjectsFolder,     // the folder
+    ExportNoConfigurations,     // the folder
+    ExportStandardOutputJson,   // the option for standard output, --json
+
     // The DevEUI in the batch, the check and the parameter window
     BatchDevEuiDigits,       // the column, the digits it needs
     BatchDevEuiNotGenerated, // the column

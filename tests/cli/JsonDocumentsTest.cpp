@@ -1,3 +1,4 @@
+#include "support/core/ExportFiles.h"
 #include "support/core/Fakes.h"
 #include "support/core/JsonSchema.h"
 #include "support/core/LocalHttpServer.h"
@@ -63,6 +64,10 @@ struct Workplace {
         QFile german(QStringLiteral(LF_SHIPPED_LANGUAGE_DIR "/Deutsch.lng"));
         EXPECT_TRUE(german.open(QIODevice::ReadOnly));
         home.write("Deutsch.lng", german.readAll());
+        makeConfiguration(home.file("EXPORT"), "Alpha", exportableParameters(true),
+                          "70B3D57ED0000001");
+        makeConfiguration(home.file("EXPORT"), "Beta", exportableParameters(false),
+                          "70B3D57ED0000002");
     }
     // "@" at the start of an argument stands for the home folder.
     QStringList arguments(const QStringList &given) const {
@@ -141,6 +146,11 @@ TEST(CliJson, EveryCommandWritesOneDocumentItsSchemaAccepts) {
         {"update: no address",
          {"update", "@PROJECTS/Typical", "--ip", "127.0.0.300", "--home", "@"},
          1},
+        {"export: written",
+         {"export", "@EXPORT", "--format", "tts-json", "--out", "@fleet.json"},
+         0},
+        {"export: refused", {"export", "@PROJECTS", "--format", "tts-csv", "--out", "@no.csv"}, 2},
+        {"export: standard output", {"export", "@EXPORT", "--format", "tts-json", "--out", "-"}, 2},
         {"new: created", {"new", "@PROJECTS", "Fresh"}, 0},
         {"new: taken", {"new", "@PROJECTS", "Typical"}, 2},
     };

@@ -1,5 +1,6 @@
 // The README's examples, run as a newcomer runs them, so that the README
 // cannot drift from the tool.
+#include "support/core/ExportFiles.h"
 #include "support/core/Fakes.h"
 #include "support/core/LocalHttpServer.h"
 #include "support/core/ProgramRun.h"
@@ -83,7 +84,13 @@ TEST(Readme, EveryCommandLineWorksAsWritten) {
         {"PROJECTS_DIR", home.file("fleet")},
         {"NAME", "Line-4"},
         {"--keys-out FILE", home.file("keys.csv")},
+        {"export PROJECTS_DIR", home.file("registered")},
+        {"--format FORMAT", "tts-json"},
+        {"--only NAME", "North"},
+        {"--out FILE", home.file("out/fleet.json")},
     };
+    makeConfiguration(home.file("registered"), "North", exportableParameters(true),
+                      "70B3D57ED0000001");
     home.write("devices.csv",
                "name,LoRa_Application_Key,device_ip\r\nNorth,generate,127.0.0.1\r\n");
     // check-update asks a service of the test's own, which knows no newer

@@ -1,0 +1,341 @@
+#include "export/DeviceExport.h"
+#include "support/core/ExportFiles.h"
+
+#include "lang/LanguageFile.h"
+#include "lang/StringTable.h"
+
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace lf {
+namespace {
+
+using namespace test;
+
+const QString kDevEui = QStringLiteral("70B3D57ED0000001");
+
+struct Projects {
+    QTemporaryDir dir;
+    QString path() const { return dir.path(); }
+};
+
+// The built-in English texts, which word the check's faults.
+StringTable englishTexts() {
+    StringTable strings;
+    Load_Default_Texts(strings);
+    return strings;
+}
+
+ExportOutcome exportAll(const QString &projects, const ExportOptions &options) {
+    const StringTable strings = englishTexts();
+    return exportDevices(exportSources(projects), options, strings);
+}
+
+ExportOptions optionsFor(ExportFormat format, const QString &mac, const QString &phy) {
+    ExportOptions options;
+    options.format = format;
+    options.macVersion = mac;
+    options.phyVersion = phy;
+    options.applicationId = QStringLiteral("0f6a37b8-77a3-4a5c-8c35-6f7c1e0d2b11");
+    options.deviceProfileId = QStringLiteral("a1b2c3d4-0000-4000-8000-123456789abc");
+    return options;
+}
+
+// Every identifier and key in the field its server's documentation names,
+// for each format, activation method and LoRaWAN version.
+TEST(DeviceExport, EveryKeyLandsInTheFieldTheServerReads) {
+    const struct {
+        const char *mac;
+        const char *phy;
+    } versions[] = {{"MAC_V1_0_2", "PHY_V1_0_2_REV_B"}, {"MAC_V1_0_4", "RP002_V1_0_3"}};
+    for (const ExportFormat format :
+         {ExportFormat::TtsCsv, ExportFormat::TtsJson, ExportFormat::ChirpStackJson}) {
+        for (const bool otaa : {true, false}) {
+            for (const auto &version : versions) {
+                SCOPED_TRACE(exportFormatName(format).toStdString() + (otaa ? " OTAA " : " ABP ") +
+                             version.mac);
+                Projects projects;
+                makeConfiguration(projects.path(), QStringLiteral("Boiler House 3"),
+                                  exportableParameters(otaa), kDevEui);
+                const ExportOptions options = optionsFor(format, QString::fromLatin1(version.mac),
+                                                         QString::fromLatin1(version.phy));
+                const ExportOutcome outcome = exportAll(projects.path(), options);
+                ASSERT_TRUE(outcome.ok()) << outcome.refusals.value(0).reason.toStdString();
+
+                if (format == ExportFormat::TtsCsv) {
+                    const QList<QMap<QString, QString>> rows = readTtsCsv(outcome.content);
+                    ASSERT_EQ(rows.size(), 1);
+                    const QMap<QString, QString> &row = rows.first();
+                    EXPECT_EQ(row.value("id"), "boiler-house-3");
+                    EXPECT_EQ(row.value("dev_eui"), kDevEui);
+                    EXPECT_EQ(row.value("join_eui"), kJoinEui);
+                    EXPECT_EQ(row.value("name"), "Boiler House 3");
+                    EXPECT_EQ(row.value("frequency_plan_id"), "EU_863_870");
+                    EXPECT_EQ(row.value("lorawan_version"), version.mac);
+                    EXPECT_EQ(row.value("lorawan_phy_version"), version.phy);
+                    // A column the import sees makes the row OTAA or ABP.
+                    EXPECT_EQ(row.contains("app_key"), otaa);
+                    EXPECT_EQ(row.contains("dev_addr"), !otaa);
+                    if (otaa) {
+                        EXPECT_EQ(row.value("app_key"), kAppKey);
+                    } else {
+                        EXPECT_EQ(row.value("dev_addr"), kDevAddr);
+                        EXPECT_EQ(row.value("app_s_key"), kAppSKey);
+                        EXPECT_EQ(row.value("f_nwk_s_int_key"), kNwkSKey);
+                    }
+                } else if (format == ExportFormat::TtsJson) {
+                    const QList<QJsonObject> devices = readJsonStream(outcome.content);
+                    ASSERT_EQ(devices.size(), 1);
+                    const QJsonObject &d = devices.first();
+                    EXPECT_EQ(d["ids"]["device_id"].toString(), "boiler-house-3");
+                    EXPECT_EQ(d["ids"]["dev_eui"].toString(), kDevEui);
+                    EXPECT_EQ(d["ids"]["join_eui"].toString(), kJoinEui);
+                    EXPECT_EQ(d["name"].toString(), "Boiler House 3");
+                    EXPECT_EQ(d["lorawan_version"].toString(), version.mac);
+                    EXPECT_EQ(d["lorawan_phy_version"].toString(), version.phy);
+                    EXPECT_EQ(d["frequency_plan_id"].toString(), "EU_863_870");
+                    EXPECT_EQ(d["supports_join"], QJsonValue(otaa));
+                    EXPECT_EQ(d.contains("root_keys"), otaa);
+                    EXPECT_EQ(d.contains("session"), !otaa);
+                    if (otaa) {
+                        EXPECT_EQ(d["root_keys"]["app_key"]["key"].toString(), kAppKey);
+                    } else {
+                        EXPECT_EQ(d["session"]["dev_addr"].toString(), kDevAddr);
+                        EXPECT_EQ(d["session"]["keys"]["app_s_key"]["key"].toString(), kAppSKey);
+                        EXPECT_EQ(d["session"]["keys"]["f_nwk_s_int_key"]["key"].toString(),
+                                  kNwkSKey);
+                    }
+                } else {
+                    QJsonParseError error{};
+                    const QJsonArray requests =
+                        QJsonDocument::fromJson(outcome.content, &error).array();
+                    ASSERT_EQ(error.error, QJsonParseError::NoError);
+                    ASSERT_EQ(requests.size(), 2);
+                    const QJsonObject create = requests[0].toObject();
+                    EXPECT_EQ(create["method"].toString(), "POST");
+                    EXPECT_EQ(create["path"].toString(), "/api/devices");
+                    const QJsonObject device = create["body"]["device"].toObject();
+                    EXPECT_EQ(device["devEui"].toString(), kDevEui);
+                    EXPECT_EQ(device["name"].toString(), "Boiler House 3");
+                    EXPECT_EQ(device["applicationId"].toString(), options.applicationId);
+                    EXPECT_EQ(device["deviceProfileId"].toString(), options.deviceProfileId);
+                    const QJsonObject second = requests[1].toObject();
+                    EXPECT_EQ(second["method"].toString(), "POST");
+                    if (otaa) {
+                        EXPECT_EQ(second["path"].toString(), "/api/devices/" + kDevEui + "/keys");
+                        const QJsonObject keys = second["body"]["deviceKeys"].toObject();
+                        EXPECT_EQ(keys["devEui"].toString(), kDevEui);
+                        // LoRaWAN 1.0.x: the AppKey is ChirpStack's nwkKey.
+                        EXPECT_EQ(keys["nwkKey"].toString(), kAppKey);
+                        EXPECT_FALSE(keys.contains("appKey"));
+                    } else {
+                        EXPECT_EQ(second["path"].toString(),
+                                  "/api/devices/" + kDevEui + "/activate");
+                        const QJsonObject a = second["body"]["deviceActivation"].toObject();
+                        EXPECT_EQ(a["devEui"].toString(), kDevEui);
+                        EXPECT_EQ(a["devAddr"].toString(), kDevAddr);
+                        EXPECT_EQ(a["appSKey"].toString(), kAppSKey);
+                        for (const char *field : {"nwkSEncKey", "sNwkSIntKey", "fNwkSIntKey"})
+                            EXPECT_EQ(a[field].toString(), kNwkSKey) << field;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(DeviceExport, CsvQuotesANameWithSeparatorOrQuote) {
+    Projects projects;
+    const QString name = QStringLiteral("Hall; \"North\" 2");
+    makeConfiguration(projects.path(), name, exportableParameters(true), kDevEui);
+    const ExportOutcome outcome = exportAll(
+        projects.path(), optionsFor(ExportFormat::TtsCsv, kDefaultMacVersion, kDefaultPhyVersion));
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_TRUE(outcome.content.contains(";\"Hall; \"\"North\"\" 2\";"));
+    EXPECT_EQ(ttsCsvHeader(outcome.content),
+              QStringList({"id", "dev_eui", "join_eui", "name", "frequency_plan_id",
+                           "lorawan_version", "lorawan_phy_version", "app_key"}));
+    const QList<QMap<QString, QString>> rows = readTtsCsv(outcome.content);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().value("name"), name);
+    EXPECT_EQ(rows.first().value("id"), "hall-north-2");
+}
+
+TEST(DeviceExport, IdentifierFollowsTheServersRule) {
+    const struct {
+        const char *name;
+        const char *id;
+    } cases[] = {
+        {"Boiler House 3", "boiler-house-3"},
+        {"--A__b--", "a-b"},          // runs one hyphen, none at the ends
+        {"Kühlhaus 7", "k-hlhaus-7"}, // a letter outside a-z is a hyphen
+        {"ab", "ab"},                 // too short: refused by the export
+        {"ÄÖ", ""},
+        {"abcdefghij-abcdefghij-abcdefghij-abcdefghij", "abcdefghij-abcdefghij-abcdefghij-abc"},
+        {"abcdefghij-abcdefghij-abcdefghij-ab-cd", "abcdefghij-abcdefghij-abcdefghij-ab"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString id = deviceIdentifier(QString::fromUtf8(c.name));
+        EXPECT_EQ(id, QString::fromUtf8(c.id));
+        EXPECT_LE(id.size(), kMaxDeviceIdentifier);
+    }
+}
+
+TEST(DeviceExport, BandAndSubBandGiveTheFrequencyPlan) {
+    const struct {
+        int band;
+        int subBand;      // index: 0 is sub-band 1, -1 none
+        const char *plan; // empty: none
+    } cases[] = {
+        {0, 0, "AS_923"},           {1, 1, "AU_915_928_FSB_2"}, {1, -1, ""},
+        {2, 4, "EU_863_870"},       {3, 0, "KR_920_923_TTN"},   {4, 0, "IN_865_867"},
+        {5, 7, "US_902_928_FSB_8"}, {6, 0, "US_902_928_FSB_1"}, {-1, 0, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.band);
+        ParameterSet p;
+        p.rfBand = c.band;
+        p.frequencySubBand = c.subBand;
+        const std::optional<QString> plan = frequencyPlanFor(p);
+        EXPECT_EQ(plan.value_or(QString()), QString::fromLatin1(c.plan));
+    }
+}
+
+// Each refusal names the configuration, gives its reason and leaves no file.
+TEST(DeviceExport, RefusalsNameEveryConfigurationAndGiveNoFile) {
+    ParameterSet shortKey = exportableParameters(true);
+    shortKey.applicationKey = QStringLiteral("0011");
+    ParameterSet fault = exportableParameters(true);
+    fault.ipAddress[0] = QStringLiteral("300");
+    ParameterSet noPlan = exportableParameters(true);
+    noPlan.selectBand(5); // US915
+    noPlan.frequencySubBand = -1;
+    const struct {
+        const char *what;
+        QList<std::pair<QString, ParameterSet>> configurations;
+        QStringList devEuis;
+        ExportFormat format;
+        QStringList refused; // names
+        const char *reasonPart;
+    } cases[] = {
+        {"no DevEUI",
+         {{"Alpha", exportableParameters(true)}},
+         {""},
+         ExportFormat::TtsJson,
+         {"Alpha"},
+         "no DevEUI"},
+        {"short key", {{"Alpha", shortKey}}, {kDevEui}, ExportFormat::TtsJson, {"Alpha"}, "4"},
+        {"fault",
+         {{"Alpha", fault}},
+         {kDevEui},
+         ExportFormat::ChirpStackJson,
+         {"Alpha"},
+         "between 0 and 255"},
+        {"no plan",
+         {{"Alpha", noPlan}},
+         {kDevEui},
+         ExportFormat::TtsCsv,
+         {"Alpha"},
+         "frequency plan"},
+        {"colliding identifiers",
+         {{"Site A", exportableParameters(true)}, {"site_a", exportableParameters(true)}},
+         {kDevEui, "70B3D57ED0000002"},
+         ExportFormat::TtsJson,
+         {"Site A", "site_a"},
+         "site-a"},
+        {"identifier too short",
+         {{"x1", exportableParameters(true)}},
+         {kDevEui},
+         ExportFormat::TtsCsv,
+         {"x1"},
+         "shorter than 3"},
+        {"shared DevEUI",
+         {{"Alpha", exportableParameters(true)}, {"Beta", exportableParameters(false)}},
+         {kDevEui, kDevEui},
+         ExportFormat::ChirpStackJson,
+         {"Alpha", "Beta"},
+         "70B3D57ED0000001"},
+        {"ABP beside OTAA in one CSV",
+         {{"Alpha", exportableParameters(true)}, {"Beta", exportableParameters(false)}},
+         {kDevEui, "70B3D57ED0000002"},
+         ExportFormat::TtsCsv,
+         {"Beta"},
+         "tts-json"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Projects projects;
+        for (int i = 0; i < c.configurations.size(); ++i)
+            makeConfiguration(projects.path(), c.configurations[i].first,
+                              c.configurations[i].second, c.devEuis.value(i));
+        const ExportOutcome outcome = exportAll(
+            projects.path(), optionsFor(c.format, kDefaultMacVersion, kDefaultPhyVersion));
+        EXPECT_FALSE(outcome.ok());
+        EXPECT_TRUE(outcome.content.isEmpty());
+        QStringList names;
+        for (const ExportRefusal &refusal : outcome.refusals) {
+            names << refusal.name;
+            EXPECT_TRUE(refusal.reason.contains(QString::fromUtf8(c.reasonPart)))
+                << refusal.reason.toStdString();
+        }
+        names.sort();
+        EXPECT_EQ(names, c.refused);
+    }
+}
+
+TEST(DeviceExport, OnlyNamedConfigurationsAreExported) {
+    Projects projects;
+    makeConfiguration(projects.path(), "Alpha", exportableParameters(true), kDevEui);
+    makeConfiguration(projects.path(), "Beta", exportableParameters(true), QString());
+    const StringTable strings = englishTexts();
+    const ExportOptions options =
+        optionsFor(ExportFormat::TtsJson, kDefaultMacVersion, kDefaultPhyVersion);
+    const ExportOutcome alpha =
+        exportDevices(exportSources(projects.path(), {"alpha"}), options, strings);
+    ASSERT_TRUE(alpha.ok());
+    ASSERT_EQ(alpha.devices.size(), 1);
+    EXPECT_EQ(alpha.devices.first().name, "Alpha"); // its spelling on disk
+    const ExportOutcome missing =
+        exportDevices(exportSources(projects.path(), {"Gamma"}), options, strings);
+    ASSERT_EQ(missing.refusals.size(), 1);
+    EXPECT_EQ(missing.refusals.first().name, "Gamma");
+}
+
+ExportOptions withVersions(ExportFormat format, const QString &mac, const QString &phy) {
+    ExportOptions options;
+    options.format = format;
+    options.macVersion = mac;
+    options.phyVersion = phy;
+    return options;
+}
+
+TEST(DeviceExport, OptionsAreCheckedBeforeAnyConfiguration) {
+    ExportOptions notUuids =
+        withVersions(ExportFormat::ChirpStackJson, kDefaultMacVersion, kDefaultPhyVersion);
+    notUuids.applicationId = QStringLiteral("app");
+    notUuids.deviceProfileId = QStringLiteral("profile");
+    const struct {
+        const char *what;
+        ExportOptions options;
+        bool usable;
+    } cases[] = {
+        {"defaults", ExportOptions{}, true},
+        {"MAC 1.1", withVersions(ExportFormat::TtsJson, "MAC_V1_1", kDefaultPhyVersion), false},
+        {"unknown PHY", withVersions(ExportFormat::TtsJson, kDefaultMacVersion, "PHY_V9"), false},
+        {"ChirpStack without ids",
+         withVersions(ExportFormat::ChirpStackJson, kDefaultMacVersion, kDefaultPhyVersion), false},
+        {"ChirpStack ids no UUIDs", notUuids, false},
+        {"ChirpStack with ids",
+         optionsFor(ExportFormat::ChirpStackJson, kDefaultMacVersion, kDefaultPhyVersion), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(checkExportOptions(c.options).ok(), c.usable);
+    }
+}
+
+} // namespace
+} // namespace lf
