@@ -267,6 +267,23 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::DevEuiUnusable, "%1 (the configuration cannot be exported to a network server until the file holds its DevEUI; the device receives the same)"},
     {ToolMessage::DevEuiCaption, "DevEUI"},
     {ToolMessage::DevEuiHint, "The device's own identity for the network server: 16 hexadecimal digits, as its label shows them. Kept in DevEUI.txt beside ParGen.xml; the device does not receive it. Empty: none given yet"},
+
+    // The export of the open configuration in the window
+    {ToolMessage::ExportWindowTitle, "Export for network server"},
+    {ToolMessage::ExportFormatTtsCsv, "The Things Stack: CSV import"},
+    {ToolMessage::ExportFormatTtsJson, "The Things Stack: JSON end devices"},
+    {ToolMessage::ExportFormatChirpStack, "ChirpStack v4: REST API requests (JSON)"},
+    {ToolMessage::ExportFormatCaption, "Format"},
+    {ToolMessage::ExportApplicationIdCaption, "Application ID"},
+    {ToolMessage::ExportDeviceProfileCaption, "Device profile ID"},
+    {ToolMessage::ExportIdHint, "ChirpStack's identifier (a UUID such as 0f6a2b1c-...), as its web interface shows it"},
+    {ToolMessage::ExportDevEuiKept, "The DevEUI of the configuration (changed in the parameter window)."},
+    {ToolMessage::ExportDevEuiAsked, "The configuration has no DevEUI yet: type the device's 16 hexadecimal digits; they are kept in DevEUI.txt."},
+    {ToolMessage::ExportButtonCaption, "Export..."},
+    {ToolMessage::ExportCancelCaption, "Cancel"},
+    {ToolMessage::ExportFileTitle, "Save the import file"},
+    {ToolMessage::MainExportButton, "Export for Server..."},
+    {ToolMessage::MainExportButtonHint, "Write the open configuration as an import file for a LoRaWAN network server (The Things Stack, ChirpStack)"},
 };
 // clang-format on
 

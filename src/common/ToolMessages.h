@@ -304,6 +304,23 @@ enum class ToolMessage {
     DevEuiCaption,           //
     DevEuiHint,              //
 
+    // The export of the open configuration in the window
+    ExportWindowTitle,          //
+    ExportFormatTtsCsv,         //
+    ExportFormatTtsJson,        //
+    ExportFormatChirpStack,     //
+    ExportFormatCaption,        //
+    ExportApplicationIdCaption, //
+    ExportDeviceProfileCaption, //
+    ExportIdHint,               //
+    ExportDevEuiKept,           //
+    ExportDevEuiAsked,          //
+    ExportButtonCaption,        //
+    ExportCancelCaption,        //
+    ExportFileTitle,            //
+    MainExportButton,           //
+    MainExportButtonHint,       //
+
     Count // not a message: how many there are
 };
 
