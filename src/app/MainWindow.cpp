@@ -173,6 +173,7 @@ void MainWindow::layOutControls() {
     Btn_Prm_Gen = makeButton(this, "Btn_Prm_Gen", 80, 156, 170, 36);
     Btn_LoRaWAN_Access = makeButton(this, "Btn_LoRaWAN_Access", 80, 200, 170, 36);
     Btn_CreateBin = makeButton(this, "Btn_CreateBin", 80, 244, 170, 36);
+    m_exportButton = makeButton(this, "NetworkServerExportButton", 258, 244, 170, 36);
 
     L_Torvex = makeLabel(this, "L_Torvex", 565, L_Step[4]->y(), true);
     L_Torvex->setCursor(Qt::PointingHandCursor);
@@ -199,7 +200,8 @@ void MainWindow::layOutControls() {
     setTabOrder(Btn_Open, Btn_Prm_Gen);
     setTabOrder(Btn_Prm_Gen, Btn_LoRaWAN_Access);
     setTabOrder(Btn_LoRaWAN_Access, Btn_CreateBin);
-    setTabOrder(Btn_CreateBin, Btn_Info);
+    setTabOrder(Btn_CreateBin, m_exportButton);
+    setTabOrder(m_exportButton, Btn_Info);
     setTabOrder(Btn_Info, Btn_Opz);
     setTabOrder(Btn_Opz, Btn_Close);
     Btn_New->setFocus();
@@ -234,6 +236,8 @@ void MainWindow::Set_Lang() {
     Btn_Prm_Gen->setToolTip(t[T::kSetCommunicationHint]);
     Btn_LoRaWAN_Access->setToolTip(t[T::kSetLoRaWANAccessHint]);
     Btn_CreateBin->setToolTip(t[T::kUpdateDeviceHint]);
+    m_exportButton->setText(toolMessage(ToolMessage::MainExportButton));
+    m_exportButton->setToolTip(toolMessage(ToolMessage::MainExportButtonHint));
     showConfigurationLabels();
 }
 

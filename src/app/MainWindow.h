@@ -67,6 +67,9 @@ public:
     QPushButton *Btn_Prm_Gen = nullptr;
     QPushButton *Btn_LoRaWAN_Access = nullptr;
     QPushButton *Btn_CreateBin = nullptr;
+    // The tool's own: the open configuration exported for a network server,
+    // beside the step that sends it to the device.
+    QPushButton *m_exportButton = nullptr; // NetworkServerExportButton
     QLabel *L_Torvex = nullptr;
     QFrame *Shape1 = nullptr;
     QLabel *LL_Update = nullptr;

@@ -4,6 +4,7 @@
 #include "app/NewConfigurationDialog.h"
 #include "app/OpenConfigurationDialog.h"
 #include "app/OptionsDialog.h"
+#include "export/ui/ExportDialog.h"
 #include "lorawan/ui/RuleTablesWindow.h"
 #include "params/ui/ParameterWindow.h"
 #include "ui/ConfiguratorDialog.h"
@@ -20,6 +21,7 @@ WindowRegistry::WindowRegistry(AppContext &context, QWidget *owner)
     add<ParameterWindow>("Btn_Prm_Gen", Opening::WithConfiguration);
     add<UpdateWindow>("Btn_CreateBin", Opening::ByMainWindow);
     add<RuleTablesWindow>("Btn_LoRaWAN_Access", Opening::WithConfiguration);
+    add<ExportDialog>("NetworkServerExportButton", Opening::WithConfiguration);
 }
 
 WindowRegistry::~WindowRegistry() = default;

@@ -52,6 +52,7 @@ Result<BatchPlan> planBatch(const CsvTable &table, const QString &csvPath,
 
     int nameColumn = -1;
     int deviceIpColumn = -1;
+    int devEuiColumn = -1;
     QList<int> keyDigits(header.size(), 0);
     QSet<QString> seen;
     for (int c = 0; c < header.size(); ++c) {
@@ -63,6 +64,8 @@ Result<BatchPlan> planBatch(const CsvTable &table, const QString &csvPath,
             nameColumn = c;
         } else if (column == batch::kDeviceIpColumn) {
             deviceIpColumn = c;
+        } else if (column == batch::kDevEuiColumn) {
+            devEuiColumn = c;
         } else if (computedElements().contains(column)) {
             return fail(ToolMessage::BatchColumnComputed, {column});
         } else if (!batchElementColumns().contains(column)) {
@@ -97,6 +100,8 @@ Result<BatchPlan> planBatch(const CsvTable &table, const QString &csvPath,
                 row.name = cells[c];
             else if (c == deviceIpColumn)
                 row.deviceIp = cells[c];
+            else if (c == devEuiColumn)
+                row.devEui = cells[c];
             else
                 row.elements.append({header.at(c), cells[c]});
         }

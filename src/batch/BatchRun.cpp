@@ -14,6 +14,7 @@
 #include "lorawan/PortSettings.h"
 #include "lorawan/RuleCheck.h"
 #include "lorawan/RuleFile.h"
+#include "params/DevEuiFile.h"
 #include "params/ParameterFile.h"
 #include "params/ParameterFileNames.h"
 #include "params/ParameterValidation.h"
@@ -51,6 +52,26 @@ const QList<QPair<QString, int>> &hexElements() {
 
 bool isHexText(const QString &text) {
     return std::all_of(text.cbegin(), text.cend(), isHexDigit);
+}
+
+// The row's DevEUI as DevEUI.txt keeps it; nothing for an empty cell or no
+// column (the configuration then has none yet). A cell that is no DevEUI adds
+// its fault: "generate" among them, since a DevEUI is the device's identity,
+// which only the device's maker gives.
+std::optional<QString> rowDevEui(const BatchRow &row, QStringList &faults) {
+    if (!row.devEui || row.devEui->trimmed().isEmpty())
+        return std::nullopt;
+    if (equalsIgnoringAsciiCase(row.devEui->trimmed(), batch::kGenerate)) {
+        faults << toolMessage(ToolMessage::BatchDevEuiNotGenerated, {batch::kDevEuiColumn});
+        return std::nullopt;
+    }
+    const Result<QString> devEui = checkedDevEui(*row.devEui);
+    if (!devEui) {
+        faults << toolMessage(ToolMessage::BatchDevEuiDigits,
+                              {batch::kDevEuiColumn, argument(kDevEuiDigits)});
+        return std::nullopt;
+    }
+    return devEui.value();
 }
 
 // The template's ParGen.xml with the row's values put in.
@@ -291,6 +312,7 @@ BatchRowOutcome BatchBuild::build(const BatchRow &row, qsizetype index) {
         if (!isHexText(text) || text.size() > digits)
             faults << toolMessage(ToolMessage::BatchNotHex, {element, argument(digits)});
     }
+    const std::optional<QString> devEui = rowDevEui(row, faults);
     if (!faults.isEmpty())
         return stop(Stage::Faults, faults);
 
@@ -310,6 +332,12 @@ BatchRowOutcome BatchBuild::build(const BatchRow &row, qsizetype index) {
     if (Status saved = writeNewFile(parameterFileIn(folder), parameterBytes, FileAccess::OwnerOnly);
         !saved)
         return stop(Stage::NotWritten, {saved.error()});
+    if (devEui) {
+        if (Status saved = writeNewFile(devEuiFileIn(folder), devEuiFileContent(*devEui),
+                                        FileAccess::Ordinary);
+            !saved)
+            return stop(Stage::NotWritten, {saved.error()});
+    }
     if (m_template.ruleFile) {
         if (Status saved =
                 writeNewFile(ruleFileIn(folder), *m_template.ruleFile, FileAccess::Ordinary);

@@ -6,6 +6,7 @@
 #include "common/ToolMessages.h"
 #include "image/ConfigurationCheck.h"
 #include "lang/LanguageFile.h"
+#include "params/DevEuiFile.h"
 #include "platform/FileReading.h"
 #include "session/ProjectFiles.h"
 
@@ -47,8 +48,9 @@ int CheckCommand::run(const CommandLine &line, CliStreams &io) {
 
     // The faults of every file first: they are what refuses a save and a
     // compile.
-    const ConfigurationFindings found = checkConfiguration(
-        readProjectDocuments(parameterFileIn(folder), ruleFileIn(folder)), strings);
+    const ProjectDocuments documents =
+        readProjectDocuments(parameterFileIn(folder), ruleFileIn(folder));
+    const ConfigurationFindings found = checkConfiguration(documents, strings);
     // The report goes into one text, written at once; with --json into the
     // document alone.
     QString report;
@@ -63,7 +65,15 @@ int CheckCommand::run(const CommandLine &line, CliStreams &io) {
         io.out.flush();
         return unusable(io, found.usable.error());
     }
-    for (const QString &message : found.warnings) {
+    // The DevEUI changes nothing the device receives; the export needs it.
+    // Without a parameter file there is nothing to export yet, and no
+    // warning is told (the defaults' neither).
+    QStringList warnings = found.warnings;
+    if (documents.parameters) {
+        if (const std::optional<QString> devEui = devEuiWarning(folder))
+            warnings << *devEui;
+    }
+    for (const QString &message : warnings) {
         if (io.json)
             io.json->addWarning(message);
         else

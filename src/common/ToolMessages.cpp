@@ -77,7 +77,7 @@ const ToolMessageText kToolMessages[] = {
     {ToolMessage::CsvNoHeader, "\"%1\" holds no header row"},
     {ToolMessage::CsvRecordWidth, "\"%1\": row %2 has {%3|%3 field|%3 fields}, the header has %4"},
     {ToolMessage::BatchNoNameColumn, "\"%1\" has no column %2, which names each configuration's folder"},
-    {ToolMessage::BatchUnknownColumn, "\"%1\": the column \"%2\" is neither an element of ParGen.xml nor name or device_ip"},
+    {ToolMessage::BatchUnknownColumn, "\"%1\": the column \"%2\" is neither an element of ParGen.xml nor name, device_ip or dev_eui"},
     {ToolMessage::BatchColumnTwice, "\"%1\": the column \"%2\" is given twice"},
     {ToolMessage::BatchColumnComputed, "\"%1\": the column \"%2\" cannot be given: the configurator sets that element itself"},
     {ToolMessage::BatchSameNameAsRow, "%1 (the same name as row %2)"},
@@ -262,6 +262,31 @@ const ToolMessageText kToolMessages[] = {
 
     // Export: one ABP session per device
     {ToolMessage::ExportSessionShared, "its DevAddr %1 and network session key are also those of %2: the server cannot tell their messages apart. Give each device its own session keys (in a batch, the generate value of the key columns)."},
+
+    // The DevEUI in the batch, the check and the parameter window
+    {ToolMessage::BatchDevEuiDigits, "%1: exactly %2 hexadecimal digits, or nothing"},
+    {ToolMessage::BatchDevEuiNotGenerated, "%1: a DevEUI is the device's own identity and is never generated; give its 16 hexadecimal digits"},
+    {ToolMessage::DevEuiMissing, "No DevEUI is given: the configuration cannot be exported to a network server until one is. Type it in the DevEUI field of the parameter window, give batch a dev_eui column, or write its %2 hexadecimal digits into \"%1\"."},
+    {ToolMessage::DevEuiUnusable, "%1 (the configuration cannot be exported to a network server until the file holds its DevEUI; the device receives the same)"},
+    {ToolMessage::DevEuiCaption, "DevEUI"},
+    {ToolMessage::DevEuiHint, "The device's own identity for the network server: 16 hexadecimal digits, as its label shows them. Kept in DevEUI.txt beside ParGen.xml; the device does not receive it. Empty: none given yet"},
+
+    // The export of the open configuration in the window
+    {ToolMessage::ExportWindowTitle, "Export for network server"},
+    {ToolMessage::ExportFormatTtsCsv, "The Things Stack: CSV import"},
+    {ToolMessage::ExportFormatTtsJson, "The Things Stack: JSON end devices"},
+    {ToolMessage::ExportFormatChirpStack, "ChirpStack v4: REST API requests (JSON)"},
+    {ToolMessage::ExportFormatCaption, "Format"},
+    {ToolMessage::ExportApplicationIdCaption, "Application ID"},
+    {ToolMessage::ExportDeviceProfileCaption, "Device profile ID"},
+    {ToolMessage::ExportIdHint, "ChirpStack's identifier (a UUID such as 0f6a2b1c-...), as its web interface shows it"},
+    {ToolMessage::ExportDevEuiKept, "The DevEUI of the configuration (changed in the parameter window)."},
+    {ToolMessage::ExportDevEuiAsked, "The configuration has no DevEUI yet: type the device's 16 hexadecimal digits; they are kept in DevEUI.txt."},
+    {ToolMessage::ExportButtonCaption, "Export..."},
+    {ToolMessage::ExportCancelCaption, "Cancel"},
+    {ToolMessage::ExportFileTitle, "Save the import file"},
+    {ToolMessage::MainExportButton, "Export for Server..."},
+    {ToolMessage::MainExportButtonHint, "Write the open configuration as an import file for a LoRaWAN network server (The Things Stack, ChirpStack)"},
 };
 // clang-format on
 

@@ -298,6 +298,30 @@ enum class ToolMessage {
 
     // Export: one ABP session per device
     ExportSessionShared, // the DevAddr, the other configuration
+    // The DevEUI in the batch, the check and the parameter window
+    BatchDevEuiDigits,       // the column, the digits it needs
+    BatchDevEuiNotGenerated, // the column
+    DevEuiMissing,           // the DevEUI file's path, the digits it needs
+    DevEuiUnusable,          // why the DevEUI file cannot be used, with its path
+    DevEuiCaption,           //
+    DevEuiHint,              //
+
+    // The export of the open configuration in the window
+    ExportWindowTitle,          //
+    ExportFormatTtsCsv,         //
+    ExportFormatTtsJson,        //
+    ExportFormatChirpStack,     //
+    ExportFormatCaption,        //
+    ExportApplicationIdCaption, //
+    ExportDeviceProfileCaption, //
+    ExportIdHint,               //
+    ExportDevEuiKept,           //
+    ExportDevEuiAsked,          //
+    ExportButtonCaption,        //
+    ExportCancelCaption,        //
+    ExportFileTitle,            //
+    MainExportButton,           //
+    MainExportButtonHint,       //
 
     Count // not a message: how many there are
 };

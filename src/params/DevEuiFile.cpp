@@ -70,4 +70,14 @@ Status saveDevEui(const QString &configurationFolder, const QString &text) {
     return writeFileAtomically(path, devEuiFileContent(devEui.value()));
 }
 
+std::optional<QString> devEuiWarning(const QString &configurationFolder) {
+    const Result<std::optional<QString>> devEui = readDevEui(configurationFolder);
+    if (!devEui)
+        return toolMessage(ToolMessage::DevEuiUnusable, {devEui.error()});
+    if (!devEui.value())
+        return toolMessage(ToolMessage::DevEuiMissing,
+                           {devEuiFileIn(configurationFolder), argument(kDevEuiDigits)});
+    return std::nullopt;
+}
+
 } // namespace lf

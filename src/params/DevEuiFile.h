@@ -36,4 +36,11 @@ Result<std::optional<QString>> readDevEui(const QString &configurationFolder);
 // no longer exported.
 Status saveDevEui(const QString &configurationFolder, const QString &text);
 
+// What `check` says about the DevEUI of the configuration in folder: nothing
+// when DevEUI.txt holds one; else that the configuration cannot be exported to
+// a network server until one is given, and where to give it. A file that
+// cannot be read or holds no DevEUI is named with its reason. Never a fault:
+// the device receives the same either way.
+std::optional<QString> devEuiWarning(const QString &configurationFolder);
+
 } // namespace lf

@@ -66,12 +66,18 @@ TEST_F(MainWindowTest, FirstStartShowsNoConfigurationAndRefusesTheSteps) {
     EXPECT_FALSE(window->L_Step[5]->isVisibleTo(window.get()));
     EXPECT_FALSE(window->timerUpdate()->isActive());
 
+    // The export for a network server, the tool's own, beside Step 4.
+    auto *exportButton = window->findChild<QPushButton *>("NetworkServerExportButton");
+    ASSERT_NE(exportButton, nullptr);
+    EXPECT_EQ(exportButton->text(), "Export for Server...");
+    EXPECT_EQ(exportButton->y(), window->Btn_CreateBin->y());
+
     for (QPushButton *step :
-         {window->Btn_Prm_Gen, window->Btn_LoRaWAN_Access, window->Btn_CreateBin})
+         {window->Btn_Prm_Gen, window->Btn_LoRaWAN_Access, window->Btn_CreateBin, exportButton})
         step->click();
     EXPECT_EQ(messages.shown,
               QList<RecordingMessageBoxes::Shown>(
-                  3, RecordingMessageBoxes::Shown{"error", "Error! Project not Valid"}));
+                  4, RecordingMessageBoxes::Shown{"error", "Error! Project not Valid"}));
     EXPECT_TRUE(dialogs.shownWindows.isEmpty());
 }
 

@@ -215,6 +215,56 @@ TEST(BatchRun, GeneratedKeysAreFreshAndWrittenBack) {
     EXPECT_EQ(back->records, plan->table.records);
 }
 
+// The dev_eui column goes into the row's DevEUI.txt, never into ParGen.xml;
+// a cell that is no DevEUI refuses its row, "generate" with its own reason.
+TEST(BatchRun, TheDevEuiColumnGivesEachConfigurationItsDevEuiFile) {
+    Fleet fleet;
+    struct Case {
+        const char *name;
+        const char *cell;
+        const char *file;  // DevEUI.txt as written; nullptr: none
+        const char *fault; // nullptr: created
+    } cases[] = {
+        {"Capitals", "70B3D57ED0001234", "70B3D57ED0001234\n", nullptr},
+        {"Small", "70b3d57ed00012ab", "70B3D57ED00012AB\n", nullptr},
+        {"Pasted", "70:B3:D5:7E:D0:00:12:35", "70B3D57ED0001235\n", nullptr},
+        {"Empty", "", nullptr, nullptr},
+        {"Short", "70B3D57ED00012", nullptr, "dev_eui: exactly 16 hexadecimal digits"},
+        {"Long", "70B3D57ED000123400", nullptr, "dev_eui: exactly 16 hexadecimal digits"},
+        {"NotHex", "70B3D57ED00012GG", nullptr, "dev_eui: exactly 16 hexadecimal digits"},
+        {"Generated", "Generate", nullptr, "dev_eui: a DevEUI is the device's own identity"},
+    };
+    QByteArray csv = "name,dev_eui,LoRa_Application_Key\n";
+    for (const Case &c : cases)
+        csv += QByteArray(c.name) + ',' + c.cell + ",generate\n";
+    const Result<BatchPlan> plan = fleet.plan(csv);
+    ASSERT_TRUE(plan.ok()) << plan.error().toStdString();
+    // Only the key column generates.
+    EXPECT_EQ(plan->generatedKeys, int(std::size(cases)));
+    EXPECT_EQ(plan->table.records.last().at(1), "Generate");
+    const QList<BatchRowOutcome> outcomes = fleet.create(plan.value());
+    ASSERT_EQ(outcomes.size(), int(std::size(cases)));
+    for (int i = 0; i < outcomes.size(); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.name);
+        const BatchRowOutcome &o = outcomes.at(i);
+        const QString devEuiFile = fleet.home.file(QString("PROJECTS/%1/DevEUI.txt").arg(c.name));
+        if (c.fault) {
+            EXPECT_EQ(o.stage, Stage::Faults);
+            ASSERT_EQ(o.faults.size(), 1) << o.faults.join(" | ").toStdString();
+            EXPECT_TRUE(o.faults.first().startsWith(c.fault)) << o.faults.first().toStdString();
+            EXPECT_FALSE(QFileInfo::exists(fleet.home.file(QString("PROJECTS/") + c.name)));
+            continue;
+        }
+        EXPECT_EQ(o.stage, Stage::Created) << o.faults.join(" | ").toStdString();
+        EXPECT_EQ(fleet.element(c.name, "dev_eui"), "<missing>");
+        if (c.file)
+            EXPECT_EQ(fleet.home.read(QString("PROJECTS/%1/DevEUI.txt").arg(c.name)), c.file);
+        else
+            EXPECT_FALSE(QFileInfo::exists(devEuiFile));
+    }
+}
+
 TEST(BatchRun, ATableThatCannotBePlanned) {
     Fleet fleet;
     struct Case {

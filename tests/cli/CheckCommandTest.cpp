@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace lf {
@@ -55,15 +57,74 @@ TEST(CheckCommand, KeysTheDeviceWouldReceivePaddedOrZeroedAreWarnings) {
                               "</LoRa_Activation_Method><LoRa_JoinEUI>70B3D57ED0000001"
                               "</LoRa_JoinEUI><LoRa_Application_Key>") +
                        c.applicationKey + "</LoRa_Application_Key></Par_Gen>");
+        home.write("Plant/DevEUI.txt", "70B3D57ED0000001\n");
         const auto result = check({home.file("Plant")});
         EXPECT_EQ(result.exitCode, 0) << c.applicationKey;
         EXPECT_EQ(result.out, c.printed) << c.applicationKey;
     }
 }
 
+// The DevEUI changes nothing the device receives, so what is wrong with it is
+// a warning: without one, the configuration cannot be exported yet.
+TEST(CheckCommand, AConfigurationWithoutItsDevEuiIsWarnedAbout) {
+    const QByteArray parGen = "<Par_Gen><LoRa_Activation_Method>Over-the-Air Activation [OTAA]"
+                              "</LoRa_Activation_Method><LoRa_JoinEUI>70B3D57ED0000001"
+                              "</LoRa_JoinEUI><LoRa_Application_Key>"
+                              "2B7E151628AED2A6ABF7158809CF4F3C</LoRa_Application_Key></Par_Gen>";
+    TempHome home;
+    const QString file = QDir::toNativeSeparators(home.file("Plant/DevEUI.txt"));
+    const QString exportLater = "the configuration cannot be exported to a network server until "
+                                "the file holds its DevEUI; the device receives the same)";
+    const struct {
+        const char *name;
+        std::optional<QByteArray> devEuiFile; // nullopt: none
+        QString warning;                      // empty: none
+    } cases[] = {
+        {"given", QByteArray("70B3D57ED0000001\n"), {}},
+        {"none", std::nullopt,
+         "No DevEUI is given: the configuration cannot be exported to a network server until "
+         "one is. Type it in the DevEUI field of the parameter window, give batch a dev_eui "
+         "column, or write its 16 hexadecimal digits into \"" +
+             file + "\"."},
+        {"not one", QByteArray("70B3\n"),
+         "Cannot read \"" + file + "\": The DevEUI must be 16 hexadecimal digits, not \"70B3\". (" +
+             exportLater},
+        {"empty", QByteArray(""),
+         "Cannot read \"" + file + "\": The DevEUI must be 16 hexadecimal digits, not \"\". (" +
+             exportLater},
+    };
+    home.write("Plant/ParGen.xml", parGen);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(home.file("Plant/DevEUI.txt"));
+        if (c.devEuiFile)
+            home.write("Plant/DevEUI.txt", *c.devEuiFile);
+        const auto text = check({home.file("Plant")});
+        EXPECT_EQ(text.exitCode, 0);
+        EXPECT_EQ(QString::fromUtf8(text.out),
+                  c.warning.isEmpty() ? QString() : "warning: " + c.warning + "\n");
+        const auto json = check({home.file("Plant"), "--json"});
+        EXPECT_EQ(json.exitCode, 0);
+        EXPECT_EQ(json.out.contains("\"warnings\": [\n    ]"), c.warning.isEmpty())
+            << json.out.toStdString();
+        if (!c.warning.isEmpty()) {
+            EXPECT_TRUE(json.out.contains(c.warning.toUtf8().replace("\"", "\\\"")))
+                << json.out.toStdString();
+        }
+    }
+    // A file that cannot be read (a folder in its place) is named as well.
+    QFile::remove(home.file("Plant/DevEUI.txt"));
+    home.makeFolder("Plant/DevEUI.txt");
+    const auto folder = check({home.file("Plant")});
+    EXPECT_EQ(folder.exitCode, 0);
+    EXPECT_TRUE(QString::fromUtf8(folder.out).startsWith("warning: Cannot read \"" + file))
+        << folder.out.toStdString();
+}
+
 TEST(CheckCommand, PrintsEveryFaultInRuleOrder) {
     TempHome home;
     copyInto(home, "pargen_faults.xml", "Plant/ParGen.xml");
+    home.write("Plant/DevEUI.txt", "70B3D57ED0000001\n");
     const QByteArray before = home.read("Plant/ParGen.xml");
     const auto result = check({home.file("Plant")});
     EXPECT_EQ(result.exitCode, 1);
@@ -81,6 +142,7 @@ TEST(CheckCommand, PrintsEveryFaultInRuleOrder) {
 TEST(CheckCommand, MessagesInTheLanguageOfTheFile) {
     TempHome home;
     copyInto(home, "pargen_faults.xml", "Plant/ParGen.xml");
+    home.write("Plant/DevEUI.txt", "70B3D57ED0000001\n");
     home.write("Deutsch.lng", "STR2935 = Fehler LoRa!! LNCHECK zwischen 5 und 60 Minuten\n"
                               "STR750 = \xc2\xb6Zwei Stoppbits nur ohne Parit\xc3\xa4t \xc2\xb6\n");
     const auto result = check({"--language-file", home.file("Deutsch.lng"), home.file("Plant")});

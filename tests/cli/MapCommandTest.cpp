@@ -60,6 +60,7 @@ TEST_F(MapCommandTest, TextListsTheRulesTheOverlapsAndTheBytesPastTheEnd) {
 
     // The same configuration checked: the warnings follow the faults and the
     // exit code stays that of the faults.
+    home.write("Plant/DevEUI.txt", "70B3D57ED0000001\n");
     const auto checked = runCli({"check", home.file("Plant")});
     EXPECT_EQ(checked.exitCode, 1);
     EXPECT_TRUE(checked.out.endsWith(

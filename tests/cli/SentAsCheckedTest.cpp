@@ -60,8 +60,11 @@ struct Workplace {
     explicit Workplace(const Configuration &c) {
         home.write("MASTER/SimQ8N31.sim", "image");
         home.makeFolder("PROJECTS/Plant");
-        if (c.parGen)
+        // With its DevEUI, so that check's warnings are those of the files.
+        if (c.parGen) {
             home.write("PROJECTS/Plant/ParGen.xml", *c.parGen);
+            home.write("PROJECTS/Plant/DevEUI.txt", "70B3D57ED0000001\n");
+        }
         if (!c.rules.isEmpty())
             home.write("PROJECTS/Plant/LoRaWAN_SetAccess.xml", c.rules);
         writeShellProgram(updaterProgramPath(home.path()),
@@ -174,7 +177,7 @@ TEST(SentAsChecked, ABatchRowIsCheckedAsItsConfigurationAndSendsWhatPasses) {
     for (const Configuration &c : configurations) {
         SCOPED_TRACE(c.name);
         Workplace place(c);
-        place.home.write("devices.csv", "name,device_ip\nRow,127.0.0.1\n");
+        place.home.write("devices.csv", "name,device_ip,dev_eui\nRow,127.0.0.1,70B3D57ED0000001\n");
         const ProcessResult batch = runCli({"batch", place.config(), place.home.file("devices.csv"),
                                             "--out", place.home.file("Fleet"), "--update",
                                             "--option", "2", "--home", place.home.path()});

@@ -4,6 +4,7 @@
 #include "common/TextUtil.h"
 #include "common/ToolMessages.h"
 #include "lang/TextIds.h"
+#include "params/DevEuiFile.h"
 #include "params/HexKeys.h"
 #include "params/ParameterFile.h"
 #include "params/ParameterFileNames.h"
@@ -120,6 +121,8 @@ void ParameterWindow::createControls() {
     E_LoRa_Payload_Size->setReadOnly(true);
     L_LoRa_JoinEUI = makeFieldLabel(p2, "L_LoRa_JoinEUI");
     E_LoRa_JoinEUI = makeHexEdit(p2, "E_LoRa_JoinEUI", 16, false);
+    m_devEuiLabel = makeFieldLabel(p2, "DevEuiLabel");
+    m_devEuiEdit = makeHexEdit(p2, "DevEuiEdit", kDevEuiDigits, false);
     L_LoRa_Activation_Method = makeFieldLabel(p2, "L_LoRa_Activation_Method");
     CB_LoRa_Activation_Method =
         makeDropDownList(p2, "CB_LoRa_Activation_Method", items::activationMethods());
@@ -175,6 +178,7 @@ void ParameterWindow::createControls() {
 
 void ParameterWindow::connectControls() {
     m_hexFields = {E_LoRa_JoinEUI,
+                   m_devEuiEdit,
                    E_LoRa_Device_Address,
                    E_LoRa_Network_Session_Key,
                    E_LoRa_Application_Session_Key,
@@ -201,6 +205,13 @@ void ParameterWindow::connectControls() {
                                                    {name, argument(digits), argument(room)}));
                 });
     }
+    connect(m_devEuiEdit, &HexKeyEdit::pasteRefused, this,
+            [this](bool notHex, int digits, int room) {
+                const QString name = toolMessage(ToolMessage::DevEuiCaption);
+                showError(notHex ? toolMessage(ToolMessage::PasteNotHex, {name})
+                                 : toolMessage(ToolMessage::PasteTooLong,
+                                               {name, argument(digits), argument(room)}));
+            });
     m_primaryDns->setNext(m_secondaryDns);
     m_ip->setNext(m_mask);
     m_mask->setNext(m_gateway);
@@ -243,16 +254,45 @@ void ParameterWindow::FormShow() {
         // The broken file stays as it is unless the user confirms the window.
         showParameters(defaultParameters());
         m_opened = shownParameters();
+        // One message for the folder: a DevEUI.txt beside the file is
+        // likely not readable either, and stays as it is unless one is typed.
+        loadDevEui(false);
         showError(toolMessage(ToolMessage::ShowsDefaults, {loaded.error()}));
         return;
     }
     showParameters(loaded.value());
     m_opened = shownParameters();
+    loadDevEui(true);
     warnAboutLongTexts(loaded.value());
 }
 
+void ParameterWindow::loadDevEui(bool tellFaults) {
+    const Result<std::optional<QString>> devEui = readDevEui(m_context.activeConfigurationFolder);
+    m_devEuiEdit->setText(devEui ? devEui.value().value_or(QString()) : QString());
+    m_devEuiOpened = m_devEuiEdit->text();
+    // The device receives the same without it: a warning, and the file stays
+    // as it is unless a DevEUI is typed.
+    if (!devEui && tellFaults)
+        showWarning(toolMessage(ToolMessage::DevEuiUnusable, {devEui.error()}));
+}
+
+bool ParameterWindow::devEuiAccepted() {
+    const QString text = m_devEuiEdit->text();
+    if (text.isEmpty() || text.size() == kDevEuiDigits)
+        return true;
+    showField(m_devEuiEdit);
+    showError(toolMessage(ToolMessage::DevEuiInvalid, {text, argument(kDevEuiDigits)}));
+    return false;
+}
+
+Status ParameterWindow::saveDevEuiIfChanged() const {
+    if (m_devEuiEdit->text() == m_devEuiOpened)
+        return {};
+    return saveDevEui(m_context.activeConfigurationFolder, m_devEuiEdit->text());
+}
+
 bool ParameterWindow::hasUnsavedEdits() const {
-    return shownParameters() != m_opened;
+    return shownParameters() != m_opened || m_devEuiEdit->text() != m_devEuiOpened;
 }
 
 void ParameterWindow::warnAboutLongTexts(const ParameterSet &loaded) {
@@ -368,11 +408,13 @@ bool ParameterWindow::hexKeysAccepted() {
 }
 
 void ParameterWindow::Btn_OKClick() {
-    if (!Controllo_Dati() || !hexKeysAccepted())
+    if (!Controllo_Dati() || !devEuiAccepted() || !hexKeysAccepted())
         return;
     const QString path = m_context.parameterFilePath();
-    saveAndAccept(path, m_fileUnreadable,
-                  [this, &path] { return saveParameterFile(shownParameters(), path); });
+    saveAndAccept(path, m_fileUnreadable, [this, &path] {
+        const Status saved = saveParameterFile(shownParameters(), path);
+        return saved ? saveDevEuiIfChanged() : saved;
+    });
 }
 
 } // namespace lf

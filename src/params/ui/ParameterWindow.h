@@ -170,6 +170,11 @@ private:
     void showWhere(const ParameterFault &fault);
     // Opens the field's panel, scrolls to it and gives it the focus.
     void showField(QWidget *field);
+    // The DevEUI field: loaded from DevEUI.txt on opening; its faults before
+    // OK saves; saved beside ParGen.xml when it was changed.
+    void loadDevEui(bool tellFaults);
+    bool devEuiAccepted();
+    Status saveDevEuiIfChanged() const;
     // The hexadecimal identifier and key fields with their captions' indices.
     std::vector<std::pair<HexKeyEdit *, int>> hexKeyFields() const;
     // The hexadecimal filter of the key fields: true swallows the typed text.
@@ -188,6 +193,13 @@ private:
     AddressInput *m_mask = nullptr;
     AddressInput *m_gateway = nullptr;
     QList<QLineEdit *> m_hexFields;
+    // The device's DevEUI, which ParGen.xml has no element for: the tool's
+    // own row below the JoinEUI, kept in DevEUI.txt.
+    QLabel *m_devEuiLabel = nullptr;
+    HexKeyEdit *m_devEuiEdit = nullptr;
+    // The DevEUI field's text as the window opened with it: saved only when
+    // changed, so that a DevEUI.txt it could not read stays as it is.
+    QString m_devEuiOpened;
     // True while the shown values replace a ParGen.xml that could not be read.
     bool m_fileUnreadable = false;
     // The values as the window opened with them.

@@ -1,6 +1,7 @@
 // The parameter window in the current language (Set_Lang), and its tab order.
 #include "params/ui/ParameterWindow.h"
 
+#include "common/ToolMessages.h"
 #include "lang/TextIds.h"
 #include "session/AppContext.h"
 #include "ui/AddressInput.h"
@@ -34,6 +35,7 @@ void ParameterWindow::Order_TAB_Panels() {
                         CB_LoRa_Transmission_Type,
                         E_LoRa_Payload_Size,
                         E_LoRa_JoinEUI,
+                        m_devEuiEdit,
                         CB_LoRa_Activation_Method,
                         E_LoRa_Device_Address,
                         E_LoRa_Network_Session_Key,
@@ -84,6 +86,9 @@ void ParameterWindow::Set_Lang() {
     row(L_LoRa_Activation_Method, CB_LoRa_Activation_Method, T::kActivationMethod);
     row(L_LoRa_Device_Address, E_LoRa_Device_Address, T::kDeviceAddress);
     row(L_LoRa_JoinEUI, E_LoRa_JoinEUI, T::kJoinEui);
+    // The tool's own row: its texts are tool messages.
+    setLabelText(m_devEuiLabel, toolMessage(ToolMessage::DevEuiCaption));
+    m_devEuiEdit->setToolTip(toolMessage(ToolMessage::DevEuiHint));
     row(L_LoRa_Network_Session_Key, E_LoRa_Network_Session_Key, T::kNetworkSessionKey);
     row(L_LoRa_Application_Session_Key, E_LoRa_Application_Session_Key, T::kApplicationSessionKey);
     row(L_LoRa_Application_Key, E_LoRa_Application_Key, T::kApplicationKey);

@@ -97,6 +97,7 @@ void ParameterWindow::layOutLoRa() {
     next(L_LoRa_Transmission_Type, CB_LoRa_Transmission_Type);
     next(L_LoRa_Payload_Size, E_LoRa_Payload_Size);
     next(L_LoRa_JoinEUI, E_LoRa_JoinEUI);
+    next(m_devEuiLabel, m_devEuiEdit);
     next(L_LoRa_Activation_Method, CB_LoRa_Activation_Method);
     if (CB_LoRa_Activation_Method->currentIndex() == 0) {
         next(L_LoRa_Device_Address, E_LoRa_Device_Address);

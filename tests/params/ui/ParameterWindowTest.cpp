@@ -380,17 +380,18 @@ TEST_F(ParGenWindow, PanelsCaptionsHintsAndSize) {
     // Tab order inside the LoRaWAN panel: the rows, with the sub-band after
     // the port field; then the serial panel.
     QStringList order;
-    for (QWidget *w = window->CB_LoRa_RF_Band; order.size() < 16; w = w->nextInFocusChain()) {
+    for (QWidget *w = window->CB_LoRa_RF_Band; order.size() < 17; w = w->nextInFocusChain()) {
         if (w->focusPolicy() & Qt::TabFocus)
             order << w->objectName();
     }
-    EXPECT_EQ(order,
-              QStringList({"CB_LoRa_RF_Band", "CB_LoRa_Network_Type", "CB_LoRa_Adaptive_DataRate",
-                           "CB_LoRa_DataRate", "CB_LoRa_Transmission_Type", "E_LoRa_Payload_Size",
-                           "E_LoRa_JoinEUI", "CB_LoRa_Activation_Method", "E_LoRa_Device_Address",
-                           "E_LoRa_Network_Session_Key", "E_LoRa_Application_Session_Key",
-                           "E_LoRa_Application_Key", "CB_LoRa_FPort", "CB_LoRa_FrequencySubBand",
-                           "E_LoRa_LNCHECK", "CB_Serial_Serial"}));
+    EXPECT_EQ(
+        order,
+        QStringList({"CB_LoRa_RF_Band", "CB_LoRa_Network_Type", "CB_LoRa_Adaptive_DataRate",
+                     "CB_LoRa_DataRate", "CB_LoRa_Transmission_Type", "E_LoRa_Payload_Size",
+                     "E_LoRa_JoinEUI", "DevEuiEdit", "CB_LoRa_Activation_Method",
+                     "E_LoRa_Device_Address", "E_LoRa_Network_Session_Key",
+                     "E_LoRa_Application_Session_Key", "E_LoRa_Application_Key", "CB_LoRa_FPort",
+                     "CB_LoRa_FrequencySubBand", "E_LoRa_LNCHECK", "CB_Serial_Serial"}));
 
     // A new language reaches captions and hints, not the panel headers or items.
     context.strings.replace(2933, "LNCHECK alle xx Min");
@@ -564,6 +565,94 @@ TEST_F(ParGenWindow, OkAsksBeforeSavingKeysTheDeviceWouldReceivePadded) {
     EXPECT_TRUE(parGen().contains("<LoRa_Device_Address>26011BD<"));
 }
 
+// The DevEUI is the tool's own row below the JoinEUI, kept in DevEUI.txt:
+// loaded on opening, typed and pasted as the other identifiers are, refused
+// on OK unless it is 16 digits, removed when cleared.
+TEST_F(ParGenWindow, TheDevEuiRowKeepsItsOwnFile) {
+    writeProjectFile("DevEUI.txt", "70B3D57ED0001234\n");
+    open([](ParameterWindow &w) {
+        auto *label = w.findChild<QLabel *>("DevEuiLabel");
+        auto *field = w.findChild<HexKeyEdit *>("DevEuiEdit");
+        if (!label || !field) {
+            ADD_FAILURE() << "no DevEUI row";
+            return int(QDialog::Rejected);
+        }
+        EXPECT_EQ(field->text(), "70B3D57ED0001234");
+        EXPECT_EQ(label->text(), "DevEUI");
+        EXPECT_TRUE(field->toolTip().contains("DevEUI.txt"));
+        EXPECT_EQ(labelRow(label), labelRow(w.L_LoRa_JoinEUI) + 28);
+        EXPECT_EQ(labelRow(w.L_LoRa_Activation_Method), labelRow(label) + 28);
+        EXPECT_EQ(field->geometry().x(), w.E_LoRa_JoinEUI->geometry().x());
+        EXPECT_EQ(field->width(), w.E_LoRa_JoinEUI->width());
+        EXPECT_EQ(field->font(), w.E_LoRa_JoinEUI->font());
+        EXPECT_EQ(field->maxLength(), 16);
+        // Tab runs from the JoinEUI to the DevEUI, then to the activation.
+        w.E_LoRa_JoinEUI->setFocus();
+        QTest::keyClick(w.E_LoRa_JoinEUI, Qt::Key_Tab);
+        EXPECT_EQ(w.focusWidget(), field);
+        // Typed: hex digits only, in capitals; a paste as a label shows it.
+        field->clear();
+        QTest::keyClicks(field, "70b3-x:d5");
+        EXPECT_EQ(field->text(), "70B3D5");
+        field->clear();
+        EXPECT_TRUE(field->pasteText("70-b3-d5-7e-d0-00-12-35"));
+        EXPECT_EQ(field->text(), "70B3D57ED0001235");
+        return pressCancel(w);
+    });
+    // Cancel kept the file; the discard question was answered Yes.
+    EXPECT_EQ(projectFile("DevEUI.txt"), "70B3D57ED0001234\n");
+
+    messages.shown.clear();
+    open([this](ParameterWindow &w) {
+        auto *field = w.findChild<HexKeyEdit *>("DevEuiEdit");
+        field->setText("70B3D57ED00012");
+        for (CategoryPanel *panel : w.CPG->panels())
+            panel->setCollapsed(true);
+        w.Btn_OK->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.focusWidget(), field);
+        EXPECT_TRUE(field->isVisible()) << "its panel is open";
+        EXPECT_TRUE(parGen().isEmpty()) << "nothing saved";
+        field->setText("70B3D57ED0005678");
+        return pressOk(w);
+    });
+    ASSERT_FALSE(messages.shown.isEmpty());
+    EXPECT_EQ(messages.shown[0].kind, "error");
+    EXPECT_EQ(messages.shown[0].text,
+              "The DevEUI must be 16 hexadecimal digits, not \"70B3D57ED00012\".");
+    EXPECT_FALSE(parGen().isEmpty());
+    EXPECT_FALSE(parGen().contains("DevEUI")) << "never an element of ParGen.xml";
+    EXPECT_EQ(projectFile("DevEUI.txt"), "70B3D57ED0005678\n");
+
+    // Cleared: the file goes, and the configuration has no DevEUI any more.
+    open([](ParameterWindow &w) {
+        w.findChild<HexKeyEdit *>("DevEuiEdit")->clear();
+        return pressOk(w);
+    });
+    EXPECT_FALSE(QFile::exists(context.activeConfigurationFolder + "/DevEUI.txt"));
+}
+
+TEST_F(ParGenWindow, AnUnusableDevEuiFileIsToldAndKeptUntilADevEuiIsTyped) {
+    writeProjectFile("DevEUI.txt", "not a DevEUI\n");
+    EXPECT_EQ(open([](ParameterWindow &w) {
+                  EXPECT_EQ(w.findChild<HexKeyEdit *>("DevEuiEdit")->text(), "");
+                  return pressOk(w);
+              }),
+              QDialog::Accepted);
+    ASSERT_FALSE(messages.shown.isEmpty());
+    EXPECT_EQ(messages.shown[0].kind, "warning");
+    EXPECT_TRUE(messages.shown[0].text.startsWith(
+        "Cannot read \"" + QDir::toNativeSeparators(context.activeConfigurationFolder) +
+        QDir::separator() + "DevEUI.txt\""))
+        << messages.shown[0].text.toStdString();
+    EXPECT_EQ(projectFile("DevEUI.txt"), "not a DevEUI\n");
+    open([](ParameterWindow &w) {
+        w.findChild<HexKeyEdit *>("DevEuiEdit")->setText("0004A30B001C0530");
+        return pressOk(w);
+    });
+    EXPECT_EQ(projectFile("DevEUI.txt"), "0004A30B001C0530\n");
+}
+
 TEST_F(ParGenWindow, Screenshots) {
     struct Shot {
         const char *name;
@@ -579,7 +668,7 @@ TEST_F(ParGenWindow, Screenshots) {
             w.CB_LoRa_RF_Band->setCurrentText(shot.band);
             w.CB_LoRa_Activation_Method->setCurrentIndex(shot.activation);
             // Tall enough to show every panel at once.
-            w.resize(460, 1000);
+            w.resize(460, 1030);
             QApplication::processEvents();
             test::saveScreenshot(w, shot.name);
             w.resize(460, 700);
