@@ -72,7 +72,7 @@ Status checkUuidOption(const QString &option, const QString &value, ExportFormat
 
 } // namespace
 
-Status checkExportOptions(const ExportOptions &options) {
+Status checkExportOptions(const ExportOptions &options, const ExportOptionNames &names) {
     if (!macVersionNames().contains(options.macVersion))
         return Status::failure(
             toolMessage(ToolMessage::ExportUnknownVersion,
@@ -82,12 +82,12 @@ Status checkExportOptions(const ExportOptions &options) {
             toolMessage(ToolMessage::ExportUnknownVersion,
                         {options.phyVersion, phyVersionNames().join(QStringLiteral(", "))}));
     if (options.format == ExportFormat::ChirpStackJson) {
-        if (Status status = checkUuidOption(QStringLiteral("--application-id"),
-                                            options.applicationId, options.format);
+        if (Status status =
+                checkUuidOption(names.applicationId, options.applicationId, options.format);
             !status)
             return status;
-        if (Status status = checkUuidOption(QStringLiteral("--device-profile-id"),
-                                            options.deviceProfileId, options.format);
+        if (Status status =
+                checkUuidOption(names.deviceProfileId, options.deviceProfileId, options.format);
             !status)
             return status;
     }

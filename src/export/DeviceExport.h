@@ -57,7 +57,13 @@ struct ExportOptions {
 // Why options cannot make a file (a version outside the lists, chirpstack-json
 // without both ids or with one that is no UUID); told before any
 // configuration is read.
-Status checkExportOptions(const ExportOptions &options);
+// The ids' names in its messages: the command line's options, or the
+// window's captions.
+struct ExportOptionNames {
+    QString applicationId = QStringLiteral("--application-id");
+    QString deviceProfileId = QStringLiteral("--device-profile-id");
+};
+Status checkExportOptions(const ExportOptions &options, const ExportOptionNames &names = {});
 
 // A configuration to export: its name (the folder's name, the device's name
 // on the server) and its folder.

@@ -100,13 +100,24 @@ void ExportDialog::Set_Lang() {
     adjustSize();
 }
 
+// The configuration's DevEUI is changed in the parameter window; here it is
+// only asked for when there is none. A kept one is shown as text on the
+// window's ground, so that it does not look like a field to type in (and can
+// still be selected and copied).
+void ExportDialog::showDevEuiKept(bool kept) {
+    m_devEui->setReadOnly(kept);
+    m_devEui->setFrame(!kept);
+    QPalette colours = palette();
+    if (kept)
+        colours.setColor(QPalette::Base, colours.color(QPalette::Window));
+    m_devEui->setPalette(colours);
+}
+
 void ExportDialog::FormShow() {
     const Result<std::optional<QString>> devEui = readDevEui(m_context.activeConfigurationFolder);
     m_hadDevEui = devEui && devEui.value();
     m_devEui->setText(m_hadDevEui ? *devEui.value() : QString());
-    // The configuration's DevEUI is changed in the parameter window; here
-    // it is only asked for when there is none.
-    m_devEui->setReadOnly(m_hadDevEui);
+    showDevEuiKept(m_hadDevEui);
     showFormatRows();
     Set_Lang();
     if (!devEui)
@@ -155,7 +166,9 @@ QString ExportDialog::askForFile() {
 
 void ExportDialog::exportClicked() {
     const ExportOptions options = shownOptions();
-    if (const Status usable = checkExportOptions(options); !usable) {
+    const ExportOptionNames captions{toolMessage(ToolMessage::ExportApplicationIdCaption),
+                                     toolMessage(ToolMessage::ExportDeviceProfileCaption)};
+    if (const Status usable = checkExportOptions(options, captions); !usable) {
         showError(usable.error());
         return;
     }
@@ -173,7 +186,7 @@ void ExportDialog::exportClicked() {
             return;
         }
         m_hadDevEui = true;
-        m_devEui->setReadOnly(true);
+        showDevEuiKept(true);
         Set_Lang();
     }
     const ExportSource source{QFileInfo(m_context.activeConfigurationFolder).fileName(),

@@ -45,6 +45,7 @@ public:
 
 private:
     void showFormatRows();
+    void showDevEuiKept(bool kept);
     // The file chosen in a save dialog, run through the context's dialog
     // runner; empty when the user cancels.
     QString askForFile();

@@ -123,7 +123,8 @@ TEST_F(ExportWindow, RefusalsAreToldAndNothingIsWritten) {
     const QStringList texts = messages.texts();
     ASSERT_GE(texts.size(), 2) << texts.join('|').toStdString();
     EXPECT_EQ(texts[0], "The DevEUI must be 16 hexadecimal digits, not \"70B3D57ED00000\".");
-    EXPECT_TRUE(texts[1].contains("--application-id")) << texts[1].toStdString();
+    // The window names the field by its caption, not the command line's option.
+    EXPECT_EQ(texts[1], "chirpstack-json needs Application ID.");
     EXPECT_EQ(home.read("PROJECTS/Plant/DevEUI.txt"), "70B3D57ED0000002\n");
     EXPECT_EQ(QDir(home.path()).entryList({"*.json", "*.csv"}, QDir::Files), QStringList());
 
