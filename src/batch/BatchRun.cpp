@@ -220,6 +220,9 @@ private:
     const FolderNames m_taken;
     // Each row's name by its ASCII-folded spelling: the first row of each.
     QHash<QString, qsizetype> m_earlier;
+    // The DevEUIs of the rows that passed their check, by row index: two
+    // devices with one identity would be one device to the network server.
+    QHash<QString, qsizetype> m_devEuiRows;
     Result<std::optional<XmlDocument>> m_rules;
     std::optional<RowCheck> m_check;
     std::optional<WorkFolder> m_building;
@@ -313,8 +316,15 @@ BatchRowOutcome BatchBuild::build(const BatchRow &row, qsizetype index) {
             faults << toolMessage(ToolMessage::BatchNotHex, {element, argument(digits)});
     }
     const std::optional<QString> devEui = rowDevEui(row, faults);
+    if (devEui) {
+        if (const auto earlier = m_devEuiRows.constFind(*devEui); earlier != m_devEuiRows.cend())
+            faults << toolMessage(ToolMessage::BatchDevEuiOfRow,
+                                  {batch::kDevEuiColumn, *devEui, argument(earlier.value() + 2)});
+    }
     if (!faults.isEmpty())
         return stop(Stage::Faults, faults);
+    if (devEui)
+        m_devEuiRows.insert(*devEui, index);
 
     const Result<QString> made = rowFolder(row);
     if (!made)

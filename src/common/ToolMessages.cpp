@@ -262,6 +262,8 @@ const ToolMessageText kToolMessages[] = {
 
     // Export: one ABP session per device
     {ToolMessage::ExportSessionShared, "its DevAddr %1 and network session key are also those of %2: the server cannot tell their messages apart. Give each device its own session keys (in a batch, the generate value of the key columns)."},
+    // Batch: one DevEUI per device
+    {ToolMessage::BatchDevEuiOfRow, "%1: %2 is already the DevEUI of row %3"},
 
     // The DevEUI in the batch, the check and the parameter window
     {ToolMessage::BatchDevEuiDigits, "%1: exactly %2 hexadecimal digits, or nothing"},

@@ -298,6 +298,8 @@ enum class ToolMessage {
 
     // Export: one ABP session per device
     ExportSessionShared, // the DevAddr, the other configuration
+    // Batch: one DevEUI per device
+    BatchDevEuiOfRow, // the column, the DevEUI, the row that has it
     // The DevEUI in the batch, the check and the parameter window
     BatchDevEuiDigits,       // the column, the digits it needs
     BatchDevEuiNotGenerated, // the column

@@ -233,6 +233,10 @@ TEST(BatchRun, TheDevEuiColumnGivesEachConfigurationItsDevEuiFile) {
         {"Long", "70B3D57ED000123400", nullptr, "dev_eui: exactly 16 hexadecimal digits"},
         {"NotHex", "70B3D57ED00012GG", nullptr, "dev_eui: exactly 16 hexadecimal digits"},
         {"Generated", "Generate", nullptr, "dev_eui: a DevEUI is the device's own identity"},
+        // Row 2's, in other spelling; a refused row's is no one's.
+        {"Again", "70-b3-d5-7e-d0-00-12-34", nullptr,
+         "dev_eui: 70B3D57ED0001234 is already the DevEUI of row 2"},
+        {"AfterShort", "70B3D57ED0012", nullptr, "dev_eui: exactly 16 hexadecimal digits"},
     };
     QByteArray csv = "name,dev_eui,LoRa_Application_Key\n";
     for (const Case &c : cases)
@@ -241,7 +245,7 @@ TEST(BatchRun, TheDevEuiColumnGivesEachConfigurationItsDevEuiFile) {
     ASSERT_TRUE(plan.ok()) << plan.error().toStdString();
     // Only the key column generates.
     EXPECT_EQ(plan->generatedKeys, int(std::size(cases)));
-    EXPECT_EQ(plan->table.records.last().at(1), "Generate");
+    EXPECT_EQ(plan->table.records.at(8).at(1), "Generate");
     const QList<BatchRowOutcome> outcomes = fleet.create(plan.value());
     ASSERT_EQ(outcomes.size(), int(std::size(cases)));
     for (int i = 0; i < outcomes.size(); ++i) {
