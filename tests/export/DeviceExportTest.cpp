@@ -3,6 +3,7 @@
 
 #include "lang/LanguageFile.h"
 #include "lang/StringTable.h"
+#include "platform/FileWriting.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -290,6 +291,82 @@ TEST(DeviceExport, RefusalsNameEveryConfigurationAndGiveNoFile) {
         names.sort();
         EXPECT_EQ(names, c.refused);
     }
+}
+
+// A fleet made from one template shares its rule file; its check depends on
+// each configuration's own payload size and port mode, so a result is never
+// taken from a configuration whose values differ. The fleet gives the bytes
+// of its configurations exported one by one, and each is refused or taken on
+// its own values wherever it stands among the others.
+TEST(DeviceExport, FleetSharingOneRuleFileIsCheckedOnEachOnesValues) {
+    // A rule of 100 bytes fits the payload of EU868 DR5 (242) but not DR0 (51).
+    const QByteArray sharedRules =
+        "<LoRaWAN_Set_Access><LoRaWAN_Uplink><row Enable=\"Y\" StartByte=\"0\" NumByte=\"100\" "
+        "OnChange=\"Y\" OnCMD=\"N\" OnTimer=\"N\" Time=\"60\" FPort=\"2\" Mnemonic=\"m\"/>"
+        "</LoRaWAN_Uplink><LoRaWAN_Downlink/></LoRaWAN_Set_Access>";
+    QByteArray smallRules = sharedRules;
+    smallRules.replace("NumByte=\"100\"", "NumByte=\"10\"");
+    const struct {
+        const char *name;
+        int dataRate; // EU868: 0 is SF12 (51 bytes), 5 is SF7 (242 bytes)
+        bool variablePorts;
+        QByteArray rules;
+        bool refused;
+    } fleet[] = {
+        {"Alpha", 5, false, sharedRules, false},     {"Beta", 0, false, sharedRules, true},
+        {"Gamma", 5, true, sharedRules, false},      {"Delta", 5, false, sharedRules, false},
+        {"Epsilon", 0, false, smallRules, false},    {"Zeta", 0, true, sharedRules, true},
+        {"Eta", 5, false, sharedRules + "\n", false}};
+    Projects projects;
+    for (int i = 0; i < int(std::size(fleet)); ++i) {
+        ParameterSet parameters = exportableParameters(i % 2 == 0);
+        parameters.dataRate = fleet[i].dataRate;
+        parameters.recomputePayload();
+        parameters.fPort = fleet[i].variablePorts ? 1 : 0;
+        parameters.deviceAddress = QStringLiteral("2601%1").arg(i, 4, 10, QLatin1Char('0'));
+        const QString name = QString::fromLatin1(fleet[i].name);
+        makeConfiguration(projects.path(), name, parameters,
+                          QStringLiteral("70B3D57ED00000%1").arg(i + 10));
+        ASSERT_TRUE(
+            writeFileAtomically(ruleFileIn(QDir(projects.path()).filePath(name)), fleet[i].rules));
+    }
+    const StringTable strings = englishTexts();
+    const ExportOptions options =
+        optionsFor(ExportFormat::TtsJson, kDefaultMacVersion, kDefaultPhyVersion);
+
+    QStringList accepted;
+    QByteArray oneByOne;
+    QMap<QString, QString> reasons;
+    for (const auto &configuration : fleet) {
+        SCOPED_TRACE(configuration.name);
+        const QString name = QString::fromLatin1(configuration.name);
+        const ExportOutcome alone =
+            exportDevices(exportSources(projects.path(), {name}), options, strings);
+        ASSERT_EQ(alone.ok(), !configuration.refused);
+        if (configuration.refused) {
+            EXPECT_TRUE(alone.refusals.first().reason.contains(QStringLiteral("49")))
+                << alone.refusals.first().reason.toStdString(); // the bound of NumByte
+            reasons.insert(name, alone.refusals.first().reason);
+        } else {
+            accepted << name;
+        }
+    }
+    // In the fleet, the same refusals with the same reasons.
+    const ExportOutcome all = exportDevices(exportSources(projects.path()), options, strings);
+    QMap<QString, QString> fleetReasons;
+    for (const ExportRefusal &refusal : all.refusals)
+        fleetReasons.insert(refusal.name, refusal.reason);
+    EXPECT_EQ(fleetReasons, reasons);
+
+    // Without the refused ones, the fleet's file is the single files one
+    // after another, in the fleet's order.
+    const QList<ExportSource> sources = exportSources(projects.path(), accepted);
+    for (const ExportSource &source : sources)
+        oneByOne += exportDevices({source}, options, strings).content;
+    const ExportOutcome taken = exportDevices(sources, options, strings);
+    ASSERT_TRUE(taken.ok());
+    EXPECT_EQ(taken.devices.size(), accepted.size());
+    EXPECT_EQ(taken.content, oneByOne);
 }
 
 TEST(DeviceExport, OnlyNamedConfigurationsAreExported) {
