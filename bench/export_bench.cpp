@@ -7,7 +7,9 @@
 // written 0600 and synced. Beside each figure, the floor: floor_export_files,
 // which reads the same three files of each configuration, parses the two XML
 // files with pugixml and writes the same import file, run in the same round.
-// The floor's file is compared with the tool's, byte for byte.
+// The floor's file is compared with the tool's, byte for byte. A second
+// floor takes the export's own shortcut: a rule file of the same bytes as the
+// one before is read but not parsed again.
 //
 //   export_bench [--rows 100,1000,10000] [--rounds 3]
 //       per-configuration milliseconds (CPU) and the ratio to the floor, under
@@ -193,11 +195,14 @@ double runExport(const QString &projects, const QString &out, const lf::StringTa
 }
 
 // floor_export_files beside this program: its own CPU milliseconds, or -1.
-double runFloor(const QString &projects, const QString &out) {
+double runFloor(const QString &projects, const QString &out, bool sameRulesOnce) {
+    QStringList arguments{projects, out};
+    if (sameRulesOnce)
+        arguments << QStringLiteral("--same-rules-once");
     QProcess floor;
     floor.start(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("floor_export_files")),
-        {projects, out});
+        arguments);
     const bool ran = floor.waitForFinished(-1) && floor.exitCode() == 0;
     bool ok = false;
     const double ms = floor.readAllStandardOutput().trimmed().toDouble(&ok);
@@ -260,15 +265,18 @@ int main(int argc, char **argv) {
         const QString floorFile = dir.filePath(QStringLiteral("floor.json"));
         if (!work.isValid() || !makeFleet(work.path(), projects, rows, strings))
             return 1;
-        std::vector<double> tool, floor, ratios;
+        std::vector<double> tool, floor, ratios, floorOnce, ratiosOnce;
         for (int r = 0; r < rounds; ++r) {
             const double toolMs = runExport(projects, toolFile, strings);
-            const double floorMs = runFloor(projects, floorFile);
-            if (toolMs < 0 || floorMs <= 0)
+            const double floorMs = runFloor(projects, floorFile, false);
+            const double floorOnceMs = runFloor(projects, floorFile, true);
+            if (toolMs < 0 || floorMs <= 0 || floorOnceMs <= 0)
                 return 1;
             tool.push_back(toolMs / rows);
             floor.push_back(floorMs / rows);
             ratios.push_back(toolMs / floorMs);
+            floorOnce.push_back(floorOnceMs / rows);
+            ratiosOnce.push_back(toolMs / floorOnceMs);
         }
         if (lf::readWholeFile(toolFile).value() != lf::readWholeFile(floorFile).value()) {
             std::fprintf(stderr, "the floor's file differs from the tool's (%s, %s)\n",
@@ -279,10 +287,11 @@ int main(int argc, char **argv) {
         const double perConfiguration = median(tool);
         if (first == 0)
             first = perConfiguration;
-        std::printf("%6d configurations: export %.4f ms each, floor %.4f ms each, %.1fx the floor "
-                    "(median of the rounds' ratios); %.2fx the per-configuration cost of %d\n",
-                    rows, perConfiguration, median(floor), median(ratios), perConfiguration / first,
-                    rowCounts.first());
+        std::printf("%6d configurations: export %.4f ms each; floor %.4f ms each, %.2fx it; floor "
+                    "parsing a shared rule file once %.4f ms each, %.2fx it (medians of the "
+                    "rounds' ratios); %.2fx the per-configuration cost of %d\n",
+                    rows, perConfiguration, median(floor), median(ratios), median(floorOnce),
+                    median(ratiosOnce), perConfiguration / first, rowCounts.first());
         std::fflush(stdout);
     }
     return 0;

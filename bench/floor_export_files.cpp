@@ -1,15 +1,19 @@
 // The floor of an export: the file work and the parse alone, without Qt or
 // anything of ours. The configuration folders of PROJECTS in name order
 // (case ignored), per folder ParGen.xml, LoRaWAN_SetAccess.xml and DevEUI.txt
-// read and the two XML files parsed with pugixml, the device's values taken
+// read and the two XML files parsed with pugixml as the compile's floor
+// parses them (bench/PugixmlFloor.h), the device's values taken
 // from ParGen.xml, and OUT written as The Things Stack's JSON stream
 // (tts-json, the bytes `linkforger-cli export --format tts-json` writes for
 // plain ASCII names): a temporary beside it, mode 0600, synced and renamed.
-// Prints the CPU time (user and system) in milliseconds.
+// Prints the CPU time (user and system) in milliseconds. With
+// --same-rules-once, a rule file of the same bytes as the one before is read
+// but not parsed again (the shortcut the export takes for a fleet that shares
+// its rule file).
 //
-//   floor_export_files PROJECTS OUT
+//   floor_export_files PROJECTS OUT [--same-rules-once]
 
-#include <pugixml.hpp>
+#include "bench/PugixmlFloor.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -90,8 +94,9 @@ std::string key(const std::string &indent, const std::string &value) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s PROJECTS OUT\n", argv[0]);
+    const bool sameRulesOnce = argc == 4 && std::strcmp(argv[3], "--same-rules-once") == 0;
+    if (argc != 3 && !sameRulesOnce) {
+        std::fprintf(stderr, "usage: %s PROJECTS OUT [--same-rules-once]\n", argv[0]);
         return 2;
     }
     const std::string projects = argv[1];
@@ -115,15 +120,21 @@ int main(int argc, char **argv) {
     });
 
     std::string file;
-    std::string parameterText, ruleText, devEui;
+    std::string devEui, ruleBytes, lastRuleBytes;
     for (const std::string &name : names) {
         const std::string folder = projects + "/" + name + "/";
         pugi::xml_document parameters, rules;
-        if (!readFile(folder + "ParGen.xml", parameterText) ||
-            !readFile(folder + "LoRaWAN_SetAccess.xml", ruleText) ||
-            !readFile(folder + "DevEUI.txt", devEui) ||
-            !parameters.load_buffer_inplace(parameterText.data(), parameterText.size()) ||
-            !rules.load_buffer_inplace(ruleText.data(), ruleText.size())) {
+        const std::string ruleFile = folder + "LoRaWAN_SetAccess.xml";
+        bool read = lf::bench::floor_detail::parse(folder + "ParGen.xml", parameters) &&
+                    readFile(folder + "DevEUI.txt", devEui);
+        if (!sameRulesOnce) {
+            read = read && lf::bench::floor_detail::parse(ruleFile, rules);
+        } else if (read && readFile(ruleFile, ruleBytes) && ruleBytes != lastRuleBytes) {
+            read = bool(rules.load_buffer(ruleBytes.data(), ruleBytes.size(),
+                                          pugi::parse_default | pugi::parse_comments));
+            lastRuleBytes = ruleBytes;
+        }
+        if (!read) {
             std::fprintf(stderr, "%s: unreadable\n", folder.c_str());
             return 1;
         }
