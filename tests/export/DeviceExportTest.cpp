@@ -369,6 +369,55 @@ TEST(DeviceExport, FleetSharingOneRuleFileIsCheckedOnEachOnesValues) {
     EXPECT_EQ(taken.content, oneByOne);
 }
 
+// The JSON stream exactly as Qt's JSON writer writes each EndDevice (keys
+// sorted, indented, escapes), whatever a configuration's name holds: every
+// object written again by QJsonDocument gives the same bytes, and reads back
+// with the name and plan as they were.
+TEST(DeviceExport, TtsJsonIsWhatTheJsonWriterWrites) {
+    const QString names[] = {QStringLiteral("Boiler House 3"),
+                             QStringLiteral("Hall \"7\"; east"),
+                             QStringLiteral("back\\slash"),
+                             QStringLiteral("tab\there"),
+                             QStringLiteral("K\u00fchlhaus \u2116 4"),
+                             QString(QChar(0x01)) + QStringLiteral("x\x7f"),
+                             QStringLiteral("lone ") + QChar(0xD800)};
+    const QString plans[] = {QStringLiteral("EU_863_870"), QStringLiteral("plan \"b\"\\")};
+    for (const QString &name : names) {
+        for (const QString &plan : plans) {
+            for (const bool otaa : {true, false}) {
+                SCOPED_TRACE(name.toStdString() + " " + plan.toStdString() +
+                             (otaa ? " OTAA" : " ABP"));
+                ExportDevice device;
+                device.name = name;
+                device.deviceId = deviceIdentifier(name);
+                device.devEui = kDevEui;
+                device.joinEui = kJoinEui;
+                device.otaa = otaa;
+                device.frequencyPlan = plan;
+                if (otaa) {
+                    device.applicationKey = kAppKey;
+                } else {
+                    device.deviceAddress = kDevAddr;
+                    device.networkSessionKey = kNwkSKey;
+                    device.applicationSessionKey = kAppSKey;
+                }
+                const QByteArray written =
+                    ttsJsonFile({device}, optionsFor(ExportFormat::TtsJson, kDefaultMacVersion,
+                                                     kDefaultPhyVersion));
+                QJsonParseError error{};
+                const QJsonObject object = QJsonDocument::fromJson(written, &error).object();
+                ASSERT_EQ(error.error, QJsonParseError::NoError);
+                EXPECT_EQ(QJsonDocument(object).toJson(QJsonDocument::Indented), written);
+                if (!name.contains(QChar(0xD800))) { // JSON holds no lone surrogate
+                    EXPECT_EQ(object["name"].toString(), name);
+                }
+                EXPECT_EQ(object["frequency_plan_id"].toString(), plan);
+                EXPECT_EQ(object["supports_join"].toBool(), otaa);
+            }
+        }
+    }
+}
+
 TEST(DeviceExport, OnlyNamedConfigurationsAreExported) {
     Projects projects;
     makeConfiguration(projects.path(), "Alpha", exportableParameters(true), kDevEui);
