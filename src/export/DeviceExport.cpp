@@ -255,10 +255,12 @@ ConfigurationFindings ConfigurationReader::check(const QString &folder,
     if (!parameterFile) {
         findings.faults << missingParameterFileFault(parameterPath, m_strings);
     } else {
-        parameters = readParameters(parameterFile->root());
+        // The root's children indexed once, for the parameters and the ports.
+        const xml::ChildIndex values(parameterFile->root());
+        parameters = readParameters(values);
         for (const ParameterFault &fault : checkParameters(*parameters, m_strings))
             findings.faults << fault.message;
-        ports = portSettingsOf(xml::ChildIndex(parameterFile->root()));
+        ports = portSettingsOf(values);
     }
     checkRules(ruleFileIn(folder), ports, findings);
     return findings;
