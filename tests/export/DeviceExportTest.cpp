@@ -1,4 +1,6 @@
 #include "export/DeviceExport.h"
+#include "image/ConfigurationCheck.h"
+#include "image/ProjectDocuments.h"
 #include "support/core/ExportFiles.h"
 
 #include "lang/LanguageFile.h"
@@ -416,6 +418,88 @@ TEST(DeviceExport, TtsJsonIsWhatTheJsonWriterWrites) {
             }
         }
     }
+}
+
+// The export refuses exactly what `check` refuses, in its words, also when
+// the configurations stand together in one export: rule files of the same
+// bytes that cannot be read are each told with their own path.
+TEST(DeviceExport, RefusesWhatTheCheckRefusesInItsWords) {
+    const QByteArray goodRules =
+        "<LoRaWAN_Set_Access><LoRaWAN_Uplink><row Enable=\"Y\" StartByte=\"0\" NumByte=\"100\" "
+        "OnChange=\"Y\" OnCMD=\"N\" OnTimer=\"N\" Time=\"60\" FPort=\"2\" Mnemonic=\"m\"/>"
+        "</LoRaWAN_Uplink><LoRaWAN_Downlink/></LoRaWAN_Set_Access>";
+    const QByteArray brokenRules = "<LoRaWAN_Set_Access><LoRaWAN_Uplink><row";
+    // EU868: data rate 5 gives 242 bytes, which the rule of 100 fits; 0
+    // gives 51, which it does not.
+    const auto withDataRate = [](ParameterSet p, int dataRate) {
+        p.dataRate = dataRate;
+        p.recomputePayload();
+        return p;
+    };
+    const ParameterSet fits = withDataRate(exportableParameters(true), 5);
+    const ParameterSet smallPayload = withDataRate(exportableParameters(true), 0);
+    ParameterSet badAddress = fits;
+    badAddress.ipAddress[0] = QStringLiteral("300");
+    const struct {
+        const char *name;
+        ParameterSet parameters;
+        std::optional<QByteArray> parameterFile; // instead of the parameters
+        std::optional<QByteArray> rules;         // nothing: no rule file
+    } cases[] = {
+        {"A parameter fault", badAddress, std::nullopt, goodRules},
+        {"B rule fault", smallPayload, std::nullopt, goodRules},
+        {"C rules broken", fits, std::nullopt, brokenRules},
+        {"D rules broken too", fits, std::nullopt, brokenRules},
+        {"E parameters broken", fits, QByteArray("<Par_Gen><x"), goodRules},
+        {"F parameter file missing", fits, QByteArray(), goodRules},
+        {"G fault and broken rules", badAddress, std::nullopt, brokenRules},
+        {"H no rule file", smallPayload, std::nullopt, std::nullopt},
+        {"I fits", fits, std::nullopt, goodRules},
+    };
+    Projects projects;
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const auto &c = cases[i];
+        const QString name = QString::fromLatin1(c.name);
+        const QString folder = QDir(projects.path()).filePath(name);
+        makeConfiguration(projects.path(), name, c.parameters,
+                          QStringLiteral("70B3D57ED00000%1").arg(i + 10));
+        if (c.parameterFile) {
+            QFile::remove(parameterFileIn(folder));
+            if (!c.parameterFile->isEmpty()) {
+                ASSERT_TRUE(writeFileAtomically(parameterFileIn(folder), *c.parameterFile));
+            }
+        }
+        if (c.rules) {
+            ASSERT_TRUE(writeFileAtomically(ruleFileIn(folder), *c.rules));
+        }
+    }
+    const StringTable strings = englishTexts();
+    const ExportOutcome outcome = exportDevices(
+        exportSources(projects.path()),
+        optionsFor(ExportFormat::TtsJson, kDefaultMacVersion, kDefaultPhyVersion), strings);
+    QMap<QString, QString> reasons;
+    for (const ExportRefusal &refusal : outcome.refusals)
+        reasons.insert(refusal.name, refusal.reason);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = QDir(projects.path()).filePath(QString::fromLatin1(c.name));
+        const ConfigurationFindings findings =
+            checkConfiguration(readProjectDocuments(parameterFileIn(folder), ruleFileIn(folder)),
+                               strings, CheckScope::FaultsOnly);
+        const QString reason = reasons.value(QString::fromLatin1(c.name));
+        if (!findings.faults.isEmpty()) {
+            EXPECT_EQ(reason, findings.faults.join(QLatin1Char(' ')));
+        } else if (!findings.usable) {
+            EXPECT_EQ(reason, findings.usable.error());
+            EXPECT_TRUE(reason.contains(folder)) << reason.toStdString();
+        } else {
+            EXPECT_TRUE(reason.isEmpty()) << reason.toStdString();
+        }
+    }
+    // No rules, nothing to exceed the payload: only H and I are taken.
+    EXPECT_EQ(outcome.refusals.size(), int(std::size(cases)) - 2);
+    EXPECT_FALSE(reasons.contains(QStringLiteral("H no rule file")));
+    EXPECT_FALSE(reasons.contains(QStringLiteral("I fits")));
 }
 
 TEST(DeviceExport, OnlyNamedConfigurationsAreExported) {
