@@ -1,18 +1,30 @@
 #include "export/DeviceExport.h"
 
+#include "common/TextUtil.h"
 #include "common/ToolMessages.h"
+#include "common/XmlDocument.h"
 #include "image/ConfigurationCheck.h"
-#include "image/ProjectDocuments.h"
+#include "lorawan/PortSettings.h"
+#include "lorawan/RuleCheck.h"
+#include "lorawan/RuleFile.h"
 #include "params/DevEuiFile.h"
 #include "params/HexKeys.h"
 #include "params/ParameterFile.h"
+#include "params/ParameterValidation.h"
 #include "params/RegionalRules.h"
+#include "platform/DocumentFiles.h"
+#include "platform/FileReading.h"
 #include "session/Configurations.h"
 #include "session/ProjectFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+
+#include <deque>
+#include <map>
+#include <utility>
 
 namespace lf {
 
@@ -102,11 +114,32 @@ QList<ExportSource> exportSources(const QString &projectsFolder, const QStringLi
             sources.append({name, projects.filePath(name)});
         return sources;
     }
+    // findConfigurationFolder's answer, with the folder listed once (at the
+    // first name not spelled as on disk) rather than once per name, so that
+    // naming a whole fleet stays linear: each folded spelling to its first
+    // folder in that order.
+    std::optional<QHash<QString, QString>> folded;
+    const auto findFolder = [&](const QString &name) -> QString {
+        if (!isSingleFolderName(name))
+            return {};
+        if (QFileInfo(projects.filePath(name)).isDir())
+            return name;
+        if (!folded) {
+            folded.emplace();
+            for (const QString &entry :
+                 projects.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                                    QDir::Name | QDir::IgnoreCase)) {
+                const QString key = asciiUpper(entry);
+                if (!folded->contains(key))
+                    folded->insert(key, entry);
+            }
+        }
+        return folded->value(asciiUpper(name));
+    };
     for (const QString &name : only) {
         // A name that is no configuration keeps an empty folder: refused
         // with its name, never looked for elsewhere.
-        const QString onDisk =
-            isSingleFolderName(name) ? findConfigurationFolder(projectsFolder, name) : QString();
+        const QString onDisk = findFolder(name);
         sources.append({onDisk.isEmpty() ? name : onDisk,
                         onDisk.isEmpty() ? QString() : projects.filePath(onDisk)});
     }
@@ -157,29 +190,148 @@ QString deviceIdentifier(const QString &name) {
     return id;
 }
 
-Result<ExportDevice> readExportDevice(const ExportSource &source, const ExportOptions &options,
-                                      const StringTable &strings) {
+namespace {
+
+// What the configurations of one export share. A fleet made from one
+// template carries one rule file, whose faults depend on nothing of the
+// configuration but its port settings (the payload size its band and data
+// rate give, the port mode): the file is parsed and its tables read once for
+// the same bytes, and checked once for each port setting. Configurations
+// whose rule file bytes or port settings differ never share a result. The
+// few files last seen are kept, so that a fleet of files all different costs
+// no memory beyond them.
+class ConfigurationReader {
+public:
+    ConfigurationReader(const ExportOptions &options, const StringTable &strings)
+        : m_options(options), m_strings(strings) {}
+
+    Result<ExportDevice> read(const ExportSource &source);
+
+private:
+    struct RuleFile {
+        QByteArray bytes;
+        RuleTables tables;
+        std::map<std::pair<int, bool>, QStringList> faults;
+    };
+
+    // The faults checkConfiguration finds (faults only), and why a file
+    // cannot be used; parameters, those of the parameter file when it is
+    // there.
+    ConfigurationFindings check(const QString &folder, std::optional<ParameterSet> &parameters);
+    // The rule file's faults for ports; a file that cannot be used sets
+    // findings.usable.
+    void checkRules(const QString &path, const PortSettings &ports,
+                    ConfigurationFindings &findings);
+    RuleFile *known(const QByteArray &bytes);
+
+    static constexpr int kKeptRuleFiles = 4;
+
+    const ExportOptions &m_options;
+    const StringTable &m_strings;
+    std::deque<RuleFile> m_ruleFiles; // the latest last
+};
+
+// As loadXmlDocumentIfPresent reads it: nothing when the file is not there.
+Status loadIfPresent(const QString &path, std::optional<XmlDocument> &document) {
+    Result<std::optional<XmlDocument>> loaded = loadXmlDocumentIfPresent(path);
+    if (!loaded)
+        return Status::failure(loaded.error());
+    document = std::move(loaded.value());
+    return {};
+}
+
+ConfigurationFindings ConfigurationReader::check(const QString &folder,
+                                                 std::optional<ParameterSet> &parameters) {
+    // checkConfiguration's order: the parameter file (unusable: nothing
+    // more), its faults, then the rule file (unusable: after those faults).
+    ConfigurationFindings findings;
+    const QString parameterPath = parameterFileIn(folder);
+    std::optional<XmlDocument> parameterFile;
+    if (const Status read = loadIfPresent(parameterPath, parameterFile); !read) {
+        findings.usable = read;
+        return findings;
+    }
+    PortSettings ports;
+    if (!parameterFile) {
+        findings.faults << missingParameterFileFault(parameterPath, m_strings);
+    } else {
+        // The root's children indexed once, for the parameters and the ports.
+        const xml::ChildIndex values(parameterFile->root());
+        parameters = readParameters(values);
+        for (const ParameterFault &fault : checkParameters(*parameters, m_strings))
+            findings.faults << fault.message;
+        ports = portSettingsOf(values);
+    }
+    checkRules(ruleFileIn(folder), ports, findings);
+    return findings;
+}
+
+ConfigurationReader::RuleFile *ConfigurationReader::known(const QByteArray &bytes) {
+    for (RuleFile &file : m_ruleFiles) {
+        if (file.bytes == bytes)
+            return &file;
+    }
+    return nullptr;
+}
+
+void ConfigurationReader::checkRules(const QString &path, const PortSettings &ports,
+                                     ConfigurationFindings &findings) {
+    const Result<bool> present = fileIsPresent(path);
+    if (!present) {
+        findings.usable = Status::failure(present.error());
+        return;
+    }
+    if (!present.value()) {
+        findings.faults << checkConfigurationRules(ports, RuleTables(), m_strings);
+        return;
+    }
+    const Result<QByteArray> bytes = readWholeFile(path);
+    if (!bytes) {
+        findings.usable = Status::failure(bytes.error());
+        return;
+    }
+    RuleFile *file = known(bytes.value());
+    if (!file) {
+        // A file that cannot be parsed is told with its own path and line,
+        // so only a parsed one is kept.
+        const Result<XmlDocument> parsed = XmlDocument::parse(bytes.value(), path);
+        if (!parsed) {
+            findings.usable = Status::failure(parsed.error());
+            return;
+        }
+        if (m_ruleFiles.size() >= kKeptRuleFiles)
+            m_ruleFiles.pop_front();
+        m_ruleFiles.push_back({bytes.value(), readRuleTables(parsed.value().root()), {}});
+        file = &m_ruleFiles.back();
+    }
+    const std::pair<int, bool> key{ports.maxPayloadSize, ports.fPortFixed};
+    auto found = file->faults.find(key);
+    if (found == file->faults.end())
+        found = file->faults.emplace(key, checkConfigurationRules(ports, file->tables, m_strings))
+                    .first;
+    findings.faults << found->second;
+}
+
+Result<ExportDevice> ConfigurationReader::read(const ExportSource &source) {
     if (source.folder.isEmpty() || !QDir(source.folder).exists())
         return Result<ExportDevice>::failure(toolMessage(ToolMessage::ExportNoConfiguration));
 
     // Exactly what `check` refuses; its warnings about short keys are
     // refusals here, below.
-    const ProjectDocuments documents =
-        readProjectDocuments(parameterFileIn(source.folder), ruleFileIn(source.folder));
-    const ConfigurationFindings findings =
-        checkConfiguration(documents, strings, CheckScope::FaultsOnly);
+    std::optional<ParameterSet> read;
+    const ConfigurationFindings findings = check(source.folder, read);
     if (!findings.faults.isEmpty())
         return Result<ExportDevice>::failure(findings.faults.join(QStringLiteral(" ")));
     if (!findings.usable)
         return Result<ExportDevice>::failure(
             toolMessage(ToolMessage::ExportUnusableFile, {findings.usable.error()}));
-    const ParameterSet parameters = readParameters(documents.parameters->root());
+    const ParameterSet &parameters = *read;
 
     const QList<HexKeyShortfall> shortfalls = hexKeyShortfalls(parameters);
     if (!shortfalls.isEmpty()) {
         QStringList texts;
         for (const HexKeyShortfall &shortfall : shortfalls)
-            texts << hexKeyShortfallText(shortfall, strings);
+            texts << hexKeyShortfallText(shortfall, m_strings);
         return Result<ExportDevice>::failure(texts.join(QStringLiteral(" ")));
     }
 
@@ -203,17 +355,24 @@ Result<ExportDevice> readExportDevice(const ExportSource &source, const ExportOp
         device.networkSessionKey = parameters.networkSessionKey;
         device.applicationSessionKey = parameters.applicationSessionKey;
     }
-    if (!options.frequencyPlan.isEmpty()) {
-        device.frequencyPlan = options.frequencyPlan;
+    if (!m_options.frequencyPlan.isEmpty()) {
+        device.frequencyPlan = m_options.frequencyPlan;
     } else if (const std::optional<QString> plan = frequencyPlanFor(parameters)) {
         device.frequencyPlan = *plan;
-    } else if (options.format != ExportFormat::ChirpStackJson) {
+    } else if (m_options.format != ExportFormat::ChirpStackJson) {
         // ChirpStack takes the band from the device profile, not the device.
         return Result<ExportDevice>::failure(
             toolMessage(ToolMessage::ExportNoFrequencyPlan,
                         {parameters.rfBandText(), parameters.frequencySubBandText()}));
     }
     return device;
+}
+
+} // namespace
+
+Result<ExportDevice> readExportDevice(const ExportSource &source, const ExportOptions &options,
+                                      const StringTable &strings) {
+    return ConfigurationReader(options, strings).read(source);
 }
 
 ExportOutcome exportDevices(const QList<ExportSource> &sources, const ExportOptions &options,
@@ -232,8 +391,9 @@ ExportOutcome exportDevices(const QList<ExportSource> &sources, const ExportOpti
     QHash<QString, QString> sessionHolders;
     QList<ExportRefusal> refusals;
     QStringList refusedFirstHolders;
+    ConfigurationReader reader(options, strings);
     for (const ExportSource &source : sources) {
-        Result<ExportDevice> read = readExportDevice(source, options, strings);
+        Result<ExportDevice> read = reader.read(source);
         if (!read) {
             refusals.append({source.name, read.error()});
             continue;

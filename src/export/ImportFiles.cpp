@@ -22,6 +22,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <optional>
+
 namespace lf {
 
 namespace {
@@ -85,33 +87,108 @@ QByteArray ttsCsvFile(const QList<ExportDevice> &devices, const ExportOptions &o
     return file;
 }
 
+namespace {
+
+// The EndDevice object as QJsonDocument writes it (Indented: keys sorted,
+// four blanks a level, a line break after the closing brace).
+QByteArray ttsJsonObject(const ExportDevice &device, const ExportOptions &options) {
+    QJsonObject object{
+        {QStringLiteral("ids"), QJsonObject{{QStringLiteral("device_id"), device.deviceId},
+                                            {QStringLiteral("dev_eui"), device.devEui},
+                                            {QStringLiteral("join_eui"), device.joinEui}}},
+        {QStringLiteral("name"), device.name},
+        {QStringLiteral("lorawan_version"), options.macVersion},
+        {QStringLiteral("lorawan_phy_version"), options.phyVersion},
+        {QStringLiteral("frequency_plan_id"), device.frequencyPlan},
+        {QStringLiteral("supports_join"), device.otaa},
+    };
+    if (device.otaa) {
+        object.insert(QStringLiteral("root_keys"),
+                      QJsonObject{{QStringLiteral("app_key"), keyEnvelope(device.applicationKey)}});
+    } else {
+        object.insert(QStringLiteral("session"),
+                      QJsonObject{{QStringLiteral("dev_addr"), device.deviceAddress},
+                                  {QStringLiteral("keys"),
+                                   QJsonObject{{QStringLiteral("app_s_key"),
+                                                keyEnvelope(device.applicationSessionKey)},
+                                               {QStringLiteral("f_nwk_s_int_key"),
+                                                keyEnvelope(device.networkSessionKey)}}}});
+    }
+    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+}
+
+// Text that JSON writes as it is, between quotes: printable ASCII without a
+// quote or backslash.
+bool isPlainJsonText(const QString &text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u > 0x7e || u == u'"' || u == u'\\')
+            return false;
+    }
+    return true;
+}
+
+// The same bytes as ttsJsonObject written straight, for a device whose every
+// text is plain (a fleet's file is mostly this: building a QJsonObject tree
+// per device was a third of an export); nothing for any other, which
+// ttsJsonObject writes with JSON's escapes.
+std::optional<QByteArray> plainTtsJsonObject(const ExportDevice &device,
+                                             const ExportOptions &options) {
+    const QString *texts[] = {&device.deviceId,
+                              &device.devEui,
+                              &device.joinEui,
+                              &device.name,
+                              &device.frequencyPlan,
+                              &options.macVersion,
+                              &options.phyVersion,
+                              &device.applicationKey,
+                              &device.deviceAddress,
+                              &device.networkSessionKey,
+                              &device.applicationSessionKey};
+    for (const QString *text : texts) {
+        if (!isPlainJsonText(*text))
+            return std::nullopt;
+    }
+    QByteArray object;
+    object.reserve(512);
+    const auto member = [&](const char *indentAndKey, const QString &value, const char *after) {
+        object += indentAndKey;
+        object += '"';
+        object += value.toLatin1();
+        object += '"';
+        object += after;
+    };
+    member("{\n    \"frequency_plan_id\": ", device.frequencyPlan, ",\n");
+    member("    \"ids\": {\n        \"dev_eui\": ", device.devEui, ",\n");
+    member("        \"device_id\": ", device.deviceId, ",\n");
+    member("        \"join_eui\": ", device.joinEui, "\n    },\n");
+    member("    \"lorawan_phy_version\": ", options.phyVersion, ",\n");
+    member("    \"lorawan_version\": ", options.macVersion, ",\n");
+    member("    \"name\": ", device.name, ",\n");
+    if (device.otaa) {
+        member("    \"root_keys\": {\n        \"app_key\": {\n            \"key\": ",
+               device.applicationKey, "\n        }\n    },\n");
+    } else {
+        member("    \"session\": {\n        \"dev_addr\": ", device.deviceAddress, ",\n");
+        member("        \"keys\": {\n            \"app_s_key\": {\n                \"key\": ",
+               device.applicationSessionKey, "\n            },\n");
+        member("            \"f_nwk_s_int_key\": {\n                \"key\": ",
+               device.networkSessionKey, "\n            }\n        }\n    },\n");
+    }
+    object +=
+        device.otaa ? "    \"supports_join\": true\n}\n" : "    \"supports_join\": false\n}\n";
+    return object;
+}
+
+} // namespace
+
 QByteArray ttsJsonFile(const QList<ExportDevice> &devices, const ExportOptions &options) {
     QByteArray file;
     for (const ExportDevice &device : devices) {
-        QJsonObject object{
-            {QStringLiteral("ids"), QJsonObject{{QStringLiteral("device_id"), device.deviceId},
-                                                {QStringLiteral("dev_eui"), device.devEui},
-                                                {QStringLiteral("join_eui"), device.joinEui}}},
-            {QStringLiteral("name"), device.name},
-            {QStringLiteral("lorawan_version"), options.macVersion},
-            {QStringLiteral("lorawan_phy_version"), options.phyVersion},
-            {QStringLiteral("frequency_plan_id"), device.frequencyPlan},
-            {QStringLiteral("supports_join"), device.otaa},
-        };
-        if (device.otaa) {
-            object.insert(
-                QStringLiteral("root_keys"),
-                QJsonObject{{QStringLiteral("app_key"), keyEnvelope(device.applicationKey)}});
-        } else {
-            object.insert(QStringLiteral("session"),
-                          QJsonObject{{QStringLiteral("dev_addr"), device.deviceAddress},
-                                      {QStringLiteral("keys"),
-                                       QJsonObject{{QStringLiteral("app_s_key"),
-                                                    keyEnvelope(device.applicationSessionKey)},
-                                                   {QStringLiteral("f_nwk_s_int_key"),
-                                                    keyEnvelope(device.networkSessionKey)}}}});
-        }
-        file += QJsonDocument(object).toJson(QJsonDocument::Indented);
+        if (const std::optional<QByteArray> plain = plainTtsJsonObject(device, options))
+            file += *plain;
+        else
+            file += ttsJsonObject(device, options);
     }
     return file;
 }

@@ -25,7 +25,7 @@ QString indexText(int index) {
 
 class Reader {
 public:
-    explicit Reader(const xml::Node &root) : m_values(root) {}
+    explicit Reader(const xml::ChildIndex &values) : m_values(values) {}
 
     std::optional<QString> text(pargen::Name name) const { return m_values.text(name); }
 
@@ -70,7 +70,7 @@ public:
     }
 
 private:
-    xml::ChildIndex m_values;
+    const xml::ChildIndex &m_values;
 };
 
 } // namespace
@@ -117,8 +117,12 @@ QList<QPair<QString, QString>> parameterElements(const ParameterSet &p) {
 }
 
 ParameterSet readParameters(const xml::Node &root) {
+    return readParameters(xml::ChildIndex(root));
+}
+
+ParameterSet readParameters(const xml::ChildIndex &values) {
     ParameterSet p;
-    const Reader r(root);
+    const Reader r(values);
 
     r.readText(pargen::kDeviceName, p.deviceName);
     r.readFlag(pargen::kDhcpCable, p.dhcpCable);

@@ -12,8 +12,9 @@ namespace lf {
 
 class XmlDocument;
 namespace xml {
+class ChildIndex;
 class Node;
-}
+} // namespace xml
 
 // The 44 elements of ParGen.xml in file order, each with its text as written
 // for these parameters.
@@ -24,6 +25,9 @@ QList<QPair<QString, QString>> parameterElements(const ParameterSet &parameters)
 // default, the band before the data rate, the payload recomputed, Wi-Fi DHCP
 // always cleared.
 ParameterSet readParameters(const xml::Node &root);
+// The same from the root's children already indexed (xml::ChildIndex of
+// root), for a caller that reads other values from them too.
+ParameterSet readParameters(const xml::ChildIndex &values);
 
 // Loads ParGen.xml: a missing file gives the defaults; a file that cannot be
 // read or is not well-formed XML fails with its path, the reason and the line.

@@ -1,8 +1,11 @@
 #include "export/DeviceExport.h"
+#include "image/ConfigurationCheck.h"
+#include "image/ProjectDocuments.h"
 #include "support/core/ExportFiles.h"
 
 #include "lang/LanguageFile.h"
 #include "lang/StringTable.h"
+#include "platform/FileWriting.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -290,6 +293,213 @@ TEST(DeviceExport, RefusalsNameEveryConfigurationAndGiveNoFile) {
         names.sort();
         EXPECT_EQ(names, c.refused);
     }
+}
+
+// A fleet made from one template shares its rule file; its check depends on
+// each configuration's own payload size and port mode, so a result is never
+// taken from a configuration whose values differ. The fleet gives the bytes
+// of its configurations exported one by one, and each is refused or taken on
+// its own values wherever it stands among the others.
+TEST(DeviceExport, FleetSharingOneRuleFileIsCheckedOnEachOnesValues) {
+    // A rule of 100 bytes fits the payload of EU868 DR5 (242) but not DR0 (51).
+    const QByteArray sharedRules =
+        "<LoRaWAN_Set_Access><LoRaWAN_Uplink><row Enable=\"Y\" StartByte=\"0\" NumByte=\"100\" "
+        "OnChange=\"Y\" OnCMD=\"N\" OnTimer=\"N\" Time=\"60\" FPort=\"2\" Mnemonic=\"m\"/>"
+        "</LoRaWAN_Uplink><LoRaWAN_Downlink/></LoRaWAN_Set_Access>";
+    QByteArray smallRules = sharedRules;
+    smallRules.replace("NumByte=\"100\"", "NumByte=\"10\"");
+    const struct {
+        const char *name;
+        int dataRate; // EU868: 0 is SF12 (51 bytes), 5 is SF7 (242 bytes)
+        bool variablePorts;
+        QByteArray rules;
+        bool refused;
+    } fleet[] = {
+        {"Alpha", 5, false, sharedRules, false},     {"Beta", 0, false, sharedRules, true},
+        {"Gamma", 5, true, sharedRules, false},      {"Delta", 5, false, sharedRules, false},
+        {"Epsilon", 0, false, smallRules, false},    {"Zeta", 0, true, sharedRules, true},
+        {"Eta", 5, false, sharedRules + "\n", false}};
+    Projects projects;
+    for (int i = 0; i < int(std::size(fleet)); ++i) {
+        ParameterSet parameters = exportableParameters(i % 2 == 0);
+        parameters.dataRate = fleet[i].dataRate;
+        parameters.recomputePayload();
+        parameters.fPort = fleet[i].variablePorts ? 1 : 0;
+        parameters.deviceAddress = QStringLiteral("2601%1").arg(i, 4, 10, QLatin1Char('0'));
+        const QString name = QString::fromLatin1(fleet[i].name);
+        makeConfiguration(projects.path(), name, parameters,
+                          QStringLiteral("70B3D57ED00000%1").arg(i + 10));
+        ASSERT_TRUE(
+            writeFileAtomically(ruleFileIn(QDir(projects.path()).filePath(name)), fleet[i].rules));
+    }
+    const StringTable strings = englishTexts();
+    const ExportOptions options =
+        optionsFor(ExportFormat::TtsJson, kDefaultMacVersion, kDefaultPhyVersion);
+
+    QStringList accepted;
+    QByteArray oneByOne;
+    QMap<QString, QString> reasons;
+    for (const auto &configuration : fleet) {
+        SCOPED_TRACE(configuration.name);
+        const QString name = QString::fromLatin1(configuration.name);
+        const ExportOutcome alone =
+            exportDevices(exportSources(projects.path(), {name}), options, strings);
+        ASSERT_EQ(alone.ok(), !configuration.refused);
+        if (configuration.refused) {
+            EXPECT_TRUE(alone.refusals.first().reason.contains(QStringLiteral("49")))
+                << alone.refusals.first().reason.toStdString(); // the bound of NumByte
+            reasons.insert(name, alone.refusals.first().reason);
+        } else {
+            accepted << name;
+        }
+    }
+    // In the fleet, the same refusals with the same reasons.
+    const ExportOutcome all = exportDevices(exportSources(projects.path()), options, strings);
+    QMap<QString, QString> fleetReasons;
+    for (const ExportRefusal &refusal : all.refusals)
+        fleetReasons.insert(refusal.name, refusal.reason);
+    EXPECT_EQ(fleetReasons, reasons);
+
+    // Without the refused ones, the fleet's file is the single files one
+    // after another, in the fleet's order.
+    const QList<ExportSource> sources = exportSources(projects.path(), accepted);
+    for (const ExportSource &source : sources)
+        oneByOne += exportDevices({source}, options, strings).content;
+    const ExportOutcome taken = exportDevices(sources, options, strings);
+    ASSERT_TRUE(taken.ok());
+    EXPECT_EQ(taken.devices.size(), accepted.size());
+    EXPECT_EQ(taken.content, oneByOne);
+}
+
+// The JSON stream exactly as Qt's JSON writer writes each EndDevice (keys
+// sorted, indented, escapes), whatever a configuration's name holds: every
+// object written again by QJsonDocument gives the same bytes, and reads back
+// with the name and plan as they were.
+TEST(DeviceExport, TtsJsonIsWhatTheJsonWriterWrites) {
+    const QString names[] = {QStringLiteral("Boiler House 3"),
+                             QStringLiteral("Hall \"7\"; east"),
+                             QStringLiteral("back\\slash"),
+                             QStringLiteral("tab\there"),
+                             QStringLiteral("K\u00fchlhaus \u2116 4"),
+                             QString(QChar(0x01)) + QStringLiteral("x\x7f"),
+                             QStringLiteral("lone ") + QChar(0xD800)};
+    const QString plans[] = {QStringLiteral("EU_863_870"), QStringLiteral("plan \"b\"\\")};
+    for (const QString &name : names) {
+        for (const QString &plan : plans) {
+            for (const bool otaa : {true, false}) {
+                SCOPED_TRACE(name.toStdString() + " " + plan.toStdString() +
+                             (otaa ? " OTAA" : " ABP"));
+                ExportDevice device;
+                device.name = name;
+                device.deviceId = deviceIdentifier(name);
+                device.devEui = kDevEui;
+                device.joinEui = kJoinEui;
+                device.otaa = otaa;
+                device.frequencyPlan = plan;
+                if (otaa) {
+                    device.applicationKey = kAppKey;
+                } else {
+                    device.deviceAddress = kDevAddr;
+                    device.networkSessionKey = kNwkSKey;
+                    device.applicationSessionKey = kAppSKey;
+                }
+                const QByteArray written =
+                    ttsJsonFile({device}, optionsFor(ExportFormat::TtsJson, kDefaultMacVersion,
+                                                     kDefaultPhyVersion));
+                QJsonParseError error{};
+                const QJsonObject object = QJsonDocument::fromJson(written, &error).object();
+                ASSERT_EQ(error.error, QJsonParseError::NoError);
+                EXPECT_EQ(QJsonDocument(object).toJson(QJsonDocument::Indented), written);
+                if (!name.contains(QChar(0xD800))) { // JSON holds no lone surrogate
+                    EXPECT_EQ(object["name"].toString(), name);
+                }
+                EXPECT_EQ(object["frequency_plan_id"].toString(), plan);
+                EXPECT_EQ(object["supports_join"].toBool(), otaa);
+            }
+        }
+    }
+}
+
+// The export refuses exactly what `check` refuses, in its words, also when
+// the configurations stand together in one export: rule files of the same
+// bytes that cannot be read are each told with their own path.
+TEST(DeviceExport, RefusesWhatTheCheckRefusesInItsWords) {
+    const QByteArray goodRules =
+        "<LoRaWAN_Set_Access><LoRaWAN_Uplink><row Enable=\"Y\" StartByte=\"0\" NumByte=\"100\" "
+        "OnChange=\"Y\" OnCMD=\"N\" OnTimer=\"N\" Time=\"60\" FPort=\"2\" Mnemonic=\"m\"/>"
+        "</LoRaWAN_Uplink><LoRaWAN_Downlink/></LoRaWAN_Set_Access>";
+    const QByteArray brokenRules = "<LoRaWAN_Set_Access><LoRaWAN_Uplink><row";
+    // EU868: data rate 5 gives 242 bytes, which the rule of 100 fits; 0
+    // gives 51, which it does not.
+    const auto withDataRate = [](ParameterSet p, int dataRate) {
+        p.dataRate = dataRate;
+        p.recomputePayload();
+        return p;
+    };
+    const ParameterSet fits = withDataRate(exportableParameters(true), 5);
+    const ParameterSet smallPayload = withDataRate(exportableParameters(true), 0);
+    ParameterSet badAddress = fits;
+    badAddress.ipAddress[0] = QStringLiteral("300");
+    const struct {
+        const char *name;
+        ParameterSet parameters;
+        std::optional<QByteArray> parameterFile; // instead of the parameters
+        std::optional<QByteArray> rules;         // nothing: no rule file
+    } cases[] = {
+        {"A parameter fault", badAddress, std::nullopt, goodRules},
+        {"B rule fault", smallPayload, std::nullopt, goodRules},
+        {"C rules broken", fits, std::nullopt, brokenRules},
+        {"D rules broken too", fits, std::nullopt, brokenRules},
+        {"E parameters broken", fits, QByteArray("<Par_Gen><x"), goodRules},
+        {"F parameter file missing", fits, QByteArray(), goodRules},
+        {"G fault and broken rules", badAddress, std::nullopt, brokenRules},
+        {"H no rule file", smallPayload, std::nullopt, std::nullopt},
+        {"I fits", fits, std::nullopt, goodRules},
+    };
+    Projects projects;
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const auto &c = cases[i];
+        const QString name = QString::fromLatin1(c.name);
+        const QString folder = QDir(projects.path()).filePath(name);
+        makeConfiguration(projects.path(), name, c.parameters,
+                          QStringLiteral("70B3D57ED00000%1").arg(i + 10));
+        if (c.parameterFile) {
+            QFile::remove(parameterFileIn(folder));
+            if (!c.parameterFile->isEmpty()) {
+                ASSERT_TRUE(writeFileAtomically(parameterFileIn(folder), *c.parameterFile));
+            }
+        }
+        if (c.rules) {
+            ASSERT_TRUE(writeFileAtomically(ruleFileIn(folder), *c.rules));
+        }
+    }
+    const StringTable strings = englishTexts();
+    const ExportOutcome outcome = exportDevices(
+        exportSources(projects.path()),
+        optionsFor(ExportFormat::TtsJson, kDefaultMacVersion, kDefaultPhyVersion), strings);
+    QMap<QString, QString> reasons;
+    for (const ExportRefusal &refusal : outcome.refusals)
+        reasons.insert(refusal.name, refusal.reason);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = QDir(projects.path()).filePath(QString::fromLatin1(c.name));
+        const ConfigurationFindings findings =
+            checkConfiguration(readProjectDocuments(parameterFileIn(folder), ruleFileIn(folder)),
+                               strings, CheckScope::FaultsOnly);
+        const QString reason = reasons.value(QString::fromLatin1(c.name));
+        if (!findings.faults.isEmpty()) {
+            EXPECT_EQ(reason, findings.faults.join(QLatin1Char(' ')));
+        } else if (!findings.usable) {
+            EXPECT_EQ(reason, findings.usable.error());
+            EXPECT_TRUE(reason.contains(folder)) << reason.toStdString();
+        } else {
+            EXPECT_TRUE(reason.isEmpty()) << reason.toStdString();
+        }
+    }
+    // No rules, nothing to exceed the payload: only H and I are taken.
+    EXPECT_EQ(outcome.refusals.size(), int(std::size(cases)) - 2);
+    EXPECT_FALSE(reasons.contains(QStringLiteral("H no rule file")));
+    EXPECT_FALSE(reasons.contains(QStringLiteral("I fits")));
 }
 
 TEST(DeviceExport, OnlyNamedConfigurationsAreExported) {
