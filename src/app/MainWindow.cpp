@@ -20,10 +20,15 @@
 
 #include <QCloseEvent>
 #include <QDialog>
+#include <QFile>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QIconEngine>
 #include <QImageReader>
 #include <QLabel>
+#include <QPaintDevice>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -31,6 +36,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace lf {
 
@@ -48,6 +54,71 @@ QFrame *makeShape(QWidget *parent, const char *name, int left, int top, int widt
     shape->setStyleSheet(QStringLiteral("QFrame { border: 1px solid silver; }"));
     return shape;
 }
+
+// The style's pictures of a glyph, one PNG per size, each decoded only when a
+// size it would be picked for is first asked for: the window paints one size
+// of the three. The pictures decoded are handed to a plain icon, which scales
+// and shades them as the style's own icon does; it picks among the decoded
+// ones the same picture as among all, since the picture for a size (the
+// smallest not smaller, else the largest) is decoded before the size is asked.
+class GlyphPictures final : public QIconEngine {
+public:
+    explicit GlyphPictures(QString path) : m_path(std::move(path)) {}
+
+    static constexpr int kSizes[] = {16, 32, 128};
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
+        decoded(size);
+        return m_decoded.pixmap(size, 1.0, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override {
+        const int side = picked(size);
+        QSize actual(side, side);
+        if (actual.width() > size.width() || actual.height() > size.height())
+            actual.scale(size, Qt::KeepAspectRatio);
+        return actual;
+    }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const QPaintDevice *device = painter->device();
+        const qreal ratio = device ? device->devicePixelRatio() : qApp->devicePixelRatio();
+        painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        if (mode != QIcon::Normal || state != QIcon::Off)
+            return {};
+        return {QSize(kSizes[0], kSizes[0]), QSize(kSizes[1], kSizes[1]),
+                QSize(kSizes[2], kSizes[2])};
+    }
+    QIconEngine *clone() const override { return new GlyphPictures(*this); }
+    QString key() const override { return QStringLiteral("GlyphPictures"); }
+
+private:
+    // The side of the picture the style's icon scales to size: the smallest
+    // not smaller in area, else the largest.
+    static int picked(const QSize &size) {
+        const qint64 wanted = qint64(size.width()) * size.height();
+        for (const int side : kSizes)
+            if (qint64(side) * side >= wanted)
+                return side;
+        return kSizes[std::size(kSizes) - 1];
+    }
+    void decoded(const QSize &size) {
+        const int side = picked(size);
+        const int index =
+            int(std::find(std::begin(kSizes), std::end(kSizes), side) - std::begin(kSizes));
+        if (m_done[index])
+            return;
+        QImageReader reader(m_path.arg(side), "png");
+        reader.setAutoDetectImageFormat(false);
+        m_decoded.addPixmap(QPixmap::fromImage(reader.read()));
+        m_done[index] = true;
+    }
+
+    QString m_path; // its one place marker is the size
+    QIcon m_decoded;
+    bool m_done[std::size(kSizes)] = {};
+};
 
 // The style's icon for glyph. Qt's own style reads its pictures through an
 // image reader that loads every image-format plugin, and the libraries behind
@@ -69,20 +140,12 @@ QIcon glyphIcon(const QStyle &style, QStyle::StandardPixmap glyph) {
     if (known == std::end(kGlyphs) || style.name() != QLatin1String("fusion") ||
         QIcon::hasThemeIcon(QLatin1String(known->themeName)))
         return style.standardIcon(glyph);
-    const char *picture = known->picture;
-    QIcon icon;
-    for (const int size : {16, 32, 128}) {
-        QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
-                                .arg(QLatin1String(picture))
-                                .arg(size),
-                            "png");
-        reader.setAutoDetectImageFormat(false);
-        const QImage image = reader.read();
-        if (image.isNull())
+    const QString path = QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
+                             .arg(QLatin1String(known->picture));
+    for (const int side : GlyphPictures::kSizes)
+        if (!QFile::exists(path.arg(side)))
             return style.standardIcon(glyph);
-        icon.addPixmap(QPixmap::fromImage(image));
-    }
-    return icon;
+    return QIcon(new GlyphPictures(path));
 }
 
 QPushButton *makeGlyphButton(QWidget *parent, const char *name, int left,

@@ -10,9 +10,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
@@ -22,6 +24,8 @@
 #include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace lf {
 namespace {
@@ -311,11 +315,31 @@ TEST_F(MainWindowTest, TheGlyphsAreTheStylesOwn) {
         const QIcon shown = c.button->icon();
         EXPECT_EQ(shown.availableSizes(), style.availableSizes()) << name;
         QList<QSize> sizes = style.availableSizes();
-        sizes << QSize(32, 32) << QSize(64, 64);
-        for (const QSize size : sizes)
-            for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled})
-                EXPECT_EQ(shown.pixmap(size, mode).toImage(), style.pixmap(size, mode).toImage())
-                    << name << " at " << size.width() << " in mode " << mode;
+        sizes << QSize(8, 8) << QSize(24, 24) << QSize(32, 32) << QSize(64, 64) << QSize(200, 200);
+        for (const QSize size : sizes) {
+            const std::string at = name + " at " + std::to_string(size.width());
+            EXPECT_EQ(shown.actualSize(size), style.actualSize(size)) << at;
+            for (const qreal scale : {1.0, 2.0})
+                for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active}) {
+                    const QPixmap got = shown.pixmap(size, scale, mode);
+                    const QPixmap want = style.pixmap(size, scale, mode);
+                    EXPECT_EQ(got.toImage(), want.toImage())
+                        << at << " scale " << scale << " in mode " << mode;
+                    EXPECT_EQ(got.devicePixelRatio(), want.devicePixelRatio()) << at;
+                }
+            // Painted onto a screen of either scale, as the button paints it.
+            for (const qreal scale : {1.0, 2.0}) {
+                const auto painted = [&](const QIcon &icon) {
+                    QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
+                    image.setDevicePixelRatio(scale);
+                    image.fill(Qt::transparent);
+                    QPainter painter(&image);
+                    icon.paint(&painter, QRect(QPoint(0, 0), size));
+                    return image;
+                };
+                EXPECT_EQ(painted(shown), painted(style)) << at << " painted at scale " << scale;
+            }
+        }
     }
 }
 
