@@ -24,9 +24,10 @@ const CommandDeclaration &ExportCommand::declaration() const {
                        "is named with its reason and nothing is written"),
         {{QStringLiteral("PROJECTS_DIR"), ValueKind::Folder}},
         {choiceOption(QStringLiteral("format"), exportFormatNames().join(u'|'),
-                      QStringLiteral("tts-csv: The Things Stack's end-device CSV import; "
-                                     "tts-json: its JSON stream of end devices; "
-                                     "chirpstack-json: the ChirpStack v4 REST requests that "
+                      QStringLiteral("the import file's format: tts-csv, The Things Stack's "
+                                     "end-device CSV import; "
+                                     "tts-json, its JSON stream of end devices; "
+                                     "chirpstack-json, the ChirpStack v4 REST requests that "
                                      "create each device and set its keys or session"))
              .mustBeGiven(),
          valueOption(QStringLiteral("only"), QStringLiteral("NAME"), ValueKind::Text,
