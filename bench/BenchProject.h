@@ -16,6 +16,23 @@
 
 namespace lf::bench {
 
+// Bands and data rates (as the parameter window lists them, TABs and double
+// blanks included) that fleet benchmarks give their rows in turn, so that the
+// payload size, and with it each row's check, differs from row to row.
+struct BenchRadio {
+    const char *band;
+    const char *dataRate;
+};
+inline constexpr BenchRadio kBenchRadios[] = {
+    {"AS923", "6\t- LoRa: SF7/250kHz 11000 [bit/s]"},
+    {"EU868", "5 -\tLoRa: SF7/125kHz 5470 [bit/s]"},
+    {"AS923", "4\t- LoRa: SF8/125kHz 3125 [bit/s]"},
+    {"AU915", "13 - LoRa: SF7/500kHz 21900 [bit/s]"},
+    {"US915", "3  -\tLoRa: SF7/125kHz 5470 [bit/s]"},
+    {"EU868", "4 -\tLoRa: SF8/125kHz 3125 [bit/s]"},
+    {"EU868", "3 -\tLoRa: SF9/125kHz 1760 [bit/s]"},
+};
+
 inline QByteArray parameterFileText(int paddingComments, bool variablePorts = true) {
     static const std::pair<const char *, const char *> elements[] = {
         {"Eth_Conn_Device_Name", "plant-gateway-line-3-north-hall"},

@@ -15,6 +15,8 @@
 //       file), beside the same batch unsynced plus one sync afterwards.
 //   batch_bench --write-example DIR ROWS
 //       only writes DIR/Template and DIR/devices.csv (for bench/cli_batch.sh).
+#include "bench/BenchProject.h"
+
 #include "batch/BatchPlan.h"
 #include "batch/BatchRun.h"
 #include "common/CsvFile.h"
@@ -112,18 +114,6 @@ bool writeTemplate(const QString &folder) {
 // them the payload size, which the tool sets) and port mode vary from row to
 // row.
 QByteArray devicesCsv(int rows) {
-    struct Radio {
-        const char *band;
-        const char *dataRate;
-    };
-    static const Radio radios[] = {
-        {"AS923", "6\t- LoRa: SF7/250kHz 11000 [bit/s]"},
-        {"EU868", "5 -\tLoRa: SF7/125kHz 5470 [bit/s]"},
-        {"AS923", "4\t- LoRa: SF8/125kHz 3125 [bit/s]"},
-        {"AU915", "13 - LoRa: SF7/500kHz 21900 [bit/s]"},
-        {"US915", "3  -\tLoRa: SF7/125kHz 5470 [bit/s]"},
-        {"EU868", "4 -\tLoRa: SF8/125kHz 3125 [bit/s]"},
-    };
     lf::CsvTable table;
     table.records << QStringList{"name",
                                  "Eth_Conn_Device_Name",
@@ -136,7 +126,8 @@ QByteArray devicesCsv(int rows) {
                                  "LoRa_DataRate",
                                  "LoRa_FPort"};
     for (int i = 1; i <= rows; ++i) {
-        const Radio &radio = radios[i % std::size(radios)];
+        const lf::bench::BenchRadio &radio =
+            lf::bench::kBenchRadios[i % std::size(lf::bench::kBenchRadios)];
         table.records << QStringList{
             QStringLiteral("Gateway-%1").arg(i, 5, 10, QLatin1Char('0')),
             QStringLiteral("Line %1, hall %2").arg(i).arg(i % 7),

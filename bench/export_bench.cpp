@@ -17,6 +17,8 @@
 //       per-configuration cost grows with the configurations.
 //   export_bench --write-example DIR ROWS
 //       only makes the fleet DIR/PROJECTS (for profiling the command line).
+#include "bench/BenchProject.h"
+
 #include "batch/BatchPlan.h"
 #include "batch/BatchRun.h"
 #include "common/CsvFile.h"
@@ -98,19 +100,6 @@ bool writeTemplate(const QString &folder) {
 // One row per device: its name, DevEUI and device address; its keys
 // generated; band, data rate and activation method vary.
 QByteArray devicesCsv(int rows) {
-    struct Radio {
-        const char *band;
-        const char *dataRate;
-    };
-    static const Radio radios[] = {
-        {"AS923", "6\t- LoRa: SF7/250kHz 11000 [bit/s]"},
-        {"EU868", "5 -\tLoRa: SF7/125kHz 5470 [bit/s]"},
-        {"AS923", "4\t- LoRa: SF8/125kHz 3125 [bit/s]"},
-        {"AU915", "13 - LoRa: SF7/500kHz 21900 [bit/s]"},
-        {"US915", "3  -\tLoRa: SF7/125kHz 5470 [bit/s]"},
-        {"EU868", "4 -\tLoRa: SF8/125kHz 3125 [bit/s]"},
-        {"EU868", "3 -\tLoRa: SF9/125kHz 1760 [bit/s]"},
-    };
     lf::CsvTable table;
     table.records << QStringList{"name",
                                  "dev_eui",
@@ -123,7 +112,8 @@ QByteArray devicesCsv(int rows) {
                                  "LoRa_Application_Key"};
     const QString generate = QStringLiteral("generate");
     for (int i = 1; i <= rows; ++i) {
-        const Radio &radio = radios[i % std::size(radios)];
+        const lf::bench::BenchRadio &radio =
+            lf::bench::kBenchRadios[i % std::size(lf::bench::kBenchRadios)];
         table.records << QStringList{
             QStringLiteral("Gateway-%1").arg(i, 5, 10, QLatin1Char('0')),
             QStringLiteral("70B3D5FF%1").arg(i, 8, 16, QLatin1Char('0')).toUpper(),
