@@ -389,6 +389,75 @@ QString fillToolMessage(const QString &message, const QStringList &arguments) {
     return result;
 }
 
+QStringView decimalArgument(qint64 number, char16_t (&digits)[20]) {
+    char16_t *const end = digits + std::size(digits);
+    char16_t *begin = end;
+    quint64 magnitude = number < 0 ? 0u - quint64(number) : quint64(number);
+    do {
+        *--begin = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (number < 0)
+        *--begin = u'-';
+    return QStringView(begin, end);
+}
+
+ToolMessageFiller::ToolMessageFiller(ToolMessage id, int argumentCount) {
+    if (const auto texts = currentTranslation();
+        texts && std::size_t(id) < texts->size() && !(*texts)[std::size_t(id)].isEmpty())
+        m_text = (*texts)[std::size_t(id)];
+    else
+        m_text = englishToolMessage(id);
+    m_choices = m_text.contains(QLatin1String("{%"));
+    if (m_choices)
+        return;
+    // The split fillToolMessage makes at each fill: a placeholder past the
+    // arguments stays text.
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i + 1 < m_text.size(); ++i) {
+        const int n = placeholderAt(m_text, i);
+        if (n < 1 || n > argumentCount)
+            continue;
+        if (i > copied)
+            m_pieces.push_back(Piece{copied, i - copied, 0});
+        m_pieces.push_back(Piece{0, 0, n});
+        copied = i + 2;
+        ++i;
+    }
+    if (copied < m_text.size())
+        m_pieces.push_back(Piece{copied, m_text.size() - copied, 0});
+    for (const Piece &piece : m_pieces)
+        m_textLength += piece.length;
+}
+
+void ToolMessageFiller::appendTo(QString &out, std::initializer_list<QStringView> arguments) const {
+    if (m_choices) {
+        QStringList list;
+        list.reserve(qsizetype(arguments.size()));
+        for (const QStringView argument : arguments)
+            list << argument.toString();
+        out += fillToolMessage(m_text, list);
+        return;
+    }
+    const QStringView text(m_text);
+    for (const Piece &piece : m_pieces) {
+        if (piece.argument == 0)
+            out += text.sliced(piece.from, piece.length);
+        else if (std::size_t(piece.argument) <= arguments.size())
+            out += *(arguments.begin() + (piece.argument - 1));
+    }
+}
+
+QString ToolMessageFiller::fill(std::initializer_list<QStringView> arguments) const {
+    QString result;
+    qsizetype room = m_textLength;
+    for (const QStringView argument : arguments)
+        room += argument.size();
+    result.reserve(room);
+    appendTo(result, arguments);
+    return result;
+}
+
 QString englishToolMessage(ToolMessage id) {
     // Decoded once: a long report (check's warnings) asks for the same texts
     // thousands of times.

@@ -143,46 +143,65 @@ Result<BufferMap> readConfigurationBufferMap(const QString &configurationFolder)
 }
 
 QStringList bufferMapWarnings(const BufferMap &map, const StringTable &strings) {
+    // A large table has hundreds of overlaps, each listing its rules: every
+    // message is written once into its own string, its numbers as digits
+    // straight from the map.
     QStringList warnings;
-    for (const BufferOverlap &overlap : map.overlaps)
-        warnings << toolMessage(ToolMessage::MapOverlap,
-                                {ruleListName(overlap.list, strings), argument(overlap.firstByte),
-                                 argument(overlap.lastByte), ruleNumberList(overlap.rules)});
-    for (const BufferPastEnd &past : map.pastEnd)
-        warnings << toolMessage(ToolMessage::MapPastEnd,
-                                {ruleListName(past.list, strings), argument(past.n),
-                                 argument(BufferMap::kLastBufferByte), argument(past.firstByte),
-                                 argument(past.lastByte)});
+    warnings.reserve(map.overlaps.size() + map.pastEnd.size());
+    const QString names[] = {ruleListName(RuleList::Uplink, strings),
+                             ruleListName(RuleList::Downlink, strings)};
+    const auto nameOf = [&names](RuleList list) -> QStringView {
+        return names[list == RuleList::Uplink ? 0 : 1];
+    };
+    char16_t first[20];
+    char16_t last[20];
+    if (!map.overlaps.isEmpty()) {
+        const ToolMessageFiller overlapMessage(ToolMessage::MapOverlap, 4);
+        QString numbers;
+        for (const BufferOverlap &overlap : map.overlaps) {
+            numbers.truncate(0);
+            appendRuleNumberList(numbers, overlap.rules);
+            warnings << overlapMessage.fill({nameOf(overlap.list),
+                                             decimalArgument(overlap.firstByte, first),
+                                             decimalArgument(overlap.lastByte, last), numbers});
+        }
+    }
+    if (!map.pastEnd.isEmpty()) {
+        const ToolMessageFiller pastEndMessage(ToolMessage::MapPastEnd, 5);
+        char16_t n[20];
+        char16_t bufferEnd[20];
+        for (const BufferPastEnd &past : map.pastEnd)
+            warnings << pastEndMessage.fill({nameOf(past.list), decimalArgument(past.n, n),
+                                             decimalArgument(BufferMap::kLastBufferByte, bufferEnd),
+                                             decimalArgument(past.firstByte, first),
+                                             decimalArgument(past.lastByte, last)});
+    }
     return warnings;
 }
 
 QString ruleNumberList(const QList<int> &rules) {
-    // Digits straight into one string sized for the longest numbers: an
-    // overlap of a large table lists thousands of rules, and check prints
-    // every overlap.
-    QString list(rules.size() * 13, Qt::Uninitialized);
-    QChar *const start = list.data();
-    QChar *out = start;
-    for (const int n : rules) {
-        if (out != start) {
-            *out++ = u',';
-            *out++ = u' ';
-        }
-        char16_t digits[11];
-        char16_t *const end = digits + std::size(digits);
-        char16_t *begin = end;
-        unsigned magnitude = n < 0 ? 0u - unsigned(n) : unsigned(n);
-        do {
-            *--begin = char16_t(u'0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
-        if (n < 0)
-            *out++ = u'-';
-        while (begin != end)
-            *out++ = *begin++;
-    }
-    list.truncate(out - start);
+    QString list;
+    appendRuleNumberList(list, rules);
     return list;
+}
+
+void appendRuleNumberList(QString &out, const QList<int> &rules) {
+    // Digits straight into room sized for the longest numbers: an overlap of
+    // a large table lists thousands of rules, and check prints every overlap.
+    const qsizetype before = out.size();
+    out.resize(before + rules.size() * 13);
+    QChar *const start = out.data() + before;
+    QChar *out16 = start;
+    for (const int n : rules) {
+        if (out16 != start) {
+            *out16++ = u',';
+            *out16++ = u' ';
+        }
+        char16_t digits[20];
+        for (const QChar digit : decimalArgument(n, digits))
+            *out16++ = digit;
+    }
+    out.truncate(before + (out16 - start));
 }
 
 QString listKey(RuleList list) {
