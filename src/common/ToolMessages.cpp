@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -389,19 +390,6 @@ QString fillToolMessage(const QString &message, const QStringList &arguments) {
     return result;
 }
 
-QStringView decimalArgument(qint64 number, char16_t (&digits)[20]) {
-    char16_t *const end = digits + std::size(digits);
-    char16_t *begin = end;
-    quint64 magnitude = number < 0 ? 0u - quint64(number) : quint64(number);
-    do {
-        *--begin = char16_t(u'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (number < 0)
-        *--begin = u'-';
-    return QStringView(begin, end);
-}
-
 ToolMessageFiller::ToolMessageFiller(ToolMessage id, int argumentCount) {
     if (const auto texts = currentTranslation();
         texts && std::size_t(id) < texts->size() && !(*texts)[std::size_t(id)].isEmpty())
@@ -426,8 +414,6 @@ ToolMessageFiller::ToolMessageFiller(ToolMessage id, int argumentCount) {
     }
     if (copied < m_text.size())
         m_pieces.push_back(Piece{copied, m_text.size() - copied, 0});
-    for (const Piece &piece : m_pieces)
-        m_textLength += piece.length;
 }
 
 void ToolMessageFiller::appendTo(QString &out, std::initializer_list<QStringView> arguments) const {
@@ -439,21 +425,29 @@ void ToolMessageFiller::appendTo(QString &out, std::initializer_list<QStringView
         out += fillToolMessage(m_text, list);
         return;
     }
-    const QStringView text(m_text);
-    for (const Piece &piece : m_pieces) {
+    const auto partOf = [&](const Piece &piece) {
         if (piece.argument == 0)
-            out += text.sliced(piece.from, piece.length);
-        else if (std::size_t(piece.argument) <= arguments.size())
-            out += *(arguments.begin() + (piece.argument - 1));
+            return QStringView(m_text).sliced(piece.from, piece.length);
+        return std::size_t(piece.argument) <= arguments.size()
+                   ? *(arguments.begin() + (piece.argument - 1))
+                   : QStringView();
+    };
+    // Sized once (an argument may stand twice), then the pieces copied into
+    // place.
+    qsizetype room = 0;
+    for (const Piece &piece : m_pieces)
+        room += partOf(piece).size();
+    const qsizetype before = out.size();
+    out.resize(before + room);
+    QChar *at = out.data() + before;
+    for (const Piece &piece : m_pieces) {
+        const QStringView part = partOf(piece);
+        at = std::copy(part.begin(), part.end(), at);
     }
 }
 
 QString ToolMessageFiller::fill(std::initializer_list<QStringView> arguments) const {
     QString result;
-    qsizetype room = m_textLength;
-    for (const QStringView argument : arguments)
-        room += argument.size();
-    result.reserve(room);
     appendTo(result, arguments);
     return result;
 }

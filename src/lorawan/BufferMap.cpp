@@ -11,7 +11,7 @@
 #include <climits>
 #include <iterator>
 #include <optional>
-#include <set>
+#include <vector>
 
 namespace lf {
 
@@ -37,14 +37,20 @@ void addOverlaps(BufferMap &map, RuleList list) {
     }
     std::sort(edges.begin(), edges.end(),
               [](const Edge &a, const Edge &b) { return a.byte < b.byte; });
-    std::set<int> covering;
+    // The covering rules in ascending order: few at a time, and each overlap
+    // copies them whole.
+    std::vector<int> covering;
     for (qsizetype i = 0; i < edges.size();) {
         const qint64 from = edges[i].byte;
         for (; i < edges.size() && edges[i].byte == from; ++i) {
-            if (edges[i].opens)
-                covering.insert(edges[i].n);
-            else
-                covering.erase(edges[i].n);
+            const int n = edges[i].n;
+            const auto at = std::lower_bound(covering.begin(), covering.end(), n);
+            if (edges[i].opens) {
+                if (at == covering.end() || *at != n)
+                    covering.insert(at, n);
+            } else if (at != covering.end() && *at == n) {
+                covering.erase(at);
+            }
         }
         if (covering.size() < 2 || i == edges.size())
             continue;
