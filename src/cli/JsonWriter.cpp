@@ -221,8 +221,11 @@ void JsonWriter::appendEscaped(std::string &out, QStringView text) {
         while (plain != end && *plain >= 0x20 && *plain < 0x80 && *plain != u'"' && *plain != u'\\')
             ++plain;
         if (plain != unit) {
+            const std::size_t at = out.size();
+            out.resize(at + std::size_t(plain - unit));
+            char *to = out.data() + at;
             while (unit != plain)
-                out += char(*unit++);
+                *to++ = char(*unit++);
             continue;
         }
         const char16_t u = *unit++;

@@ -196,18 +196,18 @@ void appendRuleNumberList(QString &out, const QList<int> &rules) {
     // a large table lists thousands of rules, and check prints every overlap.
     const qsizetype before = out.size();
     out.resize(before + rules.size() * 13);
-    QChar *const start = out.data() + before;
-    QChar *out16 = start;
+    char16_t *const start = reinterpret_cast<char16_t *>(out.data()) + before;
+    char16_t *at = start;
     for (const int n : rules) {
-        if (out16 != start) {
-            *out16++ = u',';
-            *out16++ = u' ';
+        if (at != start) {
+            *at++ = u',';
+            *at++ = u' ';
         }
         char16_t digits[20];
-        for (const QChar digit : decimalArgument(n, digits))
-            *out16++ = digit;
+        const QStringView number = decimalArgument(n, digits);
+        at = std::copy(number.utf16(), number.utf16() + number.size(), at);
     }
-    out.truncate(before + (out16 - start));
+    out.truncate(before + (at - start));
 }
 
 QString listKey(RuleList list) {
