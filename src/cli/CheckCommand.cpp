@@ -73,11 +73,16 @@ int CheckCommand::run(const CommandLine &line, CliStreams &io) {
         if (const std::optional<QString> devEui = devEuiWarning(folder))
             warnings << *devEui;
     }
-    for (const QString &message : warnings) {
-        if (io.json)
+    if (io.json) {
+        for (const QString &message : warnings)
             io.json->addWarning(message);
-        else
-            (report += toolMessage(ToolMessage::CliWarning, {message})) += u'\n';
+    } else {
+        // Each warning written straight into the report behind its prefix.
+        const ToolMessageFiller warning(ToolMessage::CliWarning, 1);
+        for (const QString &message : warnings) {
+            warning.appendTo(report, {message});
+            report += u'\n';
+        }
     }
     io.out << report;
     return found.faults.isEmpty() ? kExitOk : kExitFaults;

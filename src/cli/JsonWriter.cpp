@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 
 namespace lf::cli {
@@ -121,6 +122,35 @@ void JsonWriter::key(QLatin1StringView name) {
     key(QStringView(QString(name)));
 }
 
+void JsonWriter::values(std::span<const int> numbers) {
+    if (numbers.empty())
+        return;
+    value(numbers.front());
+    // Every later element follows one already written at this level: a
+    // comma, the line end and the indentation, then its digits.
+    const std::size_t indentation = 4 * std::size_t(m_depth);
+    const std::size_t before = m_out.size();
+    m_out.resize(before + (numbers.size() - 1) * (2 + indentation + 11));
+    char *out = m_out.data() + before;
+    for (const int n : numbers.subspan(1)) {
+        *out++ = ',';
+        *out++ = '\n';
+        out = std::fill_n(out, indentation, ' ');
+        char digits[11];
+        char *const end = digits + sizeof digits;
+        char *begin = end;
+        unsigned magnitude = n < 0 ? 0u - unsigned(n) : unsigned(n);
+        do {
+            *--begin = char('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (n < 0)
+            *out++ = '-';
+        out = std::copy(begin, end, out);
+    }
+    m_out.resize(std::size_t(out - m_out.data()));
+}
+
 void JsonWriter::value(qint64 number) {
     beginValue();
     char digits[24];
@@ -135,7 +165,7 @@ void JsonWriter::value(qint64 number) {
     } while (magnitude != 0);
     if (number < 0)
         *--begin = '-';
-    m_out.append(begin, end);
+    m_out.append(begin, std::size_t(end - begin));
 }
 
 void JsonWriter::boolean(bool flag) {
@@ -221,8 +251,11 @@ void JsonWriter::appendEscaped(std::string &out, QStringView text) {
         while (plain != end && *plain >= 0x20 && *plain < 0x80 && *plain != u'"' && *plain != u'\\')
             ++plain;
         if (plain != unit) {
+            const std::size_t at = out.size();
+            out.resize(at + std::size_t(plain - unit));
+            char *to = out.data() + at;
             while (unit != plain)
-                out += char(*unit++);
+                *to++ = char(*unit++);
             continue;
         }
         const char16_t u = *unit++;

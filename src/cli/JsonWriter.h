@@ -13,6 +13,7 @@
 #include <QStringView>
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ public:
 
     void value(qint64 number);
     void value(int number) { value(qint64(number)); }
+    // Each number as an element of the array begun last: the same text as
+    // value(n) for each, written at once (an overlap lists thousands of
+    // rules).
+    void values(std::span<const int> numbers);
     // Not value(bool): a string literal would turn into a bool before a
     // QStringView.
     void boolean(bool flag);

@@ -8,6 +8,7 @@
 
 #include "common/TextUtil.h"
 
+#include <span>
 #include <utility>
 
 namespace lf::cli {
@@ -146,8 +147,8 @@ void setBufferMapMembers(JsonReport &report, const BufferMap &map) {
         overlaps.value(listKey(overlap.list));
         overlaps.key("rules");
         overlaps.beginArray();
-        for (const int n : overlap.rules)
-            overlaps.value(n);
+        overlaps.values(
+            std::span<const int>(overlap.rules.constData(), std::size_t(overlap.rules.size())));
         overlaps.endArray();
         overlaps.endObject();
     }

@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -386,6 +387,68 @@ QString fillToolMessage(const QString &message, const QStringList &arguments) {
         ++i;
     }
     result += QStringView(text).sliced(copied);
+    return result;
+}
+
+ToolMessageFiller::ToolMessageFiller(ToolMessage id, int argumentCount) {
+    if (const auto texts = currentTranslation();
+        texts && std::size_t(id) < texts->size() && !(*texts)[std::size_t(id)].isEmpty())
+        m_text = (*texts)[std::size_t(id)];
+    else
+        m_text = englishToolMessage(id);
+    m_choices = m_text.contains(QLatin1String("{%"));
+    if (m_choices)
+        return;
+    // The split fillToolMessage makes at each fill: a placeholder past the
+    // arguments stays text.
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i + 1 < m_text.size(); ++i) {
+        const int n = placeholderAt(m_text, i);
+        if (n < 1 || n > argumentCount)
+            continue;
+        if (i > copied)
+            m_pieces.push_back(Piece{copied, i - copied, 0});
+        m_pieces.push_back(Piece{0, 0, n});
+        copied = i + 2;
+        ++i;
+    }
+    if (copied < m_text.size())
+        m_pieces.push_back(Piece{copied, m_text.size() - copied, 0});
+}
+
+void ToolMessageFiller::appendTo(QString &out, std::initializer_list<QStringView> arguments) const {
+    if (m_choices) {
+        QStringList list;
+        list.reserve(qsizetype(arguments.size()));
+        for (const QStringView argument : arguments)
+            list << argument.toString();
+        out += fillToolMessage(m_text, list);
+        return;
+    }
+    const auto partOf = [&](const Piece &piece) {
+        if (piece.argument == 0)
+            return QStringView(m_text).sliced(piece.from, piece.length);
+        return std::size_t(piece.argument) <= arguments.size()
+                   ? *(arguments.begin() + (piece.argument - 1))
+                   : QStringView();
+    };
+    // Sized once (an argument may stand twice), then the pieces copied into
+    // place.
+    qsizetype room = 0;
+    for (const Piece &piece : m_pieces)
+        room += partOf(piece).size();
+    const qsizetype before = out.size();
+    out.resize(before + room);
+    QChar *at = out.data() + before;
+    for (const Piece &piece : m_pieces) {
+        const QStringView part = partOf(piece);
+        at = std::copy(part.begin(), part.end(), at);
+    }
+}
+
+QString ToolMessageFiller::fill(std::initializer_list<QStringView> arguments) const {
+    QString result;
+    appendTo(result, arguments);
     return result;
 }
 

@@ -14,7 +14,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
+#include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -362,5 +365,52 @@ void setToolMessageTexts(std::vector<QString> texts);
 inline QString argument(qint64 number) {
     return QString::number(number);
 }
+
+// The decimal digits of number, written into digits; the view points there.
+// What argument(number) gives, without a string of its own.
+// Inline: a report writes thousands of rule numbers.
+inline QStringView decimalArgument(qint64 number, char16_t (&digits)[20]) {
+    char16_t *const end = digits + std::size(digits);
+    char16_t *begin = end;
+    quint64 magnitude = number < 0 ? 0u - quint64(number) : quint64(number);
+    // Most numbers fit 32 bits, whose division by ten is cheaper.
+    for (; magnitude > 0xFFFFFFFFu; magnitude /= 10)
+        *--begin = char16_t(u'0' + magnitude % 10);
+    auto small = quint32(magnitude);
+    do {
+        *--begin = char16_t(u'0' + small % 10);
+        small /= 10;
+    } while (small != 0);
+    if (number < 0)
+        *--begin = u'-';
+    return QStringView(begin, end);
+}
+
+// One message filled many times (check's report holds hundreds of warnings
+// of one kind): the text in the language in use is looked up and split at its
+// placeholders once, and each fill writes its pieces straight into the
+// caller's text, so an argument needs no string of its own. The same text as
+// toolMessage(id, arguments) for arguments of argumentCount; an argument
+// never points into out.
+class ToolMessageFiller {
+public:
+    ToolMessageFiller(ToolMessage id, int argumentCount);
+
+    void appendTo(QString &out, std::initializer_list<QStringView> arguments) const;
+    QString fill(std::initializer_list<QStringView> arguments) const;
+
+private:
+    struct Piece {
+        qsizetype from = 0;   // in m_text, for a piece of text
+        qsizetype length = 0; // 0 with argument set
+        int argument = 0;     // 1 and up: the argument placed here
+    };
+    QString m_text;
+    // Plural choices depend on the arguments: such a text is filled whole
+    // each time.
+    bool m_choices = false;
+    std::vector<Piece> m_pieces;
+};
+
 
 } // namespace lf

@@ -11,7 +11,7 @@
 #include <climits>
 #include <iterator>
 #include <optional>
-#include <set>
+#include <vector>
 
 namespace lf {
 
@@ -37,14 +37,20 @@ void addOverlaps(BufferMap &map, RuleList list) {
     }
     std::sort(edges.begin(), edges.end(),
               [](const Edge &a, const Edge &b) { return a.byte < b.byte; });
-    std::set<int> covering;
+    // The covering rules in ascending order: few at a time, and each overlap
+    // copies them whole.
+    std::vector<int> covering;
     for (qsizetype i = 0; i < edges.size();) {
         const qint64 from = edges[i].byte;
         for (; i < edges.size() && edges[i].byte == from; ++i) {
-            if (edges[i].opens)
-                covering.insert(edges[i].n);
-            else
-                covering.erase(edges[i].n);
+            const int n = edges[i].n;
+            const auto at = std::lower_bound(covering.begin(), covering.end(), n);
+            if (edges[i].opens) {
+                if (at == covering.end() || *at != n)
+                    covering.insert(at, n);
+            } else if (at != covering.end() && *at == n) {
+                covering.erase(at);
+            }
         }
         if (covering.size() < 2 || i == edges.size())
             continue;
@@ -143,46 +149,65 @@ Result<BufferMap> readConfigurationBufferMap(const QString &configurationFolder)
 }
 
 QStringList bufferMapWarnings(const BufferMap &map, const StringTable &strings) {
+    // A large table has hundreds of overlaps, each listing its rules: every
+    // message is written once into its own string, its numbers as digits
+    // straight from the map.
     QStringList warnings;
-    for (const BufferOverlap &overlap : map.overlaps)
-        warnings << toolMessage(ToolMessage::MapOverlap,
-                                {ruleListName(overlap.list, strings), argument(overlap.firstByte),
-                                 argument(overlap.lastByte), ruleNumberList(overlap.rules)});
-    for (const BufferPastEnd &past : map.pastEnd)
-        warnings << toolMessage(ToolMessage::MapPastEnd,
-                                {ruleListName(past.list, strings), argument(past.n),
-                                 argument(BufferMap::kLastBufferByte), argument(past.firstByte),
-                                 argument(past.lastByte)});
+    warnings.reserve(map.overlaps.size() + map.pastEnd.size());
+    const QString names[] = {ruleListName(RuleList::Uplink, strings),
+                             ruleListName(RuleList::Downlink, strings)};
+    const auto nameOf = [&names](RuleList list) -> QStringView {
+        return names[list == RuleList::Uplink ? 0 : 1];
+    };
+    char16_t first[20];
+    char16_t last[20];
+    if (!map.overlaps.isEmpty()) {
+        const ToolMessageFiller overlapMessage(ToolMessage::MapOverlap, 4);
+        QString numbers;
+        for (const BufferOverlap &overlap : map.overlaps) {
+            numbers.truncate(0);
+            appendRuleNumberList(numbers, overlap.rules);
+            warnings << overlapMessage.fill({nameOf(overlap.list),
+                                             decimalArgument(overlap.firstByte, first),
+                                             decimalArgument(overlap.lastByte, last), numbers});
+        }
+    }
+    if (!map.pastEnd.isEmpty()) {
+        const ToolMessageFiller pastEndMessage(ToolMessage::MapPastEnd, 5);
+        char16_t n[20];
+        char16_t bufferEnd[20];
+        for (const BufferPastEnd &past : map.pastEnd)
+            warnings << pastEndMessage.fill({nameOf(past.list), decimalArgument(past.n, n),
+                                             decimalArgument(BufferMap::kLastBufferByte, bufferEnd),
+                                             decimalArgument(past.firstByte, first),
+                                             decimalArgument(past.lastByte, last)});
+    }
     return warnings;
 }
 
 QString ruleNumberList(const QList<int> &rules) {
-    // Digits straight into one string sized for the longest numbers: an
-    // overlap of a large table lists thousands of rules, and check prints
-    // every overlap.
-    QString list(rules.size() * 13, Qt::Uninitialized);
-    QChar *const start = list.data();
-    QChar *out = start;
-    for (const int n : rules) {
-        if (out != start) {
-            *out++ = u',';
-            *out++ = u' ';
-        }
-        char16_t digits[11];
-        char16_t *const end = digits + std::size(digits);
-        char16_t *begin = end;
-        unsigned magnitude = n < 0 ? 0u - unsigned(n) : unsigned(n);
-        do {
-            *--begin = char16_t(u'0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
-        if (n < 0)
-            *out++ = u'-';
-        while (begin != end)
-            *out++ = *begin++;
-    }
-    list.truncate(out - start);
+    QString list;
+    appendRuleNumberList(list, rules);
     return list;
+}
+
+void appendRuleNumberList(QString &out, const QList<int> &rules) {
+    // Digits straight into room sized for the longest numbers: an overlap of
+    // a large table lists thousands of rules, and check prints every overlap.
+    const qsizetype before = out.size();
+    out.resize(before + rules.size() * 13);
+    char16_t *const start = reinterpret_cast<char16_t *>(out.data()) + before;
+    char16_t *at = start;
+    for (const int n : rules) {
+        if (at != start) {
+            *at++ = u',';
+            *at++ = u' ';
+        }
+        char16_t digits[20];
+        const QStringView number = decimalArgument(n, digits);
+        at = std::copy(number.utf16(), number.utf16() + number.size(), at);
+    }
+    out.truncate(before + (at - start));
 }
 
 QString listKey(RuleList list) {

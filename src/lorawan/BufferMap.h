@@ -98,6 +98,8 @@ QStringList bufferMapWarnings(const BufferMap &map, const StringTable &strings);
 
 // Rule numbers as the warnings and the command line list them: "3, 7, 12".
 QString ruleNumberList(const QList<int> &rules);
+// The same appended to out.
+void appendRuleNumberList(QString &out, const QList<int> &rules);
 
 // "uplink" or "downlink", as the command line and the SVG name the lists.
 QString listKey(RuleList list);

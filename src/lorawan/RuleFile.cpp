@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <span>
+#include <string_view>
 #include <utility>
 
 namespace lf {
@@ -37,8 +38,46 @@ QString attributeDefault(RuleList list, int dataColumn) {
     return QString();
 }
 
+namespace {
+
+// The cells of a rule file repeat a few short texts thousands of times ("Y",
+// "N", "0", a byte count): each such text is decoded once and then shared,
+// the same text QString::fromUtf8 makes of the bytes, without an allocation
+// per cell. Longer texts (mnemonics) are decoded each time.
+class ShortCellTexts {
+public:
+    QString text(std::string_view bytes) {
+        if (bytes.size() > kLongest)
+            return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        quint64 key = bytes.size();
+        for (const char byte : bytes)
+            key = key << 8 | quint8(byte);
+        Slot &slot = m_slots[(key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)];
+        if (!slot.used || slot.key != key) {
+            slot.key = key;
+            slot.used = true;
+            slot.text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        }
+        return slot.text;
+    }
+
+private:
+    // The key holds the length above up to six bytes: one key per text.
+    static constexpr std::size_t kLongest = 6;
+    static constexpr int kSlotBits = 8;
+    struct Slot {
+        quint64 key = 0;
+        bool used = false;
+        QString text;
+    };
+    Slot m_slots[std::size_t(1) << kSlotBits];
+};
+
+} // namespace
+
 RuleTables readRuleTables(const xml::Node &root) {
     RuleTables tables;
+    ShortCellTexts cells;
     // The root's children in one walk; a file without a list element reads
     // as an empty list.
     const xml::ChildIndex lists(root);
@@ -47,22 +86,29 @@ RuleTables readRuleTables(const xml::Node &root) {
         const std::span<const rulefile::Name> names =
             uplink ? std::span<const rulefile::Name>(rulefile::kUplinkAttributes)
                    : std::span<const rulefile::Name>(rulefile::kDownlinkAttributes);
-        std::optional<QString> values[std::size(rulefile::kUplinkAttributes)];
-        const std::span<std::optional<QString>> found(values, names.size());
+        std::optional<std::string_view> values[std::size(rulefile::kUplinkAttributes)];
+        const std::span<std::optional<std::string_view>> found(values, names.size());
+        QString defaults[std::size(rulefile::kUplinkAttributes)];
+        for (std::size_t c = 0; c < names.size(); ++c)
+            defaults[c] = attributeDefault(list, int(c) + 1);
         RuleRows &rows = tables.rows(list);
         const xml::Node element =
             lists.element(uplink ? rulefile::kUplinkList : rulefile::kDownlinkList);
+        qsizetype elements = 0;
+        for (xml::Node node = element.firstChild(); !node.isNull(); node = node.nextSibling())
+            elements += node.isElement() ? 1 : 0;
+        rows.reserve(elements);
         for (xml::Node node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
             // A comment in a hand-edited list is no rule: read as a row of
             // defaults it would end the table and OK would drop what follows.
             if (!node.isElement())
                 continue;
-            xml::attributes(node, names, found);
+            xml::attributeBytes(node, names, found);
             QStringList row;
             row.reserve(qsizetype(names.size()));
             for (std::size_t c = 0; c < names.size(); ++c)
-                row << (found[c] ? std::move(*found[c]) : attributeDefault(list, int(c) + 1));
-            rows << row;
+                row << (found[c] ? cells.text(*found[c]) : defaults[c]);
+            rows << std::move(row);
         }
     }
     return tables;

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
+#include <vector>
 
 namespace lf::cli {
 namespace {
@@ -83,6 +85,30 @@ TEST(JsonWriter, WrittenMembersSitAtTheirDepth) {
     const QJsonObject document{{"ok", true}, {"rules", rules}};
     EXPECT_EQ(QByteArray::fromStdString(text),
               QJsonDocument(document).toJson(QJsonDocument::Indented));
+}
+
+// An array of numbers written at once reads as the numbers written one by
+// one, at every depth (beyond the writer's line of blanks too), however many.
+TEST(JsonWriter, NumbersWrittenAtOnceReadAsOneByOne) {
+    const std::vector<int> numbers{
+        0, 7, -42, 255, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+    for (const int depth : {0, 1, 3, 20}) {
+        for (std::size_t count = 0; count <= numbers.size(); ++count) {
+            const std::span<const int> some(numbers.data(), count);
+            std::string atOnce;
+            std::string oneByOne;
+            JsonWriter a(atOnce, depth);
+            JsonWriter b(oneByOne, depth);
+            a.beginArray();
+            b.beginArray();
+            a.values(some);
+            for (const int n : some)
+                b.value(n);
+            a.endArray();
+            b.endArray();
+            EXPECT_EQ(atOnce, oneByOne) << depth << " " << count;
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace lf {
@@ -88,6 +90,64 @@ TEST(ToolMessages, ALanguageReplacesTheTextsItHasAndKeepsEnglishForTheRest) {
     EXPECT_EQ(toolMessage(ToolMessage::CannotWrite, {"f", "full"}), "Cannot write \"f\": full");
     EXPECT_EQ(englishToolMessage(ToolMessage::CliNeverShown),
               "{%1|%1 entry|%1 entries} of %2 {%1|is|are} never shown");
+}
+
+// A report fills one message hundreds of times through a filler: it must
+// give toolMessage's text in every language, plural choices and placeholders
+// that look like arguments included.
+TEST(ToolMessages, AFillerWritesWhatToolMessageWrites) {
+    struct Case {
+        ToolMessage id;
+        QStringList arguments;
+    };
+    const Case cases[] = {
+        {ToolMessage::MapOverlap, {"LoRaWAN Uplink", "0", "12", "1, 2, 255"}},
+        {ToolMessage::CannotWrite, {"/tmp/100%2", "disk full"}},
+        {ToolMessage::CannotRead, {"f"}}, // %2 stays
+        {ToolMessage::CliNeverShown, {"1", "f"}},
+        {ToolMessage::CliNeverShown, {"3", "f"}},
+        {ToolMessage::NoConfigurationOpen, {}},
+    };
+    std::vector<QString> german(std::size_t(ToolMessage::Count));
+    german[std::size_t(ToolMessage::MapOverlap)] = QStringLiteral("%1: Bytes %2 bis %3 %2: N %4");
+    german[std::size_t(ToolMessage::CannotWrite)] = QStringLiteral("\u201E%1\u201C: %2");
+    german[std::size_t(ToolMessage::CliNeverShown)] =
+        QStringLiteral("{%1|%1 Eintrag|%1 Eintr\u00E4ge} aus %2");
+    for (const std::vector<QString> &language : {std::vector<QString>(), german}) {
+        setToolMessageTexts(language);
+        for (const Case &c : cases) {
+            const QString expected = toolMessage(c.id, c.arguments);
+            const ToolMessageFiller filler(c.id, int(c.arguments.size()));
+            QString report = QStringLiteral("before ");
+            const QStringList &a = c.arguments;
+            QString filled;
+            switch (a.size()) {
+            case 0:
+                filled = filler.fill({});
+                filler.appendTo(report, {});
+                break;
+            case 1:
+                filled = filler.fill({a[0]});
+                filler.appendTo(report, {a[0]});
+                break;
+            case 2:
+                filled = filler.fill({a[0], a[1]});
+                filler.appendTo(report, {a[0], a[1]});
+                break;
+            default:
+                ASSERT_EQ(a.size(), 4);
+                filled = filler.fill({a[0], a[1], a[2], a[3]});
+                filler.appendTo(report, {a[0], a[1], a[2], a[3]});
+            }
+            EXPECT_EQ(filled, expected) << a.join(u'|').toStdString();
+            EXPECT_EQ(report, "before " + expected);
+        }
+    }
+    setToolMessageTexts({});
+    char16_t digits[20];
+    for (const qint64 n : {qint64(0), qint64(7), qint64(-42), qint64(2147483647),
+                           std::numeric_limits<qint64>::min()})
+        EXPECT_EQ(decimalArgument(n, digits).toString(), argument(n));
 }
 
 } // namespace

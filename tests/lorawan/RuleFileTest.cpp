@@ -32,6 +32,28 @@ TEST_F(RuleFileTest, ReadsAttributesWithTheirDefaultsMissingVersusEmpty) {
     EXPECT_EQ(tables->downlink, (RuleRows{{"Y", "3", "", "", ""}}));
 }
 
+// Short cells are decoded once and shared: texts that differ only in length,
+// in one byte or beyond the shared length, and many more distinct texts than
+// the reader keeps, must each read as written.
+TEST_F(RuleFileTest, RepeatedAndDistinctShortCellsReadAsWritten) {
+    const QStringList texts = {"",       "0",       "00",       "0 ",    "\u00E4", "\u00E4\u00E4",
+                               "123456", "1234567", "12345678", "abcdef"};
+    QString file = "<LoRaWAN_Set_Access><LoRaWAN_Uplink>";
+    RuleRows expected;
+    for (int k = 0; k < 700; ++k) {
+        const QString start = QString::number(k);
+        const QString count = texts.at(k % texts.size());
+        const QString time = texts.at((k / texts.size()) % texts.size());
+        file += QStringLiteral("<row StartByte=\"%1\" NumByte=\"%2\" Time=\"%3\"/>")
+                    .arg(start, count, time);
+        expected << QStringList{"Y", start, count, "N", "N", "N", time, "", ""};
+    }
+    file += "</LoRaWAN_Uplink></LoRaWAN_Set_Access>";
+    const Result<RuleTables> tables = parseRuleFile(file.toUtf8(), "r.xml");
+    ASSERT_TRUE(tables.ok()) << tables.error().toStdString();
+    EXPECT_EQ(tables->uplink, expected);
+}
+
 TEST_F(RuleFileTest, MissingFileOrListReadsEmptyAndMalformedFileFailsWithPlace) {
     const Result<RuleTables> none = readRuleFile(home.file("none.xml"));
     ASSERT_TRUE(none.ok());
