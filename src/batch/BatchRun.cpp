@@ -172,17 +172,16 @@ public:
             found << fault.message;
         // As the rule window checks on OK, with the ports of the parameter file.
         const PortSettings ports = portSettingsOf(documents.parameterValues);
-        const std::pair<int, bool> key{ports.maxPayloadSize, ports.fPortFixed};
-        auto known = m_ruleFaults.find(key);
+        auto known = m_ruleFaults.find(ports);
         if (known == m_ruleFaults.end())
-            known =
-                m_ruleFaults.emplace(key, checkConfigurationRules(ports, m_tables, strings)).first;
+            known = m_ruleFaults.emplace(ports, checkConfigurationRules(ports, m_tables, strings))
+                        .first;
         return found + known->second;
     }
 
 private:
     const RuleTables m_tables;
-    std::map<std::pair<int, bool>, QStringList> m_ruleFaults;
+    std::map<PortSettings, QStringList> m_ruleFaults;
 };
 
 // A row built in full, not yet in place.

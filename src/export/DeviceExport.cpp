@@ -211,7 +211,7 @@ private:
     struct RuleFile {
         QByteArray bytes;
         RuleTables tables;
-        std::map<std::pair<int, bool>, QStringList> faults;
+        std::map<PortSettings, QStringList> faults;
     };
 
     // The faults checkConfiguration finds (faults only), and why a file
@@ -304,10 +304,9 @@ void ConfigurationReader::checkRules(const QString &path, const PortSettings &po
         m_ruleFiles.push_back({bytes.value(), readRuleTables(parsed.value().root()), {}});
         file = &m_ruleFiles.back();
     }
-    const std::pair<int, bool> key{ports.maxPayloadSize, ports.fPortFixed};
-    auto found = file->faults.find(key);
+    auto found = file->faults.find(ports);
     if (found == file->faults.end())
-        found = file->faults.emplace(key, checkConfigurationRules(ports, file->tables, m_strings))
+        found = file->faults.emplace(ports, checkConfigurationRules(ports, file->tables, m_strings))
                     .first;
     findings.faults << found->second;
 }

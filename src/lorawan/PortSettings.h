@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <compare>
+
 namespace lf {
 
 namespace xml {
@@ -18,6 +20,10 @@ struct PortSettings {
     int maxPayloadSize = 0;
     // False only for LoRa_FPort "VARIABLE" (trimmed, any letter case).
     bool fPortFixed = true;
+
+    // Ordered as a whole, so that a result kept per port setting is never
+    // shared by settings that differ in any value.
+    auto operator<=>(const PortSettings &) const = default;
 };
 
 // The LoRa_FPort text that gives every rule its own port: "VARIABLE",
