@@ -10,24 +10,12 @@
 #                                    BUILD_DIR selects the build, default build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bin=${BUILD_DIR:-build}/bin
-cli=$bin/linkforger-cli
+bench_name=check-map
+source bench/cli_bench_setup.sh
 runs=${1:-50}
-command -v perf >/dev/null ||
-  { echo "perf is missing (linux-perf); it measures the processes' CPU" >&2; exit 1; }
-tmp=/dev/shm
-[ -d "$tmp" ] && [ -w "$tmp" ] || tmp=${TMPDIR:-/tmp}
-work=$(mktemp -d "$tmp/linkforger-check-map.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-export QT_HASH_SEED=0
+need perf "linux-perf measures the processes' CPU"
 cp tests/data/golden/projects/Largest/*.xml "$work/"
 
-# The mean task-clock of one perf stat run, in ms. check exits 1 on faults,
-# which is its answer, not a failure of the run.
-cpu_ms() {
-  perf stat -r "$1" -x, -e task-clock -- "${@:2}" 2>&1 >/dev/null |
-    awk -F, '$3 == "task-clock" { print $1 }'
-}
 rounds=5
 per_round=$(((runs + rounds - 1) / rounds))
 : >"$work/times"

@@ -9,18 +9,10 @@
 #   bench/cli_compile.sh [RUNS]        (BUILD_DIR selects the build, default build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bin=${BUILD_DIR:-build}/bin
-cli=$bin/linkforger-cli
+bench_name=bench
+source bench/cli_bench_setup.sh
 runs=${1:-30}
-command -v hyperfine >/dev/null ||
-  { echo "hyperfine is missing: tools/install-deps.sh installs it" >&2; exit 1; }
-# tmpfs: the figure is about computing, not the disk.
-tmp=/dev/shm
-[ -d "$tmp" ] && [ -w "$tmp" ] || tmp=${TMPDIR:-/tmp}
-work=$(mktemp -d "$tmp/linkforger-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-# Hashing order changes the work of hash maps from run to run.
-export QT_HASH_SEED=0
+need hyperfine "tools/install-deps.sh installs it"
 
 commands=("$cli --version" "$bin/bare_core")
 dirs=()

@@ -11,28 +11,16 @@
 #                                        BUILD_DIR selects the build, default build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bin=${BUILD_DIR:-build}/bin
-cli=$bin/linkforger-cli
+bench_name=floor
+source bench/cli_bench_setup.sh
 floor=$bin/floor_pugixml
 runs=${1:-50}
-command -v perf >/dev/null ||
-  { echo "perf is missing (linux-perf); it measures the processes' CPU" >&2; exit 1; }
-# tmpfs: the figure is about computing, not the disk.
-tmp=/dev/shm
-[ -d "$tmp" ] && [ -w "$tmp" ] || tmp=${TMPDIR:-/tmp}
-work=$(mktemp -d "$tmp/linkforger-floor.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-export QT_HASH_SEED=0
+need perf "linux-perf measures the processes' CPU"
 cp tests/data/golden/projects/Largest/*.xml "$work/"
 mkdir -p "$work/bin"
 "$cli" compile "$work" >/dev/null # it compiles before it is timed
 "$floor" "$work"
 
-# The mean task-clock of one perf stat run, in ms.
-cpu_ms() {
-  perf stat -r "$1" -x, -e task-clock -- "${@:2}" 2>&1 >/dev/null |
-    awk -F, '$3 == "task-clock" { print $1 }'
-}
 rounds=5
 per_round=$(((runs + rounds - 1) / rounds))
 : >"$work/times"
