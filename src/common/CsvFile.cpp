@@ -95,10 +95,10 @@ struct ParserFree {
     }
 };
 
-bool needsQuotes(const QString &field) {
-    return field.contains(u',') || field.contains(u'"') || field.contains(u'\n') ||
-           field.contains(u'\r') || field.startsWith(u' ') || field.endsWith(u' ') ||
-           field.startsWith(u'\t') || field.endsWith(u'\t');
+bool needsQuotes(const QString &field, char separator) {
+    return field.contains(QLatin1Char(separator)) || field.contains(u'"') ||
+           field.contains(u'\n') || field.contains(u'\r') || field.startsWith(u' ') ||
+           field.endsWith(u' ') || field.startsWith(u'\t') || field.endsWith(u'\t');
 }
 
 } // namespace
@@ -152,19 +152,19 @@ Result<CsvTable> parseCsv(const QByteArray &data, const QString &pathForMessages
     return table;
 }
 
-QByteArray csvText(const CsvTable &table, CsvReader reader) {
+QByteArray csvText(const CsvTable &table, CsvReader reader, const CsvLayout &layout) {
     QByteArray text;
     if (table.byteOrderMark)
         text += kUtf8Bom;
     for (const QStringList &record : table.records) {
         for (qsizetype i = 0; i < record.size(); ++i) {
             if (i > 0)
-                text += ',';
+                text += layout.separator;
             QString field = record.at(i);
             if (reader == CsvReader::Spreadsheet && startsLikeFormula(field))
                 field.prepend(u'\'');
             // A lone empty field would be a blank line, which is no record.
-            if (needsQuotes(field) || (record.size() == 1 && field.isEmpty())) {
+            if (needsQuotes(field, layout.separator) || (record.size() == 1 && field.isEmpty())) {
                 QString quoted = field;
                 quoted.replace(u'"', QStringLiteral("\"\""));
                 text += '"' + quoted.toUtf8() + '"';
@@ -172,7 +172,7 @@ QByteArray csvText(const CsvTable &table, CsvReader reader) {
                 text += field.toUtf8();
             }
         }
-        text += "\r\n";
+        text += layout.lineEnd;
     }
     return text;
 }

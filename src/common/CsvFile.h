@@ -43,8 +43,15 @@ enum class CsvReader {
     Import,
 };
 
-// The records as RFC 4180 text: CRLF line ends, a field quoted only when it
-// holds a comma, a quote, a line break or blanks at an end.
-QByteArray csvText(const CsvTable &table, CsvReader reader);
+// How fields and records are told apart: RFC 4180's comma and CRLF by
+// default, or what another program's import expects.
+struct CsvLayout {
+    char separator = ',';
+    const char *lineEnd = "\r\n";
+};
+
+// The records as text: a field quoted (quotes inside doubled) only when it
+// holds the separator, a quote, a line break or blanks at an end.
+QByteArray csvText(const CsvTable &table, CsvReader reader, const CsvLayout &layout = {});
 
 } // namespace lf

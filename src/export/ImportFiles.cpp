@@ -18,6 +18,8 @@
 
 #include "export/DeviceExport.h"
 
+#include "common/CsvFile.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,29 +29,6 @@
 namespace lf {
 
 namespace {
-
-// A field as the import's reader (Go's encoding/csv with leading blanks
-// trimmed) gives it back: quoted when it holds the separator, a quote, a line
-// break or a blank in front.
-QByteArray csvField(const QString &text) {
-    QByteArray bytes = text.toUtf8();
-    const bool quote = bytes.contains(';') || bytes.contains('"') || bytes.contains('\n') ||
-                       bytes.contains('\r') || bytes.startsWith(' ') || bytes.startsWith('\t');
-    if (!quote)
-        return bytes;
-    bytes.replace("\"", "\"\"");
-    return '"' + bytes + '"';
-}
-
-QByteArray csvLine(const QStringList &fields) {
-    QByteArray line;
-    for (int i = 0; i < fields.size(); ++i) {
-        if (i > 0)
-            line += ';';
-        line += csvField(fields.at(i));
-    }
-    return line + '\n';
-}
 
 QJsonObject keyEnvelope(const QString &key) {
     return QJsonObject{{QStringLiteral("key"), key}};
@@ -74,7 +53,8 @@ QByteArray ttsCsvFile(const QList<ExportDevice> &devices, const ExportOptions &o
     else
         header << QStringLiteral("dev_addr") << QStringLiteral("app_s_key")
                << QStringLiteral("f_nwk_s_int_key");
-    QByteArray file = csvLine(header);
+    CsvTable table;
+    table.records << header;
     for (const ExportDevice &device : devices) {
         QStringList row{device.deviceId,      device.devEui,      device.joinEui,    device.name,
                         device.frequencyPlan, options.macVersion, options.phyVersion};
@@ -82,9 +62,12 @@ QByteArray ttsCsvFile(const QList<ExportDevice> &devices, const ExportOptions &o
             row << device.applicationKey;
         else
             row << device.deviceAddress << device.applicationSessionKey << device.networkSessionKey;
-        file += csvLine(row);
+        table.records << row;
     }
-    return file;
+    // The import's reader (Go's encoding/csv, leading blanks trimmed) takes
+    // a field with the separator, a quote, a line break or a blank at an end
+    // in quotes, and every cell as it stands.
+    return csvText(table, CsvReader::Import, {';', "\n"});
 }
 
 namespace {

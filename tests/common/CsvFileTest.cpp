@@ -96,6 +96,11 @@ TEST(CsvFile, QuotesOnlyWhereNeeded) {
         EXPECT_EQ(csvText(table, reader),
                   QByteArray("name,key\r\n\"a,b\",\"q\"\"\"\r\n\" x\",plain\r\n\"\"\r\n"));
     }
+    // Another separator is quoted in its stead, and the lines end as asked.
+    EXPECT_EQ(csvText(table, CsvReader::Import, {';', "\n"}),
+              QByteArray("name;key\na,b;\"q\"\"\"\n\" x\";plain\n\"\"\n"));
+    table.records = {{"a;b", "c"}};
+    EXPECT_EQ(csvText(table, CsvReader::Import, {';', "\n"}), QByteArray("\"a;b\";c\n"));
 }
 
 // A cell a spreadsheet would run (CSV injection) is written for a spreadsheet
