@@ -6,7 +6,6 @@
 #include "common/ToolMessages.h"
 #include "export/DeviceExport.h"
 #include "lang/LanguageFile.h"
-#include "platform/FileWriting.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -144,9 +143,7 @@ int ExportCommand::run(const CommandLine &line, CliStreams &io) {
         io.out << QString::fromUtf8(outcome.content);
         return kExitOk;
     }
-    if (const Status written = writeFileAtomically(outPath, outcome.content, Durability::Synced,
-                                                   FileAccess::OwnerOnly);
-        !written)
+    if (const Status written = saveImportFile(outPath, outcome.content); !written)
         return unusable(io, written.error());
     if (io.json) {
         io.json->set(QStringLiteral("devices"), devicesJson(outcome.devices));

@@ -14,6 +14,7 @@
 #include "params/RegionalRules.h"
 #include "platform/DocumentFiles.h"
 #include "platform/FileReading.h"
+#include "platform/FileWriting.h"
 #include "session/Configurations.h"
 #include "session/ProjectFiles.h"
 
@@ -144,6 +145,10 @@ QList<ExportSource> exportSources(const QString &projectsFolder, const QStringLi
                         onDisk.isEmpty() ? QString() : projects.filePath(onDisk)});
     }
     return sources;
+}
+
+Status saveImportFile(const QString &path, const QByteArray &content) {
+    return writeFileAtomically(path, content, Durability::Synced, FileAccess::OwnerOnly);
 }
 
 std::optional<QString> frequencyPlanFor(const ParameterSet &parameters) {

@@ -125,6 +125,10 @@ ExportOutcome exportDevices(const QList<ExportSource> &sources, const ExportOpti
 Result<ExportDevice> readExportDevice(const ExportSource &source, const ExportOptions &options,
                                       const StringTable &strings);
 
+// Writes an import file made by exportDevices: replaced in one step, synced,
+// readable by its owner only (it holds keys).
+Status saveImportFile(const QString &path, const QByteArray &content);
+
 // The Things Stack's frequency plan of a band (and its sub-band where the
 // band has sub-bands), nothing for a band the table cannot map:
 //   AS923 -> AS_923 (AS923 group 1, default channels only)

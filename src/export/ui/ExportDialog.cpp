@@ -4,7 +4,6 @@
 #include "common/ToolMessages.h"
 #include "params/DevEuiFile.h"
 #include "params/ui/HexKeyEdit.h"
-#include "platform/FileWriting.h"
 #include "session/AppContext.h"
 #include "ui/DialogRunner.h"
 #include "ui/DropDownList.h"
@@ -202,9 +201,7 @@ void ExportDialog::exportClicked() {
     const QString path = askForFile();
     if (path.isEmpty())
         return;
-    if (const Status written =
-            writeFileAtomically(path, outcome.content, Durability::Synced, FileAccess::OwnerOnly);
-        !written) {
+    if (const Status written = saveImportFile(path, outcome.content); !written) {
         showError(written.error());
         return;
     }
