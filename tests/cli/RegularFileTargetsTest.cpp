@@ -3,6 +3,7 @@
 // (exit code 2, the path and the reason), and the node stays. "-" names
 // standard output where the drawing may go there.
 
+#include "support/core/ExportFiles.h"
 #include "support/core/Fakes.h"
 #include "support/core/FileFaults.h"
 #include "support/core/ProgramRun.h"
@@ -57,6 +58,12 @@ const Writer kWriters[] = {
      [](const TempHome &h) {
          return QStringList{"compile", h.file("Plant"), "--out", h.file("out")};
      }},
+    {"export --out", "fleet.csv",
+     [](const TempHome &h) {
+         makeConfiguration(h.file("E"), "North", exportableParameters(true), "70B3D57ED0000001");
+         return QStringList{"export",  h.file("E"), "--format",
+                            "tts-csv", "--out",     h.file("fleet.csv")};
+     }},
 };
 
 TEST(RegularFileTargets, EveryWriteOfTheCommandLineLeavesANodeAlone) {
@@ -110,8 +117,10 @@ TEST(RegularFileTargets, DashDrawsTheMapOnStandardOutput) {
     EXPECT_EQ(withJson.exitCode, 2);
     EXPECT_TRUE(withJson.out.startsWith('{')) << withJson.out.toStdString();
     EXPECT_TRUE(withJson.out.contains("cannot both be written to standard output"));
-    EXPECT_EQ(withJson.err,
-              QByteArray("linkforger-cli: --svg - and --json cannot both be written to standard output\n"));
+    EXPECT_EQ(
+        withJson.err,
+        QByteArray(
+            "linkforger-cli: --svg - and --json cannot both be written to standard output\n"));
 
     // Keys are kept in a file: standard output carries the rows' lines.
     const ProcessResult keys = runCli({"batch", home.file("Plant"), home.file("devices.csv"),
